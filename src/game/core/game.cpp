@@ -1,0 +1,203 @@
+#include "game/core/game.hpp"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "game/core/automation.hpp"
+#include "game/core/screens.hpp"
+#include "runtime/entity/log.hpp"
+
+namespace px {
+namespace fs = std::filesystem;
+
+namespace {
+volatile std::sig_atomic_t g_signal_quit = 0;
+void on_signal(int) { g_signal_quit = 1; }
+
+std::string default_data_dir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return (fs::path(xdg) / "pixters").string();
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return (fs::path(home) / ".local" / "share" / "pixters").string();
+  }
+  return (fs::temp_directory_path() / "pixters").string();
+}
+
+int os_type_of(const std::string& os) {
+  if (os == "android") return os_android;
+  if (os == "ios") return os_ios;
+  if (os == "linux") return os_linux;
+  return os_windows;
+}
+}  // namespace
+
+game_context& ctx(const entity& e) { return *static_cast<game_context*>(e.w().context()); }
+
+game::game(options opts) : opts_(std::move(opts)) {
+  ctx_.owner = this;
+  ctx_.w = &world_;
+  ctx_.input = &input_;
+  ctx_.opts = &opts_;
+  ctx_.assets_dir = opts_.assets_dir.empty() ? PIXTERS_DEFAULT_ASSETS_DIR : opts_.assets_dir;
+  ctx_.data_dir = opts_.data_dir.empty() ? default_data_dir() : opts_.data_dir;
+  ctx_.gs.os_type = os_type_of(opts_.os);
+  world_.set_context(&ctx_);
+  if (opts_.seed) world_.rng().seed(*opts_.seed);
+}
+
+game::~game() { world_.clear(); }
+
+void game::load_config() {
+  fs::path file = opts_.config_file.empty() ? fs::path(ctx_.assets_dir) / "config.json"
+                                            : fs::path(opts_.config_file);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (!opts_.config_file.empty()) log_line("config: cannot read " + file.string());
+    return;
+  }
+  auto parsed = nlohmann::json::parse(in, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    log_line("config: " + file.string() + " is not a JSON map; using defaults");
+    return;
+  }
+  ctx_.config = std::move(parsed);
+}
+
+bool game::init(std::string& error) {
+  load_config();
+  std::error_code ec;
+  fs::create_directories(ctx_.data_dir, ec);
+  if (ec) {
+    error = "cannot create the save area " + ctx_.data_dir + ": " + ec.message();
+    return false;
+  }
+  if (opts_.headless) {
+    platform_ = make_headless_platform(opts_.window_w, opts_.window_h);
+  } else {
+    platform_ = make_window_platform(opts_.window_w, opts_.window_h, error);
+    if (!platform_) {
+      error = "cannot open a window (" + error + "); try --headless";
+      return false;
+    }
+  }
+  ctx_.plat = platform_.get();
+  int w = 0, h = 0;
+  platform_->window_size(w, h);
+  input_.mapping().window_w = w;
+  input_.mapping().window_h = h;
+  register_screens(world_);
+  world_.start(rm_start);
+  return true;
+}
+
+void game::step() {
+  if (!platform_->poll(input_)) quit_ = true;
+  int w = 0, h = 0;
+  platform_->window_size(w, h);
+  input_.mapping().window_w = w;
+  input_.mapping().window_h = h;
+  input_.begin_frame();
+  world_.run_frame();
+}
+
+int game::run() {
+  std::signal(SIGINT, on_signal);
+  std::signal(SIGTERM, on_signal);
+
+  std::unique_ptr<automation> script_runner;
+  if (!opts_.script.empty()) {
+    script_error err;
+    auto parsed = load_script(opts_.script, err);
+    if (!parsed) {
+      log_line("script error: " + err.message());
+      return 2;
+    }
+    script_runner = std::make_unique<automation>(*this, std::move(*parsed));
+  }
+
+  using clock = std::chrono::steady_clock;
+  const auto frame_time = std::chrono::microseconds(1'000'000 / 60);
+  auto next = clock::now();
+  long long frames_run = 0;
+  int code = 0;
+  while (!quit_ && !g_signal_quit) {
+    if (opts_.frames >= 0 && frames_run >= opts_.frames) break;
+    if (script_runner) {
+      auto status = script_runner->before_frame();
+      if (status == automation::status::failed) {
+        code = 1;
+        break;
+      }
+      if (status == automation::status::done) {
+        script_runner.reset();
+        if (opts_.frames < 0) break;
+        continue;
+      }
+    }
+    step();
+    ++frames_run;
+    if (script_runner) script_runner->after_frame();
+    if (!opts_.headless) {
+      next += frame_time;
+      auto now = clock::now();
+      if (next > now) {
+        std::this_thread::sleep_for(next - now);
+      } else if (now - next > frame_time * 10) {
+        next = now;  // fell far behind (window dragged, debugger): don't race to catch up
+      }
+    }
+  }
+
+  std::string error;
+  if (!opts_.dump_state.empty() && !write_state(opts_.dump_state, error)) {
+    log_line("dump-state: " + error);
+    code = code ? code : 1;
+  }
+  if (!opts_.screenshot.empty()) {
+    if (!ctx_.screenshot) {
+      log_line("screenshot: no renderer in this build");
+      code = code ? code : 1;
+    } else if (!ctx_.screenshot(opts_.screenshot, error)) {
+      log_line("screenshot: " + error);
+      code = code ? code : 1;
+    }
+  }
+  return code;
+}
+
+nlohmann::json game::state_json() const {
+  nlohmann::json out;
+  out["screen"] = world_.current_screen_name();
+  out["frame"] = world_.frame();
+  out["game_state"] = ctx_.gs;
+  out["settings"] = ctx_.gs.setting;
+  nlohmann::json entities = nlohmann::json::object();
+  for (entity* e : world_.entities()) {
+    nlohmann::json j = nlohmann::json::object();
+    e->describe(j);
+    j["depth"] = e->depth;
+    j["x"] = e->x;
+    j["y"] = e->y;
+    j["persistent"] = e->persistent;
+    entities[e->type_name()].push_back(std::move(j));
+  }
+  out["entities"] = std::move(entities);
+  return out;
+}
+
+bool game::write_state(const std::string& path, std::string& error) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  out << state_json().dump(2) << '\n';
+  return static_cast<bool>(out);
+}
+
+}  // namespace px

@@ -1,0 +1,74 @@
+#pragma once
+// The running game: options, platform, world and the shared state, wired together.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/core/game_state.hpp"
+#include "game/core/options.hpp"
+#include "runtime/entity/world.hpp"
+#include "runtime/platform/input.hpp"
+#include "runtime/platform/platform.hpp"
+
+namespace px {
+
+class game;
+
+// What every entity of the game reaches through ctx().
+struct game_context {
+  game* owner = nullptr;
+  world* w = nullptr;
+  input_state* input = nullptr;
+  platform* plat = nullptr;
+  const options* opts = nullptr;
+  game_state gs;
+  nlohmann::json config = nlohmann::json::object();  // config.json of the implementation
+  std::string assets_dir;
+  std::string data_dir;
+
+  // Filled by the subsystems that own them; empty until then.
+  std::function<void()> save_settings;
+  std::function<bool(const std::string& path, std::string& error)> screenshot;
+  std::function<bool(const std::string& scene, std::string& error)> open_scene;
+};
+
+game_context& ctx(const entity& e);
+
+class game {
+ public:
+  explicit game(options opts);
+  ~game();
+  game(const game&) = delete;
+  game& operator=(const game&) = delete;
+
+  // Opens the platform and enters the start screen; false with a reason on failure.
+  bool init(std::string& error);
+  // One frame: OS events, input, the world's frame.
+  void step();
+  // Runs to the end (window closed, --frames reached, script done or quit). Exit code.
+  int run();
+  void request_quit() { quit_ = true; }
+  bool quitting() const { return quit_; }
+
+  // The state JSON of the automation's dump.
+  nlohmann::json state_json() const;
+  bool write_state(const std::string& path, std::string& error) const;
+
+  game_context& context() { return ctx_; }
+  world& w() { return world_; }
+  input_state& input() { return input_; }
+  const options& opts() const { return opts_; }
+
+ private:
+  void load_config();
+
+  options opts_;
+  world world_;
+  input_state input_;
+  std::unique_ptr<platform> platform_;
+  game_context ctx_;
+  bool quit_ = false;
+};
+
+}  // namespace px

@@ -1,0 +1,132 @@
+#include "game/core/script.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace px {
+namespace {
+
+enum class arg_kind { none, number_list, words, rest };
+
+struct command_shape {
+  arg_kind kind;
+  std::size_t min_args;
+  std::size_t max_args;
+  std::size_t numbers_from;  // arguments from this index on must be numbers
+};
+
+const std::map<std::string, command_shape, std::less<>>& shapes() {
+  static const std::map<std::string, command_shape, std::less<>> table{
+      {"frames", {arg_kind::number_list, 1, 1, 0}},
+      {"tap", {arg_kind::number_list, 2, 2, 0}},
+      {"down", {arg_kind::number_list, 3, 3, 0}},
+      {"move", {arg_kind::number_list, 3, 3, 0}},
+      {"up", {arg_kind::number_list, 1, 1, 0}},
+      {"key", {arg_kind::words, 1, 1, 1}},
+      {"async", {arg_kind::rest, 1, 1, 1}},
+      {"until-screen", {arg_kind::words, 1, 2, 1}},
+      {"screenshot", {arg_kind::words, 1, 1, 1}},
+      {"dump", {arg_kind::words, 1, 1, 1}},
+      {"expect", {arg_kind::rest, 2, 2, 2}},
+      {"set", {arg_kind::rest, 2, 2, 2}},
+      {"open-scene", {arg_kind::words, 1, 1, 1}},
+      {"quit", {arg_kind::none, 0, 0, 0}},
+  };
+  return table;
+}
+
+bool is_number(const std::string& s) {
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc{} && p == s.data() + s.size();
+}
+
+std::string trim(const std::string& s) {
+  auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::string script_error::message() const {
+  return file + ":" + std::to_string(line) + ": " + reason;
+}
+
+std::optional<script> parse_script(const std::string& text, const std::string& file,
+                                   script_error& error) {
+  script out;
+  out.file = file;
+  std::istringstream in(text);
+  std::string raw;
+  int line_no = 0;
+  auto fail = [&](const std::string& reason) {
+    error = script_error{file, line_no, reason};
+    return std::nullopt;
+  };
+  while (std::getline(in, raw)) {
+    ++line_no;
+    std::string line = trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    auto space = line.find_first_of(" \t");
+    script_command cmd;
+    cmd.line = line_no;
+    cmd.name = line.substr(0, space);
+    std::string rest = space == std::string::npos ? "" : trim(line.substr(space));
+    auto it = shapes().find(cmd.name);
+    if (it == shapes().end()) return fail("unknown command '" + cmd.name + "'");
+    const command_shape& shape = it->second;
+    if (shape.kind == arg_kind::rest && shape.min_args == 2) {
+      // "expect PATH VALUE" / "set PATH JSON": the value is the rest of the line.
+      auto sp = rest.find_first_of(" \t");
+      if (rest.empty() || sp == std::string::npos) {
+        return fail(cmd.name + ": expected a path and a value");
+      }
+      cmd.args = {rest.substr(0, sp), trim(rest.substr(sp))};
+    } else if (shape.kind == arg_kind::rest) {
+      if (rest.empty()) return fail(cmd.name + ": expected an argument");
+      cmd.args = {rest};
+    } else {
+      std::istringstream words(rest);
+      for (std::string w; words >> w;) cmd.args.push_back(w);
+      if (cmd.args.size() < shape.min_args || cmd.args.size() > shape.max_args) {
+        return fail(cmd.name + ": wrong number of arguments");
+      }
+      for (std::size_t i = shape.numbers_from; i < cmd.args.size(); ++i) {
+        if (!is_number(cmd.args[i])) return fail(cmd.name + ": '" + cmd.args[i] + "' is no number");
+      }
+    }
+    if (cmd.name == "key") {
+      static const char* keys[] = {"back", "end", "enter", "space", "ctrl"};
+      bool known = false;
+      for (auto* k : keys) known = known || cmd.args[0] == k;
+      if (!known) return fail("key: unknown key '" + cmd.args[0] + "'");
+    }
+    if (cmd.name == "until-screen" && cmd.args.size() == 2 && !is_number(cmd.args[1])) {
+      return fail("until-screen: '" + cmd.args[1] + "' is no number");
+    }
+    if ((cmd.name == "down" || cmd.name == "move" || cmd.name == "up")) {
+      double k = std::stod(cmd.args[0]);
+      if (k < 0 || k > 4 || k != static_cast<int>(k)) return fail(cmd.name + ": touch point 0..4");
+    }
+    if (cmd.name == "frames" && std::stod(cmd.args[0]) < 0) return fail("frames: negative count");
+    out.commands.push_back(std::move(cmd));
+  }
+  return out;
+}
+
+std::optional<script> load_script(const std::string& path, script_error& error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    error = script_error{path, 0, "cannot open the script"};
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return parse_script(ss.str(), path, error);
+}
+
+}  // namespace px

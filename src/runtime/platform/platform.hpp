@@ -1,0 +1,28 @@
+#pragma once
+// The window (SDL2) or its headless stand-in. Both feed input_state and report a window size;
+// the renderer attaches its GL context to whichever is in use.
+#include <memory>
+#include <string>
+
+#include "runtime/platform/input.hpp"
+
+namespace px {
+
+class platform {
+ public:
+  virtual ~platform() = default;
+  virtual bool headless() const = 0;
+  // Moves pending OS events into the input queue; false once the user closed the window.
+  virtual bool poll(input_state& input) = 0;
+  virtual void window_size(int& w, int& h) const = 0;
+  // Headless only: the size a test gives the virtual window.
+  virtual void set_window_size(int w, int h) = 0;
+  // Shows the finished frame (the GL swap on desktop).
+  virtual void swap_buffers() {}
+};
+
+std::unique_ptr<platform> make_headless_platform(int width, int height);
+// Null with a reason in error when no window can be opened (no display).
+std::unique_ptr<platform> make_window_platform(int width, int height, std::string& error);
+
+}  // namespace px

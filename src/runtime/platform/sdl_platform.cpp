@@ -1,0 +1,139 @@
+#include <SDL.h>
+
+#include "runtime/platform/platform.hpp"
+
+namespace px {
+namespace {
+
+class sdl_platform final : public platform {
+ public:
+  sdl_platform(SDL_Window* window) : window_(window) {}
+  ~sdl_platform() override {
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+  bool headless() const override { return false; }
+
+  bool poll(input_state& input) override {
+    SDL_Event ev;
+    bool open = true;
+    while (SDL_PollEvent(&ev)) {
+      using k = input_event::kind;
+      switch (ev.type) {
+        case SDL_QUIT:
+          open = false;
+          break;
+        // The mouse is touch point 0; synthetic mouse events from touches are skipped.
+        case SDL_MOUSEBUTTONDOWN:
+          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+            input.push({k::touch_down, 0, double(ev.button.x), double(ev.button.y)});
+          }
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+            input.push({k::touch_up, 0, double(ev.button.x), double(ev.button.y)});
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (ev.motion.which != SDL_TOUCH_MOUSEID) {
+            input.push({k::touch_move, 0, double(ev.motion.x), double(ev.motion.y)});
+          }
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+          int slot = finger_slot(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
+          if (slot < 0) break;
+          int w = 0, h = 0;
+          window_size(w, h);
+          double fx = double(ev.tfinger.x) * w, fy = double(ev.tfinger.y) * h;
+          k kind = ev.type == SDL_FINGERDOWN ? k::touch_down
+                   : ev.type == SDL_FINGERUP ? k::touch_up
+                                             : k::touch_move;
+          input.push({kind, slot, fx, fy});
+          if (ev.type == SDL_FINGERUP) fingers_[static_cast<std::size_t>(slot)] = -1;
+          break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          int key_index = map_key(ev.key.keysym.sym);
+          if (key_index < 0 || (ev.type == SDL_KEYDOWN && ev.key.repeat)) break;
+          input.push({ev.type == SDL_KEYDOWN ? k::key_down : k::key_up, key_index, 0, 0});
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    return open;
+  }
+
+  void window_size(int& w, int& h) const override { SDL_GetWindowSize(window_, &w, &h); }
+  void set_window_size(int w, int h) override { SDL_SetWindowSize(window_, w, h); }
+  void swap_buffers() override { SDL_GL_SwapWindow(window_); }
+
+  SDL_Window* window() const { return window_; }
+
+ private:
+  static int map_key(SDL_Keycode sym) {
+    switch (sym) {
+      case SDLK_BACKSPACE:
+      case SDLK_AC_BACK:
+        return static_cast<int>(key::back);
+      case SDLK_END:
+        return static_cast<int>(key::end);
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+        return static_cast<int>(key::enter);
+      case SDLK_SPACE:
+        return static_cast<int>(key::space);
+      case SDLK_LCTRL:
+      case SDLK_RCTRL:
+        return static_cast<int>(key::ctrl);
+      default:
+        return -1;
+    }
+  }
+
+  // Fingers take touch points 1..4 (0 belongs to the mouse) in the order they go down.
+  int finger_slot(SDL_FingerID id, bool is_down) {
+    for (std::size_t i = 1; i < fingers_.size(); ++i) {
+      if (fingers_[i] == id) return static_cast<int>(i);
+    }
+    if (!is_down) return -1;
+    for (std::size_t i = 1; i < fingers_.size(); ++i) {
+      if (fingers_[i] == -1) {
+        fingers_[i] = id;
+        return static_cast<int>(i);
+      }
+    }
+    return -1;
+  }
+
+  SDL_Window* window_;
+  std::array<SDL_FingerID, max_touches> fingers_{-1, -1, -1, -1, -1};
+};
+
+}  // namespace
+
+std::unique_ptr<platform> make_window_platform(int width, int height, std::string& error) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_Window* window = SDL_CreateWindow("Pixters", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width, height,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+  if (!window) {
+    error = SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  return std::make_unique<sdl_platform>(window);
+}
+
+}  // namespace px

@@ -1,0 +1,34 @@
+#pragma once
+// Helpers shared by the tests: temporary folders, running the game binary, reading files.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace px::test {
+
+// A fresh folder, removed when the object goes.
+class temp_dir {
+ public:
+  temp_dir();
+  ~temp_dir();
+  temp_dir(const temp_dir&) = delete;
+  temp_dir& operator=(const temp_dir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct run_result {
+  int exit_code = -1;
+  std::string output;  // stdout and stderr together
+};
+
+// Runs the built game with these arguments (no shell), capturing its output.
+run_result run_pixters(const std::vector<std::string>& args);
+
+std::string read_file(const std::filesystem::path& p);
+void write_file(const std::filesystem::path& p, const std::string& text);
+
+}  // namespace px::test

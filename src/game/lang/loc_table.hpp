@@ -1,0 +1,42 @@
+#pragma once
+// The interface texts of the game in its 22 languages, and the lookups over them.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace px {
+
+inline constexpr std::size_t loc_key_count = 12;
+inline constexpr std::size_t loc_language_count = 22;
+
+// Table order; loc_val follows it entry for entry.
+inline constexpr std::array<std::string_view, loc_key_count> loc_keys = {
+    "privacy_policy", "terms_of_use",     "language", "no_internet", "retry",    "play_in_english",
+    "download_another", "sound",          "music",    "other_games", "settings", "ok"};
+
+inline constexpr std::array<std::string_view, loc_language_count> loc_languages = {
+    "ru", "en", "ar", "de", "es", "fa", "fr", "he", "hi", "id", "it",
+    "ja", "ko", "nl", "pl", "pt", "ro", "th", "tr", "uk", "vi", "zh"};
+
+// The texts of one language, in key order.
+const std::array<std::string_view, loc_key_count>& loc_texts(std::string_view code);
+// The language whose texts `code` selects: itself when the game has it, else "en" ("XX" too).
+std::string_view loc_language(std::string_view code);
+
+// The key and value lists the app controller holds.
+struct localisation {
+  std::vector<std::string> loc_key;
+  std::vector<std::string> loc_val;
+};
+
+// Builds the key list, then the value list for the language.
+void ums_scr_loc_text(localisation& loc, std::string_view current_mod);
+// Builds the value list for the language (the previous one is dropped).
+void ums_scr_change_loc(localisation& loc, std::string_view current_mod);
+// The current text of the key, with every "$_" replaced by the value. An unknown key gives the
+// key itself, so a missing entry shows on screen instead of an empty space.
+std::string ums_get_loc_text(const localisation& loc, std::string_view key,
+                             std::string_view value = {});
+
+}  // namespace px

@@ -1,0 +1,32 @@
+#pragma once
+// The localised text pictures (game_state::spr_text): how each is made, in rebuild order.
+#include <array>
+#include <string_view>
+
+namespace px {
+
+struct text_picture_row {
+  std::string_view key;
+  bool fit;  // shrunk to fit width x height (ums_resize) rather than only wrapped
+  double size;
+  int style;
+  int width;
+  int height;  // only where fit
+};
+
+inline constexpr std::array<text_picture_row, 12> text_picture_rows = {{
+    {"retry", false, 22, 6, 200, 0},
+    {"play_in_english", false, 22, 6, 200, 0},
+    {"download_another", false, 22, 6, 200, 0},
+    {"no_internet", false, 32, 6, 800, 0},
+    {"other_games", true, 26, 6, 140, 40},
+    {"ok", false, 30, 6, 200, 0},
+    {"music", true, 26, 6, 140, 55},
+    {"sound", true, 26, 6, 140, 55},
+    {"language", true, 26, 6, 140, 55},
+    {"settings", false, 34, 6, 290, 0},
+    {"privacy_policy", false, 18, 22, 350, 0},
+    {"terms_of_use", false, 18, 22, 350, 0},
+}};
+
+}  // namespace px

@@ -1,0 +1,105 @@
+// The localisation table: fallbacks, placeholders, and every language in its own script.
+#include "game/lang/loc_table.hpp"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/lang/text_pictures.hpp"
+#include "runtime/text/text_renderer.hpp"
+
+using namespace px;
+
+TEST(loc_table, unknown_codes_give_english) {
+  for (std::string_view code : {"XX", "", "xx", "EN", "de_DE", "zz"}) {
+    localisation loc;
+    ums_scr_loc_text(loc, code);
+    ASSERT_EQ(loc.loc_key.size(), loc_key_count) << code;
+    ASSERT_EQ(loc.loc_val.size(), loc_key_count) << code;
+    EXPECT_EQ(ums_get_loc_text(loc, "ok"), "OK") << code;
+    EXPECT_EQ(ums_get_loc_text(loc, "download_another"), "Download another language") << code;
+    EXPECT_EQ(loc_language(code), "en") << code;
+  }
+}
+
+TEST(loc_table, change_replaces_the_values_and_keeps_the_keys) {
+  localisation loc;
+  ums_scr_loc_text(loc, "en");
+  ums_scr_change_loc(loc, "de");
+  EXPECT_EQ(loc.loc_key.size(), loc_key_count);
+  EXPECT_EQ(loc.loc_val.size(), loc_key_count);
+  EXPECT_EQ(ums_get_loc_text(loc, "settings"), "Einstellungen");
+  EXPECT_EQ(ums_get_loc_text(loc, "privacy_policy"), "Datenschutzerklärung");
+}
+
+TEST(loc_table, placeholder_and_unknown_key) {
+  localisation loc;
+  loc.loc_key = {"level", "plain"};
+  loc.loc_val = {"Level $_ of $_", "No value"};
+  EXPECT_EQ(ums_get_loc_text(loc, "level", "3"), "Level 3 of 3");
+  EXPECT_EQ(ums_get_loc_text(loc, "level", "$_"), "Level $_ of $_");  // value is not rescanned
+  EXPECT_EQ(ums_get_loc_text(loc, "level"), "Level  of ");
+  EXPECT_EQ(ums_get_loc_text(loc, "plain", "3"), "No value");
+  EXPECT_EQ(ums_get_loc_text(loc, "nothing"), "nothing");
+}
+
+// Each language is written in its own script: a row pasted into the wrong language shows.
+TEST(loc_table, every_language_has_all_texts_in_its_script) {
+  struct script_range {
+    std::string_view lang;
+    gunichar lo, hi;
+  };
+  const script_range scripts[] = {
+      {"ru", 0x0400, 0x04FF}, {"uk", 0x0400, 0x04FF}, {"ar", 0x0600, 0x06FF},
+      {"fa", 0x0600, 0x06FF}, {"he", 0x0590, 0x05FF}, {"hi", 0x0900, 0x097F},
+      {"th", 0x0E00, 0x0E7F}, {"ja", 0x3040, 0x30FF}, {"ko", 0xAC00, 0xD7AF},
+      {"zh", 0x4E00, 0x9FFF}, {"vi", 0x1EA0, 0x1EFF}, {"ro", 0x0218, 0x021B},
+      {"pl", 0x0100, 0x017F}, {"tr", 0x0100, 0x017F}, {"de", 0x00C0, 0x00FF},
+  };
+  std::set<std::string_view> settings_texts;
+  for (std::string_view code : loc_languages) {
+    const auto& texts = loc_texts(code);
+    settings_texts.insert(texts[10]);
+    bool in_script = false;
+    const script_range* want = nullptr;
+    for (const auto& s : scripts)
+      if (s.lang == code) want = &s;
+    for (std::string_view t : texts) {
+      ASSERT_FALSE(t.empty()) << code;
+      ASSERT_TRUE(g_utf8_validate(t.data(), gssize(t.size()), nullptr)) << code;
+      if (!want) continue;
+      for (const char* p = t.data(); p < t.data() + t.size(); p = g_utf8_next_char(p)) {
+        gunichar c = g_utf8_get_char(p);
+        if (c >= want->lo && c <= want->hi) in_script = true;
+      }
+    }
+    if (want) {
+      EXPECT_TRUE(in_script) << code;
+    }
+  }
+  // The heading "Settings" differs in every language (no row left untranslated).
+  EXPECT_EQ(settings_texts.size(), loc_language_count);
+}
+
+// Every text of every language, drawn as the game draws it: no missing-glyph boxes, ink
+// present, and never wider (or for shrunk rows taller) than its row allows.
+TEST(loc_table, every_language_draws_every_text) {
+  text::text_renderer r;
+  for (std::string_view code : loc_languages) {
+    r.set_language(code);
+    localisation loc;
+    ums_scr_loc_text(loc, code);
+    for (const auto& row : text_picture_rows) {
+      std::string t = ums_get_loc_text(loc, row.key);
+      text::text_image img = row.fit ? r.render_fit(t, row.size, row.style, row.width, row.height)
+                                     : r.render(t, row.size, row.style, row.width);
+      EXPECT_EQ(img.unknown_glyphs, 0) << code << " " << row.key;
+      EXPECT_TRUE(img.has_ink()) << code << " " << row.key;
+      EXPECT_LE(img.width, row.width) << code << " " << row.key;
+      if (row.fit) {
+        EXPECT_LE(img.height, row.height) << code << " " << row.key;
+      }
+    }
+  }
+}

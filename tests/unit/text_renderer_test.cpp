@@ -69,6 +69,11 @@ TEST(text_renderer, wraps_within_the_width) {
       {"Télécharger une autre langue", 22, 200},
       {"Donaudampfschifffahrtsgesellschaftskapitän", 22, 120},  // one word, longer than a line
       {"インターネットに接続されていません", 32, 200},          // no spaces at all
+      // The age gate's prompt, its longest text.
+      {"Bevor Ihre Kinder anfangen zu spielen, benötigen wir einen Erwachsenen, um die "
+       "entsprechenden Einstellungen vorzunehmen. Bitte wählen Sie Ihr Geburtsjahr aus, um "
+       "Ihren Status als Erwachsener zu bestätigen.",
+       30, 800},
   };
   for (const auto& c : cases) {
     text_image img = shared_renderer().render(c.text, c.size, style_label, c.width);

@@ -68,6 +68,20 @@ void game::load_config() {
   ctx_.config = std::move(parsed);
 }
 
+void game::open_sound() {
+  sound::sound_options so;
+  const std::string& a = opts_.audio;
+  so.kind = a == "none"       ? sound::backend::none
+            : a == "loopback" ? sound::backend::loopback
+            : a == "device"   ? sound::backend::device
+            : opts_.headless  ? sound::backend::loopback
+                              : sound::backend::device;
+  so.assets_dir = ctx_.assets_dir;
+  so.dump_path = opts_.audio_dump;
+  sound_ = sound::make_sound_system(so);
+  ctx_.sound = sound_.get();
+}
+
 bool game::init(std::string& error) {
   load_config();
   std::error_code ec;
@@ -86,6 +100,7 @@ bool game::init(std::string& error) {
     }
   }
   ctx_.plat = platform_.get();
+  open_sound();
   int w = 0, h = 0;
   platform_->window_size(w, h);
   input_.mapping().window_w = w;
@@ -103,6 +118,8 @@ void game::step() {
   input_.mapping().window_h = h;
   input_.begin_frame();
   world_.run_frame();
+  // After the world, so sounds started this frame are heard in this frame's samples.
+  if (sound_) sound_->frame();
 }
 
 int game::run() {
@@ -154,6 +171,10 @@ int game::run() {
   }
 
   std::string error;
+  if (sound_ && !sound_->finish_dump(error)) {
+    log_line("audio-dump: " + error);
+    code = code ? code : 1;
+  }
   if (!opts_.dump_state.empty() && !write_state(opts_.dump_state, error)) {
     log_line("dump-state: " + error);
     code = code ? code : 1;

@@ -10,6 +10,7 @@
 #include "runtime/entity/world.hpp"
 #include "runtime/platform/input.hpp"
 #include "runtime/platform/platform.hpp"
+#include "runtime/sound/sound_system.hpp"
 
 namespace px {
 
@@ -21,6 +22,7 @@ struct game_context {
   world* w = nullptr;
   input_state* input = nullptr;
   platform* plat = nullptr;
+  sound::sound_system* sound = nullptr;  // never null after init (silent when no audio)
   const options* opts = nullptr;
   game_state gs;
   nlohmann::json config = nlohmann::json::object();  // config.json of the implementation
@@ -62,11 +64,13 @@ class game {
 
  private:
   void load_config();
+  void open_sound();
 
   options opts_;
   world world_;
   input_state input_;
   std::unique_ptr<platform> platform_;
+  std::unique_ptr<sound::sound_system> sound_;
   game_context ctx_;
   bool quit_ = false;
 };

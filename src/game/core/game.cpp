@@ -50,7 +50,10 @@ game::game(options opts) : opts_(std::move(opts)) {
   if (opts_.seed) world_.rng().seed(*opts_.seed);
 }
 
-game::~game() { world_.clear(); }
+game::~game() {
+  world_.clear();
+  ctx_.svc.reset();  // stops a download before the world it posts to goes
+}
 
 void game::load_config() {
   fs::path file = opts_.config_file.empty() ? fs::path(ctx_.assets_dir) / "config.json"
@@ -101,6 +104,7 @@ bool game::init(std::string& error) {
   }
   ctx_.plat = platform_.get();
   open_sound();
+  start_services();
   int w = 0, h = 0;
   platform_->window_size(w, h);
   input_.mapping().window_w = w;
@@ -120,6 +124,23 @@ void game::step() {
   world_.run_frame();
   // After the world, so sounds started this frame are heard in this frame's samples.
   if (sound_) sound_->frame();
+  if (ctx_.svc) ctx_.svc->frame();
+}
+
+void game::start_services() {
+  services_setup s;
+  s.config = ctx_.config;
+  s.assets_dir = ctx_.assets_dir;
+  s.data_dir = ctx_.data_dir;
+  s.os = opts_.os;
+  s.headless = opts_.headless;
+  s.analytics_log = opts_.analytics_log;
+  s.network = opts_.network;
+  s.device_lang = opts_.device_lang;
+  s.asset_report_frames = opts_.asset_report_frames;
+  s.post = [this](nlohmann::json m) { world_.post_async(std::move(m)); };
+  s.frame = [this] { return world_.frame(); };
+  ctx_.svc = std::make_unique<services>(std::move(s));
 }
 
 int game::run() {

@@ -11,6 +11,7 @@
 #include "runtime/platform/input.hpp"
 #include "runtime/platform/platform.hpp"
 #include "runtime/sound/sound_system.hpp"
+#include "runtime/services/services.hpp"
 
 namespace px {
 
@@ -28,6 +29,9 @@ struct game_context {
   nlohmann::json config = nlohmann::json::object();  // config.json of the implementation
   std::string assets_dir;
   std::string data_dir;
+  // The outside components (packs, voice files, analytics, ads, toast, addresses, network);
+  // created by game::init.
+  std::unique_ptr<services> svc;
 
   // Filled by the subsystems that own them; empty until then.
   std::function<void()> save_settings;
@@ -65,6 +69,7 @@ class game {
  private:
   void load_config();
   void open_sound();
+  void start_services();
 
   options opts_;
   world world_;

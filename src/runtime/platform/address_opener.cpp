@@ -1,0 +1,107 @@
+#include "runtime/platform/address_opener.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "runtime/entity/log.hpp"
+
+extern char** environ;
+
+namespace px {
+
+namespace {
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Characters that no address of ours needs and that mean something to a shell or terminal.
+// '?', '&', '=' and '#' stay allowed: they are the query syntax of store and web pages, and
+// no shell ever sees the address.
+bool forbidden_char(unsigned char c) {
+  if (c < 0x21 || c >= 0x7f) return true;  // controls, blanks, DEL, non-ASCII
+  static const std::string meta = "`$;|<>\\\"'(){}[]^*!";
+  return meta.find(static_cast<char>(c)) != std::string::npos;
+}
+}  // namespace
+
+std::string address_refusal(const std::string& address,
+                            const std::vector<std::string>& store_schemes) {
+  if (address.empty()) return "empty address";
+  if (address.size() > 2048) return "address too long";
+  for (char c : address) {
+    if (forbidden_char(static_cast<unsigned char>(c))) return "forbidden character in address";
+  }
+  auto colon = address.find(':');
+  if (colon == std::string::npos || colon == 0) return "no scheme";
+  std::string scheme = lower(address.substr(0, colon));
+  if (!std::isalpha(static_cast<unsigned char>(scheme[0]))) return "bad scheme";
+  for (char c : scheme) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+      return "bad scheme";
+  }
+  std::string rest = address.substr(colon + 1);
+  if (scheme == "http" || scheme == "https") {
+    if (rest.rfind("//", 0) != 0) return "no host";
+    auto host_end = rest.find_first_of("/?#", 2);
+    std::string host = rest.substr(2, host_end == std::string::npos ? std::string::npos : host_end - 2);
+    if (host.empty() || host[0] == '@' || host[0] == ':') return "no host";
+    return "";
+  }
+  if (scheme == "file") return "local files are never opened";
+  bool listed = std::any_of(store_schemes.begin(), store_schemes.end(),
+                            [&](const std::string& s) { return lower(s) == scheme; });
+  if (!listed) return "scheme " + scheme + " not allowed";
+  if (rest.empty()) return "empty store address";
+  return "";
+}
+
+address_opener::address_opener(std::vector<std::string> store_schemes, launcher launch)
+    : store_schemes_(std::move(store_schemes)), launch_(std::move(launch)) {}
+
+address_opener::~address_opener() {
+  // Viewers outlive us; just don't leave zombies behind if they have already gone.
+  reap();
+}
+
+bool address_opener::open(const std::string& address) {
+  std::string why = address_refusal(address, store_schemes_);
+  if (!why.empty()) {
+    log_line("open address refused (" + why + ")");
+    return false;
+  }
+  log_line("open address: " + address);
+  opened_.push_back(address);
+  if (!launch_) return true;
+  if (!launch_(address)) {
+    log_line("open address: the viewer did not start");
+    return false;
+  }
+  return true;
+}
+
+void address_opener::reap() {
+  children_.erase(std::remove_if(children_.begin(), children_.end(),
+                                 [](pid_t pid) {
+                                   int status = 0;
+                                   return ::waitpid(pid, &status, WNOHANG) != 0;
+                                 }),
+                  children_.end());
+}
+
+void address_opener::use_system_viewer() {
+  launch_ = [this](const std::string& address) {
+    std::string prog = "xdg-open";
+    std::string arg = address;
+    char* argv[] = {prog.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    children_.push_back(pid);
+    return true;
+  };
+}
+
+}  // namespace px

@@ -1,0 +1,43 @@
+#pragma once
+// Opens a web or store address in the system's browser or store. Only http, https and the
+// store schemes of config.json pass; the address goes to xdg-open as one argument, never
+// through a shell.
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace px {
+
+// Empty when the address may be opened, else the reason it may not.
+std::string address_refusal(const std::string& address,
+                            const std::vector<std::string>& store_schemes);
+
+class address_opener {
+ public:
+  // Starts the viewer for a checked address; false when it could not be started.
+  using launcher = std::function<bool(const std::string& address)>;
+
+  address_opener(std::vector<std::string> store_schemes, launcher launch);
+  ~address_opener();
+  address_opener(const address_opener&) = delete;
+  address_opener& operator=(const address_opener&) = delete;
+
+  // Checks, logs and opens. False when refused or when the viewer did not start.
+  bool open(const std::string& address);
+  // Collects viewers that have exited (called once per frame).
+  void reap();
+
+  const std::vector<std::string>& opened() const { return opened_; }
+
+  // Opens addresses with xdg-open (started by posix_spawnp, reaped by reap()).
+  void use_system_viewer();
+
+ private:
+  std::vector<std::string> store_schemes_;
+  launcher launch_;
+  std::vector<std::string> opened_;
+  std::vector<pid_t> children_;
+};
+
+}  // namespace px

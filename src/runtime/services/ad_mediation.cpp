@@ -1,0 +1,100 @@
+#include "runtime/services/ad_mediation.hpp"
+
+#include "runtime/entity/log.hpp"
+
+namespace px {
+
+namespace {
+int frames_setting(const nlohmann::json& config, const char* key, int fallback) {
+  auto it = config.find(key);
+  if (it == config.end()) return fallback;
+  if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1'000'000) {
+    log_line(std::string("config: ") + key + " is not a frame count; using " +
+             std::to_string(fallback));
+    return fallback;
+  }
+  return it->get<int>();
+}
+
+bool flag_setting(const nlohmann::json& config, const char* key, bool fallback) {
+  auto it = config.find(key);
+  if (it == config.end()) return fallback;
+  if (!it->is_boolean()) {
+    log_line(std::string("config: ") + key + " is not true/false");
+    return fallback;
+  }
+  return it->get<bool>();
+}
+}  // namespace
+
+consent_manager_config consent_manager_config::from_config(const nlohmann::json& config) {
+  consent_manager_config c;
+  if (!config.is_object()) return c;
+  c.ask_age_gate = flag_setting(config, "cmp_ask_age_gate", c.ask_age_gate);
+  c.age_gate_frames = frames_setting(config, "cmp_age_gate_frames", c.age_gate_frames);
+  c.ask_consent = flag_setting(config, "cmp_consent_get", c.ask_consent);
+  c.consent_frames = frames_setting(config, "cmp_consent_get_frames", c.consent_frames);
+  if (auto it = config.find("cmp_consent_value"); it != config.end()) {
+    if (it->is_string()) {
+      c.consent_value = it->get<std::string>();
+    } else if (it->is_number_integer()) {
+      c.consent_value = std::to_string(it->get<long long>());
+    } else {
+      log_line("config: cmp_consent_value is neither a text nor a whole number");
+    }
+  }
+  return c;
+}
+
+bool valid_ads_app_key(const std::string& key) {
+  if (key.size() != 9) return false;
+  for (char c : key) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+std::string ads_app_key(const nlohmann::json& config, bool ios) {
+  const char* name = ios ? "ads_app_key_ios" : "ads_app_key_other";
+  if (!config.is_object()) return "";
+  auto it = config.find(name);
+  return it != config.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+ad_mediation_sdk::ad_mediation_sdk(consent_manager_config cmp, async_poster post)
+    : cmp_(std::move(cmp)), post_(std::move(post)) {}
+
+bool ad_mediation_sdk::init(const std::string& app_key, int flag) {
+  if (initialised_) {
+    log_once("ads.init.twice", "ads: already initialised");
+    return true;
+  }
+  if (!valid_ads_app_key(app_key)) {
+    log_line("ads: app key is not 9 lower-case hex characters; SDK stays off");
+    return false;
+  }
+  initialised_ = true;
+  frames_since_init_ = 0;
+  log_line("ads: initialised (" + std::to_string(flag) + ")");
+  return true;
+}
+
+void ad_mediation_sdk::set_user_age(int age) {
+  age_ = age;
+  log_line("ads: user age " + std::to_string(age));
+}
+
+void ad_mediation_sdk::frame() {
+  if (!initialised_) return;
+  ++frames_since_init_;
+  if (cmp_.ask_age_gate && !age_gate_sent_ && frames_since_init_ >= cmp_.age_gate_frames) {
+    age_gate_sent_ = true;
+    if (post_) post_({{"type", "cmp"}, {"action", "age_gate"}});
+  }
+  if (cmp_.ask_consent && !consent_sent_ && frames_since_init_ >= cmp_.consent_frames) {
+    consent_sent_ = true;
+    if (post_) post_({{"type", "cmp"}, {"action", "consent_get"}});
+  }
+}
+
+}  // namespace px

@@ -1,0 +1,52 @@
+#pragma once
+// The ad-mediation SDK with its consent manager, simulated: no ads are fetched. After
+// initialisation the consent manager asks for the age gate and for the consent report as
+// config.json says, by posting {"type":"cmp","action":...} messages.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "runtime/services/async_poster.hpp"
+
+namespace px {
+
+struct consent_manager_config {
+  bool ask_age_gate = true;   // "cmp_ask_age_gate"
+  int age_gate_frames = 60;   // "cmp_age_gate_frames": frames after initialisation
+  bool ask_consent = true;    // "cmp_consent_get"
+  int consent_frames = 30;    // "cmp_consent_get_frames"
+  std::string consent_value = "1";  // "cmp_consent_value" (a number or a text)
+
+  static consent_manager_config from_config(const nlohmann::json& config);
+};
+
+// The platform's app key from config.json ("ads_app_key_ios" or "ads_app_key_other").
+std::string ads_app_key(const nlohmann::json& config, bool ios);
+// Nine lower-case hexadecimal characters.
+bool valid_ads_app_key(const std::string& key);
+
+class ad_mediation_sdk {
+ public:
+  ad_mediation_sdk(consent_manager_config cmp, async_poster post);
+
+  // Once per run; a malformed key leaves the SDK (and its consent manager) off.
+  bool init(const std::string& app_key, int flag);
+  bool initialised() const { return initialised_; }
+  void set_user_age(int age);
+  std::optional<int> user_age() const { return age_; }
+  std::string consent_value() const { return cmp_.consent_value; }
+
+  // Once per frame: the consent manager's timed requests.
+  void frame();
+
+ private:
+  consent_manager_config cmp_;
+  async_poster post_;
+  bool initialised_ = false;
+  long long frames_since_init_ = 0;
+  bool age_gate_sent_ = false;
+  bool consent_sent_ = false;
+  std::optional<int> age_;
+};
+
+}  // namespace px

@@ -1,0 +1,380 @@
+#include "runtime/services/pack_service.hpp"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "runtime/entity/log.hpp"
+#include "runtime/services/fetch.hpp"
+
+namespace px {
+namespace fs = std::filesystem;
+
+namespace {
+std::uint64_t size_setting(const nlohmann::json& config, const char* key, std::uint64_t fallback) {
+  auto it = config.find(key);
+  if (it == config.end()) return fallback;
+  if (!it->is_number_unsigned() || it->get<std::uint64_t>() == 0) {
+    log_line(std::string("config: ") + key + " is not a positive whole number");
+    return fallback;
+  }
+  return it->get<std::uint64_t>();
+}
+
+std::string answer(const char* r) { return std::string("{\"r\":\"") + r + "\"}"; }
+
+std::string hex(const unsigned char* p, std::size_t n) {
+  static const char* digits = "0123456789abcdef";
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) {
+    s += digits[p[i] >> 4];
+    s += digits[p[i] & 15];
+  }
+  return s;
+}
+
+void sync_dir(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// Writes a small file durably (the completion marker and the saved index).
+bool write_durable(const fs::path& path, const std::string& text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+            ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool write_atomic(const fs::path& path, const std::string& text) {
+  fs::path tmp = path;
+  tmp += ".tmp";
+  if (!write_durable(tmp, text)) return false;
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  if (ec) fs::remove(tmp, ec);
+  return !ec;
+}
+
+void remove_tree(const fs::path& p) {
+  std::error_code ec;
+  fs::remove_all(p, ec);
+}
+}  // namespace
+
+pack_service_config pack_service_config::from_config(const nlohmann::json& config,
+                                                     const fs::path& assets_dir,
+                                                     const fs::path& data_dir) {
+  pack_service_config c;
+  c.data_dir = data_dir;
+  std::string base;
+  if (config.is_object()) {
+    auto it = config.find("pack_base_url");
+    if (it != config.end() && it->is_string()) {
+      base = it->get<std::string>();
+    } else if (it != config.end()) {
+      log_line("config: pack_base_url is not a text; using the built-in packs");
+    }
+    c.max_archive_bytes = size_setting(config, "pack_max_archive_bytes", c.max_archive_bytes);
+    c.limits.max_file_bytes = size_setting(config, "pack_max_file_bytes", c.limits.max_file_bytes);
+    c.limits.max_total_bytes =
+        size_setting(config, "pack_max_unpacked_bytes", c.limits.max_total_bytes);
+    c.limits.max_entries = static_cast<std::size_t>(
+        size_setting(config, "pack_max_entries", c.limits.max_entries));
+  }
+  if (base.empty()) {
+    c.base_url = file_url_of_dir(assets_dir / "packs");
+  } else if (base.rfind("http://", 0) == 0 || base.rfind("https://", 0) == 0 ||
+             (base.rfind("file:", 0) == 0 && file_url_path(base))) {
+    c.base_url = base.back() == '/' ? base : base + "/";
+  } else {
+    log_line("config: pack_base_url must be file://, http:// or https://; no packs offered");
+  }
+  return c;
+}
+
+pack_service::pack_service(pack_service_config config, async_poster post)
+    : config_(std::move(config)), post_(std::move(post)) {
+  ensure_curl_global();
+  if (sodium_init() < 0) log_line("packs: libsodium did not start");
+  recover_staging();
+}
+
+pack_service::~pack_service() { remote_assets_cancel(); }
+
+void pack_service::recover_staging() {
+  std::error_code ec;
+  fs::path packs = packs_dir();
+  if (!fs::is_directory(packs, ec)) return;
+  std::vector<fs::path> staging;
+  for (const auto& e : fs::directory_iterator(packs, ec)) {
+    if (e.path().filename().string().rfind(".staging-", 0) == 0) staging.push_back(e.path());
+  }
+  for (const auto& s : staging) {
+    // A run killed between the two renames of an update leaves the old pack here.
+    std::string code = s.filename().string().substr(9);
+    fs::path old = s / "old";
+    if (valid_pack_code(code) && !fs::exists(packs / code, ec) &&
+        fs::is_regular_file(old / pack_complete_marker, ec)) {
+      fs::rename(old, packs / code, ec);
+      if (!ec) log_line("packs: restored the previous " + code + " pack");
+    }
+    remove_tree(s);
+  }
+}
+
+void pack_service::load_index() {
+  std::vector<pack_entry> entries;
+  std::string text, error;
+  bool ok = false;
+  if (!config_.base_url.empty()) {
+    fetch_options opts;
+    opts.max_bytes = config_.max_index_bytes;
+    opts.total_timeout_ms = config_.index_timeout_ms;
+    if (fetch_text(config_.base_url + "index.json", opts, text, error) == fetch_result::ok) {
+      ok = parse_pack_index(text, entries, error);
+    }
+  }
+  fs::path cache = packs_dir() / "index.json";
+  std::error_code ec;
+  if (ok) {
+    fs::create_directories(packs_dir(), ec);
+    if (!write_atomic(cache, text)) log_line("packs: cannot save the pack list");
+  } else {
+    log_line("packs: no pack list from the server (" + error + ")");
+    std::ifstream in(cache, std::ios::binary);
+    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string ignored;
+    if (!saved.empty() && parse_pack_index(saved, entries, ignored)) {
+      log_line("packs: using the saved pack list");
+    } else {
+      entries.clear();
+    }
+  }
+  std::lock_guard lock(mutex_);
+  index_ = std::move(entries);
+  index_loaded_ = true;
+}
+
+std::string pack_service::remote_assets_find_start(const std::string& base) {
+  if (base != "./") log_once("packs.find_start.base", "packs: find_start base is always ./");
+  load_index();
+  std::lock_guard lock(mutex_);
+  find_pos_ = 0;
+  if (index_.empty()) return "";
+  find_pos_ = 1;
+  return index_[0].code;
+}
+
+std::string pack_service::remote_assets_find_next() {
+  std::lock_guard lock(mutex_);
+  if (find_pos_ == 0 || find_pos_ >= index_.size()) return "";
+  return index_[find_pos_++].code;
+}
+
+std::string pack_service::remote_assets_check(const std::string& code) const {
+  if (!valid_pack_code(code)) return answer("not_ready");
+  std::error_code ec;
+  bool complete = fs::is_regular_file(packs_dir() / code / pack_complete_marker, ec);
+  return answer(complete ? "ready" : "not_ready");
+}
+
+std::string pack_service::remote_assets_download(const std::string& code) {
+  if (busy_) return answer("busy");
+  if (!valid_pack_code(code)) return answer("unknown");
+  bool loaded = false;
+  {
+    std::lock_guard lock(mutex_);
+    loaded = index_loaded_;
+  }
+  if (!loaded) load_index();
+  pack_entry entry;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(index_.begin(), index_.end(),
+                           [&](const pack_entry& e) { return e.code == code; });
+    if (it == index_.end()) return answer("unknown");
+    entry = *it;
+  }
+  if (entry.size > config_.max_archive_bytes) {
+    log_line("packs: " + code + " is larger than the download cap");
+    return answer("too_large");
+  }
+  if (worker_.joinable()) worker_.join();  // the previous one has finished (busy_ is false)
+  cancel_ = false;
+  busy_ = true;
+  log_line("packs: downloading " + code);
+  worker_ = std::thread([this, entry = std::move(entry)]() mutable { run_download(entry); });
+  return answer("start");
+}
+
+void pack_service::remote_assets_cancel() {
+  if (!worker_.joinable()) return;
+  if (busy_) log_line("packs: download cancelled");
+  cancel_ = true;
+  worker_.join();
+  cancel_ = false;
+}
+
+void pack_service::post_status(const char* status) {
+  if (post_) post_({{"id", "remote_assets"}, {"status", status}});
+}
+
+void pack_service::run_download(pack_entry entry) {
+  fs::path staging = packs_dir() / (".staging-" + entry.code);
+  std::string error;
+  bool ok = false;
+  bool stopped = false;
+  auto finish = [&] {
+    remove_tree(staging);
+    busy_ = false;
+    if (stopped) return;
+    if (ok) {
+      log_line("packs: " + entry.code + " installed");
+      post_status("complete");
+    } else {
+      log_line("packs: " + entry.code + " failed: " + error);
+      post_status("error");
+    }
+  };
+
+  std::error_code ec;
+  remove_tree(staging);
+  fs::create_directories(staging / "pack", ec);
+  if (ec) {
+    error = "cannot create " + staging.string() + ": " + ec.message();
+    return finish();
+  }
+
+  auto progress = [&](std::uint64_t done) {
+    if (post_) {
+      post_({{"id", "remote_assets"}, {"status", "download"}, {"total_size", entry.size},
+             {"downloaded_size", done}});
+    }
+  };
+  progress(0);
+
+  fs::path part = staging / "archive.part";
+  {
+    int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      error = "cannot write the download";
+      return finish();
+    }
+    crypto_hash_sha256_state sha;
+    crypto_hash_sha256_init(&sha);
+    std::uint64_t got = 0, last_posted = 0;
+    const std::uint64_t step = std::max<std::uint64_t>(entry.size / 100, 1);
+    bool write_failed = false;
+    fetch_options opts;
+    opts.max_bytes = entry.size;  // anything longer is not the pack of the index
+    opts.cancel = &cancel_;
+    auto result = fetch_url(
+        config_.base_url + entry.archive, opts,
+        [&](const char* d, std::size_t n) {
+          if (::write(fd, d, n) != static_cast<ssize_t>(n)) {
+            write_failed = true;
+            return false;
+          }
+          crypto_hash_sha256_update(&sha, reinterpret_cast<const unsigned char*>(d), n);
+          got += n;
+          if (got - last_posted >= step || got == entry.size) {
+            last_posted = got;
+            progress(got);
+          }
+          return true;
+        },
+        error);
+    bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (result == fetch_result::cancelled) {
+      stopped = true;
+      return finish();
+    }
+    if (result != fetch_result::ok) {
+      if (write_failed) error = "cannot write the download";
+      return finish();
+    }
+    if (!synced) {
+      error = "cannot write the download";
+      return finish();
+    }
+    if (got != entry.size) {
+      error = "download cut short (" + std::to_string(got) + " of " +
+              std::to_string(entry.size) + " bytes)";
+      return finish();
+    }
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&sha, digest);
+    if (hex(digest, sizeof digest) != entry.sha256) {
+      error = "SHA-256 does not match the pack list";
+      return finish();
+    }
+  }
+
+  if (!unpack_pack_file(part, entry.code, staging / "pack", config_.limits, &cancel_, error)) {
+    stopped = cancel_.load();
+    return finish();
+  }
+  fs::remove(part, ec);
+  nlohmann::json marker = {{"code", entry.code}, {"sha256", entry.sha256}};
+  if (!write_durable(staging / "pack" / pack_complete_marker, marker.dump())) {
+    error = "cannot write the completion marker";
+    return finish();
+  }
+  sync_dir(staging / "pack");
+  if (cancel_) {
+    stopped = true;
+    return finish();
+  }
+  ok = install(entry, error);
+  finish();
+}
+
+bool pack_service::install(const pack_entry& entry, std::string& error) {
+  fs::path packs = packs_dir();
+  fs::path staging = packs / (".staging-" + entry.code);
+  fs::path fresh = staging / "pack";
+  fs::path target = packs / entry.code;
+  std::error_code ec;
+  bool had_old = fs::exists(fs::symlink_status(target, ec));
+  if (!had_old) {
+    if (::rename(fresh.c_str(), target.c_str()) != 0) {
+      error = std::string("cannot move the pack into place: ") + std::strerror(errno);
+      return false;
+    }
+  } else if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) ==
+             0) {
+    // The old pack now sits in the staging folder, which finish() removes.
+  } else if (errno == EINVAL || errno == ENOSYS) {
+    // No atomic exchange on this file system: two renames; start-up repairs a crash between.
+    fs::path old = staging / "old";
+    if (::rename(target.c_str(), old.c_str()) != 0) {
+      error = std::string("cannot move the old pack aside: ") + std::strerror(errno);
+      return false;
+    }
+    if (::rename(fresh.c_str(), target.c_str()) != 0) {
+      error = std::string("cannot move the pack into place: ") + std::strerror(errno);
+      ::rename(old.c_str(), target.c_str());
+      return false;
+    }
+  } else {
+    error = std::string("cannot move the pack into place: ") + std::strerror(errno);
+    return false;
+  }
+  sync_dir(packs);
+  return true;
+}
+
+}  // namespace px

@@ -1,0 +1,79 @@
+#pragma once
+// The language-pack service: knows the packs of a pack server, tells whether one is installed,
+// downloads one at a time on a background thread and installs it atomically in
+// "<data-dir>/packs/<code>/". Its messages ({"id":"remote_assets","status":...}) go through the
+// poster.
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/services/async_poster.hpp"
+#include "runtime/services/pack_index.hpp"
+#include "runtime/services/pack_unpack.hpp"
+
+namespace px {
+
+struct pack_service_config {
+  std::string base_url;  // index.json and the archives live here; ends with '/'
+  std::filesystem::path data_dir;
+  unpack_limits limits;
+  std::uint64_t max_archive_bytes = 256ull << 20;
+  std::uint64_t max_index_bytes = 1ull << 20;
+  long index_timeout_ms = 5000;
+
+  // From config.json: "pack_base_url" ("" = file:// of <assets>/packs/) and the size limits.
+  static pack_service_config from_config(const nlohmann::json& config,
+                                         const std::filesystem::path& assets_dir,
+                                         const std::filesystem::path& data_dir);
+};
+
+// The marker written last into an installed pack; a folder without it is not a pack.
+inline constexpr const char* pack_complete_marker = ".complete";
+
+class pack_service {
+ public:
+  pack_service(pack_service_config config, async_poster post);
+  ~pack_service();
+  pack_service(const pack_service&) = delete;
+  pack_service& operator=(const pack_service&) = delete;
+
+  // The codes the server offers, present or not, in the server's order. The base path is
+  // always "./". The list is read again at every find_start; when the server cannot be
+  // reached, the copy saved at the last success is used.
+  std::string remote_assets_find_start(const std::string& base);
+  std::string remote_assets_find_next();
+  // {"r":"ready"} for an installed, complete pack, {"r":"not_ready"} otherwise.
+  std::string remote_assets_check(const std::string& code) const;
+  // {"r":"start"} when a download began; {"r":"busy"} while another runs, {"r":"unknown"}
+  // for a code the server does not offer, {"r":"too_large"} over the size cap.
+  std::string remote_assets_download(const std::string& code);
+  // Stops the download under way (if any) and waits until nothing of it is left.
+  void remote_assets_cancel();
+
+  bool busy() const { return busy_.load(); }
+  std::filesystem::path packs_dir() const { return config_.data_dir / "packs"; }
+  const std::string& base_url() const { return config_.base_url; }
+
+ private:
+  void load_index();
+  void run_download(pack_entry entry);
+  bool install(const pack_entry& entry, std::string& error);
+  void recover_staging();
+  void post_status(const char* status);
+
+  pack_service_config config_;
+  async_poster post_;
+  mutable std::mutex mutex_;
+  std::vector<pack_entry> index_;
+  bool index_loaded_ = false;
+  std::size_t find_pos_ = 0;
+  std::atomic<bool> busy_{false};
+  std::atomic<bool> cancel_{false};
+  std::thread worker_;
+};
+
+}  // namespace px

@@ -1,0 +1,25 @@
+#pragma once
+// Finds a voice file by its relative name "<code>/<line>.ogg": an installed pack in the save
+// area first, then the asset tree (where English is built in).
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace px {
+
+class voice_files {
+ public:
+  voice_files(std::filesystem::path data_dir, std::filesystem::path assets_dir)
+      : packs_(std::move(data_dir) / "packs"), assets_(std::move(assets_dir)) {}
+
+  // The file to read, or none when neither place has it or the name is not a plain relative
+  // name (absolute, "..", hidden parts).
+  std::optional<std::filesystem::path> resolve(const std::string& relative) const;
+  bool exists(const std::string& relative) const { return resolve(relative).has_value(); }
+
+ private:
+  std::filesystem::path packs_;
+  std::filesystem::path assets_;
+};
+
+}  // namespace px

@@ -1,0 +1,461 @@
+// The language-pack service against a real HTTP server on 127.0.0.1 and against file:// packs.
+#include <archive.h>
+#include <archive_entry.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sodium.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "runtime/services/pack_service.hpp"
+#include "runtime/services/services.hpp"
+#include "runtime/services/voice_files.hpp"
+#include "test_support.hpp"
+
+namespace px {
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// ---- archives built here with libarchive ----
+
+struct tar_entry {
+  tar_entry(std::string n, std::string d = "", mode_t t = AE_IFREG, std::string l = "")
+      : name(std::move(n)), data(std::move(d)), type(t), link(std::move(l)) {}
+  std::string name;
+  std::string data;
+  mode_t type;
+  std::string link;  // symlink target or hard-link source
+};
+
+std::string make_tar_gz(const std::vector<tar_entry>& entries) {
+  std::string out;
+  archive* a = archive_write_new();
+  archive_write_add_filter_gzip(a);
+  archive_write_set_format_ustar(a);
+  archive_write_open(
+      a, &out, nullptr,
+      [](archive*, void* user, const void* buf, size_t n) -> la_ssize_t {
+        static_cast<std::string*>(user)->append(static_cast<const char*>(buf), n);
+        return static_cast<la_ssize_t>(n);
+      },
+      nullptr);
+  for (const auto& e : entries) {
+    archive_entry* ae = archive_entry_new();
+    archive_entry_set_pathname(ae, e.name.c_str());
+    archive_entry_set_mtime(ae, 0, 0);
+    if (!e.link.empty() && e.type == AE_IFREG) {
+      archive_entry_set_hardlink(ae, e.link.c_str());
+      archive_entry_set_filetype(ae, AE_IFREG);
+    } else {
+      archive_entry_set_filetype(ae, e.type);
+      if (e.type == AE_IFLNK) archive_entry_set_symlink(ae, e.link.c_str());
+    }
+    archive_entry_set_perm(ae, e.type == AE_IFDIR ? 0755 : 0644);
+    bool has_data = e.type == AE_IFREG && e.link.empty();
+    archive_entry_set_size(ae, has_data ? static_cast<la_int64_t>(e.data.size()) : 0);
+    archive_write_header(a, ae);
+    if (has_data) archive_write_data(a, e.data.data(), e.data.size());
+    archive_entry_free(ae);
+  }
+  archive_write_close(a);
+  archive_write_free(a);
+  return out;
+}
+
+std::string sha256_hex(const std::string& data) {
+  unsigned char d[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(d, reinterpret_cast<const unsigned char*>(data.data()), data.size());
+  static const char* digits = "0123456789abcdef";
+  std::string s;
+  for (unsigned char c : d) {
+    s += digits[c >> 4];
+    s += digits[c & 15];
+  }
+  return s;
+}
+
+std::string index_of(const std::vector<std::pair<std::string, std::string>>& packs) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& [code, archive] : packs) {
+    list.push_back({{"code", code}, {"archive", code + ".tar.gz"}, {"size", archive.size()},
+                    {"sha256", sha256_hex(archive)}});
+  }
+  return nlohmann::json{{"packs", list}}.dump();
+}
+
+std::string good_pack(const std::string& code, const std::string& tag = "new") {
+  return make_tar_gz({{code + "/", "", AE_IFDIR, ""},
+                      {code + "/hello.ogg", "hello-" + tag, AE_IFREG, ""},
+                      {code + "/bye.ogg", std::string(20000, 'b'), AE_IFREG, ""}});
+}
+
+// ---- the pack server ----
+
+class pack_server {
+ public:
+  enum class mode { normal, error_500, cut_short, slow };
+
+  pack_server() {
+    srv_.Get("/packs/index.json", [this](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      res.set_content(index_, "application/json");
+    });
+    srv_.Get(R"(/packs/([a-z]+)\.tar\.gz)", [this](const httplib::Request& req,
+                                                 httplib::Response& res) {
+      std::string body;
+      mode m;
+      {
+        std::lock_guard lock(mutex_);
+        auto it = files_.find(req.matches[1]);
+        if (it == files_.end()) {
+          res.status = 404;
+          return;
+        }
+        body = it->second;
+        m = mode_;
+      }
+      if (m == mode::error_500) {
+        res.status = 500;
+        return;
+      }
+      res.set_content_provider(
+          body.size(), "application/octet-stream",
+          [this, body, m](size_t offset, size_t, httplib::DataSink& sink) {
+            if (m == mode::cut_short && offset >= body.size() / 2) return false;
+            std::size_t n = m == mode::slow ? 512 : body.size() - offset;
+            n = std::min(n, body.size() - offset);
+            if (m == mode::cut_short) n = std::min(n, body.size() / 2 - offset);
+            if (m == mode::slow) std::this_thread::sleep_for(10ms);
+            if (m == mode::slow && !fast_.load()) {
+              std::unique_lock lock(mutex_);
+              gate_.wait_for(lock, 20ms, [this] { return fast_.load(); });
+            }
+            sink.write(body.data() + offset, n);
+            return true;
+          });
+    });
+    port_ = srv_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { srv_.listen_after_bind(); });
+    while (!srv_.is_running()) std::this_thread::sleep_for(1ms);
+  }
+  ~pack_server() { stop(); }
+
+  void stop() {
+    fast_ = true;
+    gate_.notify_all();
+    srv_.stop();
+    if (thread_.joinable()) thread_.join();
+  }
+  void serve(std::string index, std::map<std::string, std::string> files) {
+    std::lock_guard lock(mutex_);
+    index_ = std::move(index);
+    files_ = std::move(files);
+  }
+  void set_mode(mode m) {
+    std::lock_guard lock(mutex_);
+    mode_ = m;
+  }
+  void speed_up() {
+    fast_ = true;
+    gate_.notify_all();
+  }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/packs/"; }
+
+ private:
+  httplib::Server srv_;
+  std::thread thread_;
+  int port_ = 0;
+  std::mutex mutex_;
+  std::condition_variable gate_;
+  std::atomic<bool> fast_{false};
+  std::string index_ = "{\"packs\":[]}";
+  std::map<std::string, std::string> files_;
+  mode mode_ = mode::normal;
+};
+
+// ---- the messages the service posts ----
+
+class inbox {
+ public:
+  async_poster poster() {
+    return [this](nlohmann::json m) {
+      std::lock_guard lock(mutex_);
+      messages_.push_back(std::move(m));
+      cv_.notify_all();
+    };
+  }
+  // Waits for a "complete" or "error"; "" after the time-out.
+  std::string wait_end(std::chrono::milliseconds timeout = 10s) {
+    std::unique_lock lock(mutex_);
+    std::string end;
+    cv_.wait_for(lock, timeout, [&] {
+      for (const auto& m : messages_) {
+        if (m["status"] == "complete" || m["status"] == "error") end = m["status"];
+      }
+      return !end.empty();
+    });
+    return end;
+  }
+  bool wait_progress(std::chrono::milliseconds timeout = 10s) {
+    std::unique_lock lock(mutex_);
+    return cv_.wait_for(lock, timeout, [&] {
+      for (const auto& m : messages_) {
+        if (m["status"] == "download" && m["downloaded_size"].get<std::uint64_t>() > 0)
+          return true;
+      }
+      return false;
+    });
+  }
+  std::vector<nlohmann::json> all() {
+    std::lock_guard lock(mutex_);
+    return messages_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::vector<nlohmann::json> messages_;
+};
+
+struct pack_fixture {
+  test::temp_dir root;
+  fs::path data = root.path() / "data";
+  inbox box;
+
+  std::unique_ptr<pack_service> service(const std::string& base, unpack_limits limits = {}) {
+    pack_service_config c;
+    c.base_url = base;
+    c.data_dir = data;
+    c.limits = limits;
+    return std::make_unique<pack_service>(c, box.poster());
+  }
+  // A "de" pack installed earlier.
+  void install_previous() {
+    test::write_file(data / "packs" / "de" / "hello.ogg", "hello-old");
+    test::write_file(data / "packs" / "de" / pack_complete_marker, "{}");
+  }
+  // Everything under the test's folder except the previous pack and the saved pack list.
+  std::vector<std::string> stray_files() {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root.path())) {
+      auto rel = fs::relative(e.path(), root.path()).string();
+      if (rel == "data" || rel == "data/packs" || rel == "data/packs/index.json" ||
+          rel == "data/packs/de" || rel == "data/packs/de/hello.ogg" ||
+          rel == "data/packs/de/.complete")
+        continue;
+      out.push_back(rel);
+    }
+    return out;
+  }
+};
+
+TEST(pack_service, downloads_over_http_with_progress_then_checks_ready) {
+  pack_fixture f;
+  pack_server server;
+  std::string de = good_pack("de"), fr = good_pack("fr");
+  server.serve(index_of({{"fr", fr}, {"de", de}}), {{"fr", fr}, {"de", de}});
+  auto packs = f.service(server.base());
+
+  EXPECT_EQ(packs->remote_assets_find_start("./"), "fr");
+  EXPECT_EQ(packs->remote_assets_find_next(), "de");
+  EXPECT_EQ(packs->remote_assets_find_next(), "");
+  EXPECT_EQ(packs->remote_assets_check("de"), R"({"r":"not_ready"})");
+
+  f.install_previous();
+  EXPECT_EQ(packs->remote_assets_download("de"), R"({"r":"start"})");
+  ASSERT_EQ(f.box.wait_end(), "complete");
+  EXPECT_EQ(packs->remote_assets_check("de"), R"({"r":"ready"})");
+
+  auto msgs = f.box.all();
+  ASSERT_GE(msgs.size(), 3u);
+  for (const auto& m : msgs) EXPECT_EQ(m["id"], "remote_assets");
+  EXPECT_EQ(msgs.front()["status"], "download");
+  EXPECT_EQ(msgs.front()["downloaded_size"], 0);
+  const auto& last_progress = msgs[msgs.size() - 2];
+  EXPECT_EQ(last_progress["status"], "download");
+  EXPECT_EQ(last_progress["total_size"], de.size());
+  EXPECT_EQ(last_progress["downloaded_size"], de.size());
+
+  // The new pack replaced the old one whole; the staging folder is gone.
+  voice_files voices(f.data, f.root.path() / "assets");
+  auto hello = voices.resolve("de/hello.ogg");
+  ASSERT_TRUE(hello);
+  EXPECT_EQ(test::read_file(*hello), "hello-new");
+  EXPECT_EQ(test::read_file(*voices.resolve("de/bye.ogg")).size(), 20000u);
+  EXPECT_EQ(f.stray_files(), (std::vector<std::string>{"data/packs/de/bye.ogg"}));
+}
+
+TEST(pack_service, every_fault_ends_in_error_and_keeps_the_previous_pack) {
+  using make = std::function<std::string(const fs::path& root)>;
+  auto tar = [](std::vector<tar_entry> e) { return make([e](const fs::path&) { return make_tar_gz(e); }); };
+  const make good = [](const fs::path&) { return good_pack("de"); };
+  struct row {
+    const char* what;
+    make archive;
+    pack_server::mode mode = pack_server::mode::normal;
+    bool wrong_sha = false;
+    long size_change = 0;  // the index's size minus the archive's
+    bool refuse = false;
+  };
+  const std::vector<row> rows = {
+      {"server error", good, pack_server::mode::error_500},
+      {"connection refused", good, pack_server::mode::normal, false, 0, true},
+      {"body cut short", good, pack_server::mode::cut_short},
+      {"shorter than the index says", good, pack_server::mode::normal, false, 100},
+      {"longer than the index says", good, pack_server::mode::normal, false, -100},
+      {"wrong SHA-256", good, pack_server::mode::normal, true},
+      {"../x", tar({{"de/a.ogg", "a"}, {"../x", "evil"}})},
+      {"de/../../x", tar({{"de/a.ogg", "a"}, {"de/../../x", "evil"}})},
+      {"absolute path",
+       [](const fs::path& root) {
+         return make_tar_gz({{"de/a.ogg", "a"}, {(root / "abs_escape.ogg").string(), "evil"}});
+       }},
+      {"symlink", tar({{"de/a.ogg", "a"}, {"de/l.ogg", "", AE_IFLNK, "../../x"}})},
+      {"hard link", tar({{"de/a.ogg", "a"}, {"de/h.ogg", "", AE_IFREG, "de/a.ogg"}})},
+      {"device", tar({{"de/a.ogg", "a"}, {"de/d.ogg", "", AE_IFCHR}})},
+      {"fifo", tar({{"de/a.ogg", "a"}, {"de/p.ogg", "", AE_IFIFO}})},
+      {"oversized file", tar({{"de/a.ogg", std::string(5000, 'x')}})},
+      {"too many entries",
+       tar({{"de/1.ogg", "1"}, {"de/2.ogg", "2"}, {"de/3.ogg", "3"}, {"de/4.ogg", "4"},
+            {"de/5.ogg", "5"}})},
+      {"same name twice", tar({{"de/a.ogg", "a"}, {"de/a.ogg", "b"}})},
+      {"another language", tar({{"de/a.ogg", "a"}, {"fr/a.ogg", "a"}})},
+      {"forged marker", tar({{"de/a.ogg", "a"}, {"de/.complete", "{}"}})},
+      {"not an archive", [](const fs::path&) { return std::string(3000, 'z'); }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    pack_fixture f;
+    std::string archive = r.archive(f.root.path());
+    f.install_previous();
+    pack_server server;
+    auto index = nlohmann::json::parse(index_of({{"de", archive}}));
+    index["packs"][0]["size"] = static_cast<long>(archive.size()) + r.size_change;
+    if (r.wrong_sha) index["packs"][0]["sha256"] = sha256_hex(good_pack("de", "other"));
+    server.serve(index.dump(), {{"de", archive}});
+    server.set_mode(r.mode);
+    unpack_limits limits;
+    limits.max_file_bytes = 4000;
+    limits.max_entries = 4;
+    auto packs = f.service(server.base(), limits);
+    ASSERT_EQ(packs->remote_assets_find_start("./"), "de");
+    if (r.refuse) server.stop();
+    ASSERT_EQ(packs->remote_assets_download("de"), R"({"r":"start"})");
+    EXPECT_EQ(f.box.wait_end(), "error");
+    packs->remote_assets_cancel();  // joins the finished worker
+    EXPECT_EQ(packs->remote_assets_check("de"), R"({"r":"ready"})");
+    EXPECT_EQ(test::read_file(f.data / "packs" / "de" / "hello.ogg"), "hello-old");
+    EXPECT_EQ(f.stray_files(), std::vector<std::string>{});
+  }
+}
+
+TEST(pack_service, one_download_at_a_time_and_cancel_leaves_nothing) {
+  pack_fixture f;
+  pack_server server;
+  // Incompressible, so the slow server needs many chunks.
+  std::string noise;
+  std::uint32_t x = 1;
+  for (int i = 0; i < 40000; ++i) noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  std::string de = make_tar_gz({{"de/hello.ogg", noise}});
+  std::string fr = good_pack("fr");
+  server.serve(index_of({{"de", de}, {"fr", fr}}), {{"de", de}, {"fr", fr}});
+  server.set_mode(pack_server::mode::slow);
+  auto packs = f.service(server.base());
+  ASSERT_EQ(packs->remote_assets_find_start("./"), "de");
+
+  ASSERT_EQ(packs->remote_assets_download("de"), R"({"r":"start"})");
+  ASSERT_TRUE(f.box.wait_progress());
+  EXPECT_TRUE(packs->busy());
+  EXPECT_NE(packs->remote_assets_download("fr"), R"({"r":"start"})");
+  EXPECT_NE(packs->remote_assets_download("de"), R"({"r":"start"})");
+
+  packs->remote_assets_cancel();
+  EXPECT_FALSE(packs->busy());
+  EXPECT_EQ(packs->remote_assets_check("de"), R"({"r":"not_ready"})");
+  EXPECT_EQ(f.box.wait_end(200ms), "") << "a cancelled download reports nothing";
+  EXPECT_EQ(f.stray_files(), std::vector<std::string>{});
+
+  // The service is free again.
+  server.speed_up();
+  server.set_mode(pack_server::mode::normal);
+  ASSERT_EQ(packs->remote_assets_download("fr"), R"({"r":"start"})");
+  EXPECT_EQ(f.box.wait_end(), "complete");
+  EXPECT_EQ(packs->remote_assets_check("fr"), R"({"r":"ready"})");
+}
+
+TEST(pack_service, unknown_codes_do_not_start_and_the_saved_list_serves_offline) {
+  pack_fixture f;
+  std::string de = good_pack("de");
+  std::string base;
+  {
+    pack_server server;
+    server.serve(index_of({{"de", de}}), {{"de", de}});
+    base = server.base();
+    auto packs = f.service(base);
+    EXPECT_EQ(packs->remote_assets_download("xx"), R"({"r":"unknown"})");
+    EXPECT_EQ(packs->remote_assets_download("../de"), R"({"r":"unknown"})");
+    EXPECT_EQ(packs->remote_assets_check("../de"), R"({"r":"not_ready"})");
+  }
+  // The server is gone: the list read last time still names the packs.
+  auto packs = f.service(base);
+  EXPECT_EQ(packs->remote_assets_find_start("./"), "de");
+  EXPECT_EQ(packs->remote_assets_find_next(), "");
+}
+
+TEST(pack_service, a_run_killed_mid_update_gets_its_old_pack_back) {
+  pack_fixture f;
+  auto staging = f.data / "packs" / ".staging-de";
+  test::write_file(staging / "old" / "hello.ogg", "hello-old");
+  test::write_file(staging / "old" / pack_complete_marker, "{}");
+  test::write_file(f.data / "packs" / ".staging-fr" / "archive.part", "half");
+  auto packs = f.service("file:///nonexistent/");
+  EXPECT_EQ(packs->remote_assets_check("de"), R"({"r":"ready"})");
+  EXPECT_FALSE(fs::exists(staging));
+  EXPECT_FALSE(fs::exists(f.data / "packs" / ".staging-fr"));
+}
+
+TEST(pack_service, fresh_save_area_installs_from_the_default_file_packs) {
+  test::temp_dir root;
+  fs::path assets = root.path() / "assets dir";  // a blank must survive the file:// address
+  fs::path data = root.path() / "data";
+  std::string de = good_pack("de"), pl = good_pack("pl");
+  test::write_file(assets / "packs" / "index.json", index_of({{"de", de}, {"pl", pl}}));
+  test::write_file(assets / "packs" / "de.tar.gz", de);
+  test::write_file(assets / "packs" / "pl.tar.gz", pl);
+  test::write_file(assets / "en" / "hello.ogg", "hello-en");
+
+  inbox box;
+  services_setup s;
+  s.config = {{"pack_base_url", ""}};
+  s.assets_dir = assets.string();
+  s.data_dir = data.string();
+  s.headless = true;
+  s.post = box.poster();
+  s.analytics_sink_override = std::make_unique<analytics_recorder>();
+  services svc(std::move(s));
+  EXPECT_TRUE(svc.network_up());
+
+  EXPECT_EQ(svc.packs->remote_assets_find_start("./"), "de");
+  EXPECT_EQ(svc.packs->remote_assets_find_next(), "pl");
+  EXPECT_EQ(svc.packs->remote_assets_find_next(), "");
+  EXPECT_FALSE(svc.voices->exists("de/hello.ogg"));
+  ASSERT_EQ(svc.packs->remote_assets_download("de"), R"({"r":"start"})");
+  ASSERT_EQ(box.wait_end(), "complete");
+  EXPECT_EQ(svc.packs->remote_assets_check("de"), R"({"r":"ready"})");
+  EXPECT_EQ(svc.packs->remote_assets_check("pl"), R"({"r":"not_ready"})");
+  EXPECT_EQ(test::read_file(*svc.voices->resolve("de/hello.ogg")), "hello-new");
+  EXPECT_EQ(*svc.voices->resolve("de/hello.ogg"), data / "packs" / "de" / "hello.ogg");
+  EXPECT_EQ(*svc.voices->resolve("en/hello.ogg"), assets / "en" / "hello.ogg");
+  for (const char* bad : {"de/../en/hello.ogg", "/etc/passwd", "de/.complete", "", "de/"})
+    EXPECT_FALSE(svc.voices->resolve(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace px

@@ -19,6 +19,15 @@ class platform {
   virtual void set_window_size(int w, int h) = 0;
   // Shows the finished frame (the GL swap on desktop).
   virtual void swap_buffers() {}
+
+  // Creates the OpenGL 3.3 core context and makes it current: SDL's on desktop, EGL on
+  // Mesa's surfaceless platform headless. False with a reason.
+  virtual bool create_gl_context(std::string& error) = 0;
+  // The framebuffer that holds the window image: 0 on desktop, headless an offscreen one
+  // of the virtual window's size (resized here when the size changed).
+  virtual unsigned window_framebuffer() = 0;
+  // The window image's size in pixels (may exceed window_size on high-density screens).
+  virtual void drawable_size(int& w, int& h) const { window_size(w, h); }
 };
 
 std::unique_ptr<platform> make_headless_platform(int width, int height);

@@ -10,6 +10,8 @@
 #include "game/core/automation.hpp"
 #include "game/core/screens.hpp"
 #include "runtime/entity/log.hpp"
+#include "runtime/gfx/renderer.hpp"
+#include "runtime/gfx/world_hooks.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
@@ -53,6 +55,7 @@ game::game(options opts) : opts_(std::move(opts)) {
 game::~game() {
   world_.clear();
   ctx_.svc.reset();  // stops a download before the world it posts to goes
+  world_.hooks() = frame_hooks{};
 }
 
 void game::load_config() {
@@ -105,21 +108,56 @@ bool game::init(std::string& error) {
   ctx_.plat = platform_.get();
   open_sound();
   start_services();
-  int w = 0, h = 0;
-  platform_->window_size(w, h);
-  input_.mapping().window_w = w;
-  input_.mapping().window_h = h;
+  if (!init_graphics(error)) return false;
+  sync_view();
   register_screens(world_);
   world_.start(rm_start);
   return true;
 }
 
-void game::step() {
-  if (!platform_->poll(input_)) quit_ = true;
+bool game::init_graphics(std::string& error) {
+  std::string why;
+  if (!platform_->create_gl_context(why)) {
+    error = "no OpenGL: " + why;
+    return false;
+  }
+  renderer_ = gfx::renderer::create(*platform_, why);
+  if (!renderer_) {
+    error = "renderer: " + why;
+    return false;
+  }
+  ctx_.gfx = renderer_.get();
+  gfx::attach_to_world(*renderer_, world_);
+  ctx_.screenshot = [this](const std::string& path, std::string& err) {
+    return renderer_->screenshot(path, err);
+  };
+  return true;
+}
+
+// Until view fitting sets them, the camera shows the reference area stretched over the
+// whole window. The touch mapping always follows the renderer's camera and port.
+void game::sync_view() {
   int w = 0, h = 0;
   platform_->window_size(w, h);
-  input_.mapping().window_w = w;
-  input_.mapping().window_h = h;
+  view_mapping& m = input_.mapping();
+  m.window_w = w;
+  m.window_h = h;
+  if (!renderer_) return;
+  if (!ctx_.view_fitted) {
+    renderer_->set_port(w, h);
+  }
+  const gfx::view_rect& cam = renderer_->camera();
+  m.port_w = renderer_->port_width();
+  m.port_h = renderer_->port_height();
+  m.view_x = cam.x;
+  m.view_y = cam.y;
+  m.view_w = cam.w;
+  m.view_h = cam.h;
+}
+
+void game::step() {
+  if (!platform_->poll(input_)) quit_ = true;
+  sync_view();
   input_.begin_frame();
   world_.run_frame();
   // After the world, so sounds started this frame are heard in this frame's samples.

@@ -15,6 +15,10 @@
 
 namespace px {
 
+namespace gfx {
+class renderer;
+}
+
 class game;
 
 // What every entity of the game reaches through ctx().
@@ -24,6 +28,10 @@ struct game_context {
   input_state* input = nullptr;
   platform* plat = nullptr;
   sound::sound_system* sound = nullptr;  // never null after init (silent when no audio)
+  gfx::renderer* gfx = nullptr;  // the one renderer; lives as long as the game
+  // False until the view fitting has set the camera and port; meanwhile the port follows
+  // the window and the camera shows the reference area (0, 0, 1024, 575).
+  bool view_fitted = false;
   const options* opts = nullptr;
   game_state gs;
   nlohmann::json config = nlohmann::json::object();  // config.json of the implementation
@@ -70,12 +78,15 @@ class game {
   void load_config();
   void open_sound();
   void start_services();
+  bool init_graphics(std::string& error);
+  void sync_view();
 
   options opts_;
   world world_;
   input_state input_;
   std::unique_ptr<platform> platform_;
   std::unique_ptr<sound::sound_system> sound_;
+  std::unique_ptr<gfx::renderer> renderer_;  // after platform_: freed before its GL context
   game_context ctx_;
   bool quit_ = false;
 };

@@ -9,6 +9,7 @@ class sdl_platform final : public platform {
  public:
   sdl_platform(SDL_Window* window) : window_(window) {}
   ~sdl_platform() override {
+    if (gl_) SDL_GL_DeleteContext(gl_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
   }
@@ -72,6 +73,20 @@ class sdl_platform final : public platform {
   void set_window_size(int w, int h) override { SDL_SetWindowSize(window_, w, h); }
   void swap_buffers() override { SDL_GL_SwapWindow(window_); }
 
+  bool create_gl_context(std::string& error) override {
+    if (gl_) return true;
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+      error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+      return false;
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    SDL_GL_SetSwapInterval(1);
+    return true;
+  }
+  unsigned window_framebuffer() override { return 0; }
+  void drawable_size(int& w, int& h) const override { SDL_GL_GetDrawableSize(window_, &w, &h); }
+
   SDL_Window* window() const { return window_; }
 
  private:
@@ -111,6 +126,7 @@ class sdl_platform final : public platform {
   }
 
   SDL_Window* window_;
+  SDL_GLContext gl_ = nullptr;
   std::array<SDL_FingerID, max_touches> fingers_{-1, -1, -1, -1, -1};
 };
 
@@ -125,6 +141,10 @@ std::unique_ptr<platform> make_window_platform(int width, int height, std::strin
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_Window* window = SDL_CreateWindow("Pixters", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         width, height,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);

@@ -1,0 +1,166 @@
+#include "runtime/gfx/image.hpp"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <system_error>
+
+namespace px::gfx {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keeps pictures of absurd size (a corrupt or hostile header) from exhausting memory.
+constexpr png_uint_32 max_side = 16384;
+
+// libpng reports errors by longjmp; the image and png structs are plain data, so jumping
+// out of the reader frees nothing we own.
+struct png_reader {
+  png_image image{};
+  png_reader() {
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+  }
+  ~png_reader() { png_image_free(&image); }
+};
+
+}  // namespace
+
+rgba_image make_image(int width, int height, std::uint32_t colour, std::uint8_t alpha) {
+  rgba_image img;
+  if (width <= 0 || height <= 0) return img;
+  img.width = width;
+  img.height = height;
+  img.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
+    img.pixels[i] = static_cast<std::uint8_t>(colour & 255u);
+    img.pixels[i + 1] = static_cast<std::uint8_t>((colour >> 8) & 255u);
+    img.pixels[i + 2] = static_cast<std::uint8_t>((colour >> 16) & 255u);
+    img.pixels[i + 3] = alpha;
+  }
+  return img;
+}
+
+bool decode_png(const std::uint8_t* data, std::size_t size, rgba_image& out, std::string& error) {
+  out = rgba_image{};
+  if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+    error = "not a PNG file";
+    return false;
+  }
+  png_reader r;
+  if (!png_image_begin_read_from_memory(&r.image, data, size)) {
+    error = std::string("bad PNG: ") + r.image.message;
+    return false;
+  }
+  if (r.image.width == 0 || r.image.height == 0 || r.image.width > max_side ||
+      r.image.height > max_side) {
+    error = "PNG size out of range";
+    return false;
+  }
+  r.image.format = PNG_FORMAT_RGBA;
+  rgba_image img;
+  img.width = static_cast<int>(r.image.width);
+  img.height = static_cast<int>(r.image.height);
+  img.pixels.resize(PNG_IMAGE_SIZE(r.image));
+  if (!png_image_finish_read(&r.image, nullptr, img.pixels.data(), 0, nullptr)) {
+    error = std::string("bad PNG: ") + r.image.message;
+    return false;
+  }
+  out = std::move(img);
+  return true;
+}
+
+bool load_png(const std::string& path, rgba_image& out, std::string& error) {
+  out = rgba_image{};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  if (!decode_png(bytes.data(), bytes.size(), out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+bool save_png(const std::string& path, const rgba_image& image, std::string& error) {
+  if (image.empty() ||
+      image.pixels.size() !=
+          static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+    error = "no picture to save";
+    return false;
+  }
+  png_image pi;
+  std::memset(&pi, 0, sizeof pi);
+  pi.version = PNG_IMAGE_VERSION;
+  pi.width = static_cast<png_uint_32>(image.width);
+  pi.height = static_cast<png_uint_32>(image.height);
+  pi.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&pi, nullptr, &size, 0, image.pixels.data(), 0, nullptr)) {
+    error = std::string("PNG encoding failed: ") + pi.message;
+    png_image_free(&pi);
+    return false;
+  }
+  std::vector<std::uint8_t> bytes(size);
+  if (!png_image_write_to_memory(&pi, bytes.data(), &size, 0, image.pixels.data(), 0,
+                                 nullptr)) {
+    error = std::string("PNG encoding failed: ") + pi.message;
+    png_image_free(&pi);
+    return false;
+  }
+  png_image_free(&pi);
+  bytes.resize(size);
+
+  const fs::path target(path);
+  fs::path tmp = target;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      error = "cannot write " + tmp.string();
+      return false;
+    }
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      error = "cannot write " + tmp.string();
+      std::error_code ec;
+      fs::remove(tmp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, target, ec);
+  if (ec) {
+    error = "cannot replace " + path + ": " + ec.message();
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+rgba_image crop(const rgba_image& image, int x, int y, int w, int h) {
+  rgba_image out = make_image(w, h);
+  for (int row = 0; row < h; ++row) {
+    const int sy = y + row;
+    if (sy < 0 || sy >= image.height) continue;
+    for (int col = 0; col < w; ++col) {
+      const int sx = x + col;
+      if (sx < 0 || sx >= image.width) continue;
+      std::memcpy(out.at(col, row), image.at(sx, sy), 4);
+    }
+  }
+  return out;
+}
+
+}  // namespace px::gfx

@@ -1,0 +1,356 @@
+// The renderer's core: creation, the frame, targets and projection, blending, the batch.
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/entity/log.hpp"
+#include "runtime/gfx/renderer_impl.hpp"
+#include "runtime/platform/platform.hpp"
+
+namespace px::gfx {
+
+namespace {
+
+std::uint8_t to_byte(double v) {
+  if (!(v > 0)) return 0;
+  if (v >= 1) return 255;
+  return static_cast<std::uint8_t>(std::lround(v * 255.0));
+}
+
+// The picture shown for a sprite that failed to load: a magenta and white checkerboard
+// with a dark frame, loud enough to be noticed, harmless to a child.
+rgba_image placeholder_image() {
+  constexpr int size = 64;
+  rgba_image img = make_image(size, size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      std::uint8_t* p = img.at(x, y);
+      const bool edge = x < 2 || y < 2 || x >= size - 2 || y >= size - 2;
+      const bool check = ((x / 8) + (y / 8)) % 2 == 0;
+      const std::uint32_t c = edge ? 0x202020u : check ? 0xFF00FFu : 0xFFFFFFu;
+      p[0] = static_cast<std::uint8_t>(c & 255u);
+      p[1] = static_cast<std::uint8_t>((c >> 8) & 255u);
+      p[2] = static_cast<std::uint8_t>((c >> 16) & 255u);
+      p[3] = 255;
+    }
+  }
+  return img;
+}
+
+}  // namespace
+
+std::unique_ptr<renderer> renderer::create(platform& plat, std::string& error) {
+  return create(plat, PIXTERS_SHADER_DIR, error);
+}
+
+std::unique_ptr<renderer> renderer::create(platform& plat, const std::string& shader_dir,
+                                           std::string& error) {
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 is needed, the context offers " +
+            std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10);
+    return nullptr;
+  }
+  auto p = std::make_unique<impl>();
+  p->plat = &plat;
+  p->shader_dir = shader_dir;
+  p->vao = make_vertex_array();
+  p->vbo = make_buffer();
+  p->ibo = make_buffer();
+  glBindVertexArray(p->vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, p->vbo.get());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p->ibo.get());
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  const auto stride = static_cast<GLsizei>(sizeof(gpu_vertex));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(gpu_vertex, x)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(gpu_vertex, u)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(gpu_vertex, r)));
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+
+  std::unique_ptr<renderer> r(new renderer(std::move(p)));
+  impl& m = *r->p_;
+  m.default_shader = r->shader("shd_default");
+  if (m.default_shader == no_shader) {
+    error = "the default shader shd_default does not build (see the log)";
+    return nullptr;
+  }
+  m.current_shader = m.default_shader;
+  m.placeholder = m.make_sprite(placeholder_image(), 1, 32, 32);
+  m.white_sprite = m.make_sprite(make_image(1, 1, c_white, 255), 1, 0, 0);
+  int w = 0, h = 0;
+  plat.window_size(w, h);
+  m.port_w = std::max(1, w);
+  m.port_h = std::max(1, h);
+  m.app_surface = r->surface_create(m.port_w, m.port_h);
+  if (m.app_surface == no_surface) {
+    error = "cannot create the game image";
+    return nullptr;
+  }
+  m.apply_blend();
+  return r;
+}
+
+renderer::renderer(std::unique_ptr<impl> p) : p_(std::move(p)) {}
+renderer::~renderer() = default;
+
+// ---------------------------------------------------------------------------------------
+// impl helpers
+
+void renderer::impl::log_once(const std::string& key, const std::string& line) {
+  if (logged.insert(key).second) log_line("gfx: " + line);
+}
+
+void renderer::impl::apply_blend() {
+  switch (blend) {
+    case blend_mode::off:
+      glDisable(GL_BLEND);
+      break;
+    case blend_mode::normal:
+      glEnable(GL_BLEND);
+      glBlendEquation(GL_FUNC_ADD);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case blend_mode::separate_alpha:
+      glEnable(GL_BLEND);
+      glBlendEquation(GL_FUNC_ADD);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_DST_ALPHA);
+      break;
+    case blend_mode::add:
+      glEnable(GL_BLEND);
+      glBlendEquation(GL_FUNC_ADD);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      break;
+  }
+}
+
+void renderer::impl::bind_target(const target_state& t) {
+  const surface_data* s = surface(t.surface);
+  if (!s) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, s->fbo.get());
+  glViewport(0, 0, s->tex->width, s->tex->height);
+  // Surfaces keep their top row first in memory: layout y = view.y lands on GL row 0.
+  const double sx = t.view.w != 0 ? 2.0 / t.view.w : 0;
+  const double sy = t.view.h != 0 ? 2.0 / t.view.h : 0;
+  matrix = {};
+  matrix[0] = static_cast<float>(sx);
+  matrix[5] = static_cast<float>(sy);
+  matrix[10] = 1;
+  matrix[12] = static_cast<float>(-1.0 - t.view.x * sx);
+  matrix[13] = static_cast<float>(-1.0 - t.view.y * sy);
+  matrix[15] = 1;
+  ++matrix_serial;
+}
+
+void renderer::impl::push_target_state(int surf, const view_rect& view) {
+  flush();
+  targets.push_back({surf, view});
+  bind_target(targets.back());
+}
+
+gpu_vertex renderer::impl::vertex(double x, double y, double u, double v, std::uint32_t colour,
+                                  double alpha) const {
+  return gpu_vertex{static_cast<float>(x),
+                    static_cast<float>(y),
+                    static_cast<float>(u),
+                    static_cast<float>(v),
+                    static_cast<std::uint8_t>(colour & 255u),
+                    static_cast<std::uint8_t>((colour >> 8) & 255u),
+                    static_cast<std::uint8_t>((colour >> 16) & 255u),
+                    to_byte(alpha)};
+}
+
+void renderer::impl::use_texture(const std::shared_ptr<texture_obj>& tex) {
+  if (batch_tex != tex) {
+    flush();
+    batch_tex = tex;
+  }
+  if (verts.size() > 60000) flush();
+}
+
+void renderer::impl::add_quad(const std::shared_ptr<texture_obj>& tex,
+                              const std::array<gpu_vertex, 4>& q) {
+  use_texture(tex);
+  const auto base = static_cast<std::uint32_t>(verts.size());
+  verts.insert(verts.end(), q.begin(), q.end());
+  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+}
+
+void renderer::impl::flush() {
+  if (indices.empty()) {
+    verts.clear();
+    return;
+  }
+  if (targets.empty()) {
+    verts.clear();
+    indices.clear();
+    return;
+  }
+  use_program_for_draw();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, batch_tex ? batch_tex->tex.get() : 0);
+  glBindVertexArray(vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, vbo.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(gpu_vertex)),
+               verts.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo.get());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+  ++stats.draw_calls;
+  stats.triangles += static_cast<int>(indices.size() / 3);
+  verts.clear();
+  indices.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// The frame
+
+void renderer::begin_draw() {
+  impl& m = *p_;
+  m.flush();
+  m.targets.clear();
+  surface_data* app = m.surface(m.app_surface);
+  if (!app) {
+    m.log_once("no-app", "the game image is gone; recreating it");
+    m.app_surface = surface_create(m.port_w, m.port_h);
+  } else if (app->tex->width != m.port_w || app->tex->height != m.port_h) {
+    surface_resize(m.app_surface, m.port_w, m.port_h);
+  }
+  m.push_target_state(m.app_surface, m.camera);
+  clear(m.clear_colour, m.clear_alpha);
+}
+
+void renderer::begin_gui() {
+  impl& m = *p_;
+  m.flush();
+  m.targets.clear();
+  m.push_target_state(m.app_surface, view_rect{0, 0, double(m.port_w), double(m.port_h)});
+}
+
+void renderer::compose() {
+  impl& m = *p_;
+  m.flush();
+  m.targets.clear();
+  int w = 0, h = 0;
+  m.plat->drawable_size(w, h);
+  w = std::max(1, w);
+  h = std::max(1, h);
+  if (!surface_exists(m.window_surface)) {
+    m.window_surface = surface_create(w, h);
+  } else if (surface_width(m.window_surface) != w || surface_height(m.window_surface) != h) {
+    surface_resize(m.window_surface, w, h);
+  }
+  int ww = 0, wh = 0;
+  m.plat->window_size(ww, wh);
+  // Drawing is in window pixels; a high-density drawable only scales them.
+  m.push_target_state(m.window_surface,
+                      view_rect{0, 0, double(std::max(1, ww)), double(std::max(1, wh))});
+  const blend_mode saved_blend = m.blend;
+  const int saved_shader = m.current_shader;
+  clear(c_black, 1);
+  if (m.auto_present || !m.composer) {
+    double dx = 0, dy = 0;
+    compose_offset(dx, dy);
+    set_blend(blend_mode::off);
+    shader_reset();
+    draw_surface_ext(m.app_surface, dx, dy, 1, 1, c_white, 1);
+  } else {
+    m.composer();
+  }
+  m.flush();
+  if (m.blend != saved_blend) set_blend(saved_blend);
+  if (m.current_shader != saved_shader && shader_exists(saved_shader)) shader_set(saved_shader);
+}
+
+void renderer::present() {
+  impl& m = *p_;
+  m.flush();
+  const surface_data* win = m.surface(m.window_surface);
+  if (win) {
+    const unsigned target = m.plat->window_framebuffer();
+    int w = win->tex->width, h = win->tex->height;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, win->fbo.get());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    // The window's rows run bottom-up; the surface keeps the top row first.
+    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+  }
+  m.plat->swap_buffers();
+  m.targets.clear();
+  m.last_stats = m.stats;
+  m.stats = {};
+}
+
+void renderer::flush() { p_->flush(); }
+const frame_stats& renderer::last_frame_stats() const { return p_->last_stats; }
+const frame_stats& renderer::stats() const { return p_->stats; }
+
+// ---------------------------------------------------------------------------------------
+// Camera, port, window
+
+void renderer::set_camera(const view_rect& view) {
+  impl& m = *p_;
+  m.camera = view;
+  if (!m.targets.empty() && m.targets.size() == 1 && m.targets.back().surface == m.app_surface) {
+    m.flush();
+    m.targets.back().view = view;
+    m.bind_target(m.targets.back());
+  }
+}
+const view_rect& renderer::camera() const { return p_->camera; }
+
+void renderer::set_port(int width, int height) {
+  impl& m = *p_;
+  if (width < 1 || height < 1) return;
+  m.port_w = width;
+  m.port_h = height;
+}
+int renderer::port_width() const { return p_->port_w; }
+int renderer::port_height() const { return p_->port_h; }
+int renderer::application_surface() const { return p_->app_surface; }
+void renderer::window_size(int& width, int& height) const { p_->plat->window_size(width, height); }
+
+void renderer::compose_offset(double& dx, double& dy) const {
+  int w = 0, h = 0;
+  p_->plat->window_size(w, h);
+  dx = (w - p_->port_w) / 2.0;
+  dy = (h - p_->port_h) / 2.0;
+}
+
+void renderer::set_auto_present(bool on) { p_->auto_present = on; }
+bool renderer::auto_present() const { return p_->auto_present; }
+void renderer::set_composer(std::function<void()> composer) { p_->composer = std::move(composer); }
+void renderer::set_clear_colour(std::uint32_t colour, double alpha) {
+  p_->clear_colour = colour;
+  p_->clear_alpha = alpha;
+}
+
+void renderer::set_projection(const view_rect& view) {
+  impl& m = *p_;
+  if (m.targets.empty()) return;
+  m.flush();
+  m.targets.back().view = view;
+  m.bind_target(m.targets.back());
+}
+
+// ---------------------------------------------------------------------------------------
+// Blending
+
+void renderer::set_blend(blend_mode mode) {
+  impl& m = *p_;
+  if (mode == m.blend) return;
+  m.flush();
+  m.blend = mode;
+  m.apply_blend();
+}
+blend_mode renderer::blend() const { return p_->blend; }
+
+}  // namespace px::gfx

@@ -1,0 +1,268 @@
+// Sprites: textures with frames, origin, speed, bounding box and the exact alpha mask.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "runtime/gfx/renderer_impl.hpp"
+
+namespace px::gfx {
+
+std::shared_ptr<texture_obj> upload_texture(const rgba_image& image) {
+  auto t = std::make_shared<texture_obj>();
+  t->tex = make_texture();
+  t->width = image.width;
+  t->height = image.height;
+  glBindTexture(GL_TEXTURE_2D, t->tex.get());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, image.pixels.empty() ? nullptr : image.pixels.data());
+  return t;
+}
+
+void set_texture_repeat(texture_obj& t, bool repeat) {
+  if (t.repeat == repeat) return;
+  t.repeat = repeat;
+  glBindTexture(GL_TEXTURE_2D, t.tex.get());
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+sprite_data* renderer::impl::sprite(int id) {
+  if (id < 0 || id >= static_cast<int>(sprites.size())) return nullptr;
+  sprite_data& s = sprites[static_cast<std::size_t>(id)];
+  return s.used ? &s : nullptr;
+}
+const sprite_data* renderer::impl::sprite(int id) const {
+  if (id < 0 || id >= static_cast<int>(sprites.size())) return nullptr;
+  const sprite_data& s = sprites[static_cast<std::size_t>(id)];
+  return s.used ? &s : nullptr;
+}
+
+int renderer::impl::add_sprite(sprite_data s) {
+  s.used = true;
+  // Ids are not reused: a stale id held by an entity must not find a newer picture.
+  sprites.push_back(std::move(s));
+  return static_cast<int>(sprites.size() - 1);
+}
+
+int renderer::impl::make_sprite(const rgba_image& strip, int frames, double xo, double yo) {
+  if (strip.empty() || frames < 1 || strip.width % frames != 0) return no_sprite;
+  sprite_data s;
+  s.tex = upload_texture(strip);
+  s.frames = frames;
+  s.frame_w = strip.width / frames;
+  s.frame_h = strip.height;
+  s.xorigin = xo;
+  s.yorigin = yo;
+  s.alpha.resize(static_cast<std::size_t>(strip.width) * static_cast<std::size_t>(strip.height));
+  int l = s.frame_w, t = s.frame_h, r = 0, b = 0;
+  for (int y = 0; y < strip.height; ++y) {
+    for (int x = 0; x < strip.width; ++x) {
+      const std::uint8_t a = strip.at(x, y)[3];
+      s.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(strip.width) +
+              static_cast<std::size_t>(x)] = a;
+      if (a) {
+        const int fx = x % s.frame_w;
+        l = std::min(l, fx);
+        r = std::max(r, fx + 1);
+        t = std::min(t, y);
+        b = std::max(b, y + 1);
+      }
+    }
+  }
+  if (r > l && b > t) s.bbox = rect{double(l), double(t), double(r), double(b)};
+  return add_sprite(std::move(s));
+}
+
+int renderer::impl::wrap_frame(const sprite_data& s, double frame) const {
+  if (s.frames <= 1 || !std::isfinite(frame)) return 0;
+  const int n = s.frames;
+  int f = static_cast<int>(std::floor(frame)) % n;
+  if (f < 0) f += n;
+  return f;
+}
+
+void renderer::impl::frame_uv(const sprite_data& s, int frame, double left, double top,
+                              double w, double h, double& u0, double& v0, double& u1,
+                              double& v1) const {
+  const double tw = s.tex->width, th = s.tex->height;
+  const double fx = double(frame) * s.frame_w;
+  u0 = (fx + left) / tw;
+  u1 = (fx + left + w) / tw;
+  v0 = top / th;
+  v1 = (top + h) / th;
+}
+
+// ---------------------------------------------------------------------------------------
+
+int renderer::sprite_add(const std::string& path, int frames, double xorigin, double yorigin,
+                         std::string& error) {
+  rgba_image img;
+  if (!load_png(path, img, error)) return no_sprite;
+  if (frames < 1) frames = 1;
+  if (img.width % frames != 0) {
+    error = path + ": width " + std::to_string(img.width) + " does not split into " +
+            std::to_string(frames) + " frames";
+    return no_sprite;
+  }
+  return p_->make_sprite(img, frames, xorigin, yorigin);
+}
+
+int renderer::sprite_add_frames(const std::vector<std::string>& paths, double xorigin,
+                                double yorigin, std::string& error) {
+  if (paths.empty()) {
+    error = "no frames given";
+    return no_sprite;
+  }
+  std::vector<rgba_image> frames(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (!load_png(paths[i], frames[i], error)) return no_sprite;
+    if (frames[i].width != frames[0].width || frames[i].height != frames[0].height) {
+      error = paths[i] + ": frame size differs from " + paths[0];
+      return no_sprite;
+    }
+  }
+  const int fw = frames[0].width, fh = frames[0].height;
+  rgba_image strip = make_image(fw * static_cast<int>(frames.size()), fh);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    for (int y = 0; y < fh; ++y) {
+      std::memcpy(strip.at(static_cast<int>(i) * fw, y), frames[i].at(0, y),
+                  static_cast<std::size_t>(fw) * 4);
+    }
+  }
+  return p_->make_sprite(strip, static_cast<int>(frames.size()), xorigin, yorigin);
+}
+
+int renderer::sprite_from_image(const rgba_image& image, int frames, double xorigin,
+                                double yorigin) {
+  return p_->make_sprite(image, std::max(1, frames), xorigin, yorigin);
+}
+
+int renderer::sprite_from_rgba(const std::uint8_t* rgba, int width, int height, double xorigin,
+                               double yorigin) {
+  if (!rgba || width <= 0 || height <= 0) return no_sprite;
+  rgba_image img;
+  img.width = width;
+  img.height = height;
+  img.pixels.assign(rgba, rgba + static_cast<std::size_t>(width) *
+                                     static_cast<std::size_t>(height) * 4);
+  return p_->make_sprite(img, 1, xorigin, yorigin);
+}
+
+int renderer::sprite_from_surface(int surface, int x, int y, int width, int height,
+                                  double xorigin, double yorigin) {
+  rgba_image img;
+  if (width <= 0 || height <= 0 || !surface_read(surface, x, y, width, height, img)) {
+    return no_sprite;
+  }
+  return p_->make_sprite(img, 1, xorigin, yorigin);
+}
+
+int renderer::sprite_add_custom(std::unique_ptr<custom_sprite> sprite) {
+  if (!sprite) return no_sprite;
+  sprite_data s;
+  s.frames = std::max(1, sprite->frames());
+  s.frame_w = sprite->width();
+  s.frame_h = sprite->height();
+  s.custom = std::move(sprite);
+  return p_->add_sprite(std::move(s));
+}
+
+custom_sprite* renderer::sprite_custom(int sprite) const {
+  const sprite_data* s = p_->sprite(sprite);
+  return s ? s->custom.get() : nullptr;
+}
+
+void renderer::sprite_delete(int sprite) {
+  impl& m = *p_;
+  if (sprite == m.placeholder || sprite == m.white_sprite || sprite == m.font_sprite) return;
+  sprite_data* s = m.sprite(sprite);
+  if (!s) return;
+  // The batch may still hold the texture; it keeps its own reference until drawn.
+  *s = sprite_data{};
+}
+
+bool renderer::sprite_exists(int sprite) const { return p_->sprite(sprite) != nullptr; }
+int renderer::placeholder_sprite() const { return p_->placeholder; }
+
+int renderer::sprite_width(int sprite) const {
+  const sprite_data* s = p_->sprite(sprite);
+  return s ? (s->custom ? s->custom->width() : s->frame_w) : 0;
+}
+int renderer::sprite_height(int sprite) const {
+  const sprite_data* s = p_->sprite(sprite);
+  return s ? (s->custom ? s->custom->height() : s->frame_h) : 0;
+}
+int renderer::sprite_frames(int sprite) const {
+  const sprite_data* s = p_->sprite(sprite);
+  return s ? (s->custom ? std::max(1, s->custom->frames()) : s->frames) : 0;
+}
+double renderer::sprite_xorigin(int sprite) const {
+  const sprite_data* s = p_->sprite(sprite);
+  return s ? s->xorigin : 0;
+}
+double renderer::sprite_yorigin(int sprite) const {
+  const sprite_data* s = p_->sprite(sprite);
+  return s ? s->yorigin : 0;
+}
+void renderer::sprite_set_origin(int sprite, double xorigin, double yorigin) {
+  if (sprite_data* s = p_->sprite(sprite)) {
+    s->xorigin = xorigin;
+    s->yorigin = yorigin;
+  }
+}
+double renderer::sprite_speed(int sprite) const {
+  const sprite_data* s = p_->sprite(sprite);
+  return s ? s->speed : 1;
+}
+void renderer::sprite_set_speed(int sprite, double speed) {
+  if (sprite_data* s = p_->sprite(sprite)) s->speed = speed;
+}
+
+rect renderer::sprite_bbox(int sprite) const {
+  const sprite_data* s = p_->sprite(sprite);
+  return s ? s->bbox : rect{};
+}
+
+bool renderer::sprite_pixel_opaque(int sprite, int frame, int px, int py) const {
+  const sprite_data* s = p_->sprite(sprite);
+  if (!s || s->custom || s->alpha.empty()) return false;
+  if (px < 0 || py < 0 || px >= s->frame_w || py >= s->frame_h) return false;
+  const int f = p_->wrap_frame(*s, frame);
+  const std::size_t stride = static_cast<std::size_t>(s->frame_w) * static_cast<std::size_t>(s->frames);
+  return s->alpha[static_cast<std::size_t>(py) * stride +
+                  static_cast<std::size_t>(f * s->frame_w + px)] > 0;
+}
+
+bool renderer::sprite_hit(int sprite, double frame, double x, double y, double xscale,
+                          double yscale, double angle, double px, double py) const {
+  const sprite_data* s = p_->sprite(sprite);
+  if (!s || s->custom || xscale == 0 || yscale == 0) return false;
+  // Undo the drawing transform: translate, rotate back, unscale, add the origin.
+  const double a = angle * M_PI / 180.0;
+  const double c = std::cos(a), sn = std::sin(a);
+  const double dx = px - x, dy = py - y;
+  const double rx = dx * c - dy * sn;
+  const double ry = dx * sn + dy * c;
+  const double lx = rx / xscale + s->xorigin;
+  const double ly = ry / yscale + s->yorigin;
+  return sprite_pixel_opaque(sprite, p_->wrap_frame(*s, frame),
+                             static_cast<int>(std::floor(lx)), static_cast<int>(std::floor(ly)));
+}
+
+rgba_image renderer::sprite_image(int sprite, int frame) const {
+  const sprite_data* s = p_->sprite(sprite);
+  if (!s || s->custom) return {};
+  const int f = p_->wrap_frame(*s, frame);
+  rgba_image strip = make_image(s->tex->width, s->tex->height);
+  p_->flush();
+  glBindTexture(GL_TEXTURE_2D, s->tex->tex.get());
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, strip.pixels.data());
+  return crop(strip, f * s->frame_w, 0, s->frame_w, s->frame_h);
+}
+
+}  // namespace px::gfx

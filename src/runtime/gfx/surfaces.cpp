@@ -1,0 +1,223 @@
+// Surfaces: framebuffer objects with a texture, the target stack, clearing and read-back.
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/gfx/renderer_impl.hpp"
+
+namespace px::gfx {
+
+namespace {
+constexpr int max_surface_side = 16384;
+}
+
+surface_data* renderer::impl::surface(int id) {
+  if (id < 0 || id >= static_cast<int>(surfaces.size())) return nullptr;
+  surface_data& s = surfaces[static_cast<std::size_t>(id)];
+  return s.used ? &s : nullptr;
+}
+const surface_data* renderer::impl::surface(int id) const {
+  if (id < 0 || id >= static_cast<int>(surfaces.size())) return nullptr;
+  const surface_data& s = surfaces[static_cast<std::size_t>(id)];
+  return s.used ? &s : nullptr;
+}
+
+namespace {
+
+bool build_surface(surface_data& s, int width, int height) {
+  s.tex = upload_texture(make_image(width, height));
+  s.fbo = make_framebuffer();
+  glBindFramebuffer(GL_FRAMEBUFFER, s.fbo.get());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.tex->tex.get(),
+                         0);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+}  // namespace
+
+int renderer::surface_create(int width, int height) {
+  impl& m = *p_;
+  if (width <= 0 || height <= 0 || width > max_surface_side || height > max_surface_side) {
+    m.log_once("surf-size", "surface size out of range: " + std::to_string(width) + " x " +
+                                std::to_string(height));
+    return no_surface;
+  }
+  m.flush();
+  surface_data s;
+  const bool ok = build_surface(s, width, height);
+  if (!m.targets.empty()) m.bind_target(m.targets.back());
+  if (!ok) {
+    m.log_once("surf-fbo", "framebuffer incomplete for a surface");
+    return no_surface;
+  }
+  s.used = true;
+  m.surfaces.push_back(std::move(s));
+  return static_cast<int>(m.surfaces.size() - 1);
+}
+
+bool renderer::surface_exists(int surface) const { return p_->surface(surface) != nullptr; }
+
+void renderer::surface_free(int surface) {
+  impl& m = *p_;
+  if (surface == m.app_surface || surface == m.window_surface) return;
+  surface_data* s = m.surface(surface);
+  if (!s) return;
+  for (const target_state& t : m.targets) {
+    if (t.surface == surface) {
+      m.log_once("free-target", "a surface was freed while being drawn into");
+      break;
+    }
+  }
+  m.flush();
+  std::erase_if(m.targets, [&](const target_state& t) { return t.surface == surface; });
+  *s = surface_data{};
+  if (!m.targets.empty()) {
+    m.bind_target(m.targets.back());
+  }
+}
+
+int renderer::surface_width(int surface) const {
+  const surface_data* s = p_->surface(surface);
+  return s ? s->tex->width : 0;
+}
+int renderer::surface_height(int surface) const {
+  const surface_data* s = p_->surface(surface);
+  return s ? s->tex->height : 0;
+}
+
+void renderer::surface_resize(int surface, int width, int height) {
+  impl& m = *p_;
+  surface_data* s = m.surface(surface);
+  if (!s || width <= 0 || height <= 0 || width > max_surface_side ||
+      height > max_surface_side) {
+    return;
+  }
+  if (s->tex->width == width && s->tex->height == height) return;
+  m.flush();
+  surface_data fresh;
+  if (!build_surface(fresh, width, height)) {
+    m.log_once("surf-fbo", "framebuffer incomplete for a surface");
+  } else {
+    fresh.used = true;
+    *s = std::move(fresh);
+  }
+  if (!m.targets.empty()) m.bind_target(m.targets.back());
+}
+
+bool renderer::push_target(int surface) {
+  impl& m = *p_;
+  const surface_data* s = m.surface(surface);
+  if (!s) {
+    m.log_once("push" + std::to_string(surface),
+               "drawing into a surface that does not exist (" + std::to_string(surface) + ")");
+    return false;
+  }
+  m.push_target_state(surface, view_rect{0, 0, double(s->tex->width), double(s->tex->height)});
+  return true;
+}
+
+void renderer::pop_target() {
+  impl& m = *p_;
+  if (m.targets.empty()) return;
+  m.flush();
+  m.targets.pop_back();
+  if (!m.targets.empty()) m.bind_target(m.targets.back());
+}
+
+int renderer::current_target() const {
+  const impl& m = *p_;
+  if (m.targets.empty()) return no_surface;
+  const int s = m.targets.back().surface;
+  return s == m.window_surface ? no_surface : s;
+}
+
+void renderer::clear(std::uint32_t colour, double alpha) {
+  impl& m = *p_;
+  m.flush();
+  if (m.targets.empty()) return;
+  glClearColor(static_cast<float>(colour_red(colour)) / 255.0f,
+               static_cast<float>(colour_green(colour)) / 255.0f,
+               static_cast<float>(colour_blue(colour)) / 255.0f,
+               static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void renderer::clear_zero() { clear(0, 0); }
+
+bool renderer::impl::read_pixels(int surf, int x, int y, int w, int h, rgba_image& out) {
+  const surface_data* s = surface(surf);
+  if (!s || w <= 0 || h <= 0) return false;
+  flush();
+  out = make_image(w, h);
+  // Only the part inside the surface is read; the rest stays zero.
+  const int sx0 = std::max(0, x), sy0 = std::max(0, y);
+  const int sx1 = std::min(s->tex->width, x + w), sy1 = std::min(s->tex->height, y + h);
+  if (sx1 > sx0 && sy1 > sy0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s->fbo.get());
+    glPixelStorei(GL_PACK_ROW_LENGTH, w);
+    // Surface rows are stored top row first, so GL row r is image row r.
+    glReadPixels(sx0, sy0, sx1 - sx0, sy1 - sy0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 out.at(sx0 - x, sy0 - y));
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    if (!targets.empty()) bind_target(targets.back());
+  }
+  return true;
+}
+
+bool renderer::surface_read(int surface, int x, int y, int width, int height,
+                            rgba_image& out) {
+  return p_->read_pixels(surface, x, y, width, height, out);
+}
+
+bool renderer::surface_save_png(int surface, int x, int y, int width, int height,
+                                const std::string& path, std::string& error) {
+  rgba_image img;
+  if (!surface_read(surface, x, y, width, height, img)) {
+    error = "no such surface or empty rectangle";
+    return false;
+  }
+  return save_png(path, img, error);
+}
+
+rgba_image renderer::read_window() {
+  impl& m = *p_;
+  rgba_image img;
+  const surface_data* s = m.surface(m.window_surface);
+  if (!s) return img;
+  m.read_pixels(m.window_surface, 0, 0, s->tex->width, s->tex->height, img);
+  return img;
+}
+
+bool renderer::screenshot(const std::string& path, std::string& error) {
+  rgba_image img = read_window();
+  if (img.empty()) {
+    error = "no frame has been drawn yet";
+    return false;
+  }
+  // The window image is opaque; drop whatever alpha the composition left.
+  for (std::size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+  return save_png(path, img, error);
+}
+
+int renderer::screen_to_sprite() {
+  impl& m = *p_;
+  const surface_data* app = m.surface(m.app_surface);
+  if (!app) return no_sprite;
+  const int w = app->tex->width, h = app->tex->height;
+  const int scratch = surface_create(w, h);
+  if (scratch == no_surface) return no_sprite;
+  const blend_mode saved_blend = m.blend;
+  const int saved_shader = m.current_shader;
+  push_target(scratch);
+  clear(c_white, 1);
+  set_blend(blend_mode::off);
+  shader_reset();
+  draw_surface_ext(m.app_surface, 0, 0, 1, 1, c_white, 1);
+  pop_target();
+  set_blend(saved_blend);
+  if (shader_exists(saved_shader)) shader_set(saved_shader);
+  const int sprite = sprite_from_surface(scratch, 0, 0, w, h, w / 2, h / 2);
+  surface_free(scratch);
+  return sprite;
+}
+
+}  // namespace px::gfx

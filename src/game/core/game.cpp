@@ -267,6 +267,7 @@ nlohmann::json game::state_json() const {
     entities[e->type_name()].push_back(std::move(j));
   }
   out["entities"] = std::move(entities);
+  if (ctx_.svc) ctx_.svc->describe(out["services"]);
   return out;
 }
 

@@ -75,6 +75,7 @@ bool address_opener::open(const std::string& address) {
   }
   log_line("open address: " + address);
   opened_.push_back(address);
+  if (opened_.size() > 32) opened_.erase(opened_.begin());
   if (!launch_) return true;
   if (!launch_(address)) {
     log_line("open address: the viewer did not start");

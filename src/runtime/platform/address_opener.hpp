@@ -28,6 +28,7 @@ class address_opener {
   // Collects viewers that have exited (called once per frame).
   void reap();
 
+  // The latest addresses opened (or handed to the viewer), oldest first.
   const std::vector<std::string>& opened() const { return opened_; }
 
   // Opens addresses with xdg-open (started by posix_spawnp, reaped by reap()).

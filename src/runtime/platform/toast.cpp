@@ -6,6 +6,8 @@ namespace px {
 
 void toast_queue::push_toast(const std::string& text) {
   log_line("toast: " + text);
+  history_.push_back(text);
+  if (history_.size() > 16) history_.pop_front();
   if (queue_.empty()) frames_left_ = frames_shown_;
   queue_.push_back(text);
   // Keep the one on screen; drop the oldest waiting ones.

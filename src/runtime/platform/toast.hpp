@@ -21,12 +21,15 @@ class toast_queue {
   const std::string& current() const;
   int frames_left() const { return frames_left_; }
   std::size_t waiting() const { return queue_.size(); }
+  // The latest texts pushed, oldest first (the state dump shows them).
+  const std::deque<std::string>& history() const { return history_; }
 
  private:
   int frames_shown_;
   std::size_t max_waiting_;
   std::deque<std::string> queue_;  // front is the one shown while frames_left_ > 0
   int frames_left_ = 0;
+  std::deque<std::string> history_;
 };
 
 // The store-rating prompt. There is no store on the desktop: the request is logged and

@@ -83,6 +83,21 @@ void services::frame() {
   addresses->reap();
 }
 
+void services::describe(nlohmann::json& out) const {
+  out["toast"] = toasts->current();
+  out["toasts"] = nlohmann::json(std::vector<std::string>(toasts->history().begin(),
+                                                          toasts->history().end()));
+  out["rating_prompts"] = rating->shown();
+  out["opened"] = addresses->opened();
+  out["network"] = network->online() ? "on" : "off";
+  out["device_lang"] = device_lang_;
+  out["ads"] = {{"initialised", ads->initialised()},
+                {"user_age", ads->user_age() ? nlohmann::json(*ads->user_age()) : nullptr}};
+  out["packs"] = {{"busy", packs->busy()}};
+  out["assets_copy_sent"] = asset_report->sent();
+  out["promo"] = promo->initialised();
+}
+
 std::string services::store_page() const {
   return config_text(config_, ios_ ? "store_page_ios" : "store_page_other");
 }

@@ -49,6 +49,9 @@ class services {
 
   // Once per frame, after the world's frame: timers of the simulated SDKs, toast, viewers.
   void frame();
+  // What a script may check: {"toast", "toasts", "rating_prompts", "opened", "network",
+  // "device_lang", "ads": {...}, "packs": {"busy"}, "assets_copy_sent", "promo"}.
+  void describe(nlohmann::json& out) const;
 
   bool phone() const { return phone_; }
   bool ios() const { return ios_; }

@@ -14,7 +14,7 @@ namespace px::test {
 // A sine tone of the given length; amplitude 0..1 of full scale.
 inline void write_tone_ogg(const std::filesystem::path& path, double seconds, int channels = 1,
                            int rate = 48000, double freq = 440.0, double amplitude = 0.5) {
-  std::filesystem::create_directories(path.parent_path());
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   std::FILE* f = std::fopen(path.string().c_str(), "wb");
   if (!f) throw std::runtime_error("cannot write " + path.string());
   vorbis_info vi;

@@ -300,6 +300,7 @@ TEST_F(sound_loopback, damaged_files_are_refused_and_logged_once) {
       {"snd_empty", ""},
       {"snd_garbage", std::string(4096, '\x7f')},
       {"snd_cut_header", good.substr(0, 120)},
+      {"snd_cut_end", good.substr(0, good.size() * 9 / 10)},  // a download cut short
       {"snd_bad_header", flipped},
       {"snd_wave", "RIFF\x24\x00\x00\x00WAVEfmt " + std::string(64, '\0')},
   };
@@ -400,6 +401,17 @@ TEST(sound_none, every_call_succeeds_and_nothing_sounds) {
   wav w = read_wav(o.dump_path);
   EXPECT_EQ(w.frames(), 30u);
   EXPECT_EQ(w.frame_rms(10), 0.0);
+}
+
+// Without a sound card the game still runs: silent, with one line saying why.
+TEST(sound_none, a_device_that_cannot_open_falls_back_to_silence) {
+  log_capture log;
+  sound::sound_options o;
+  o.kind = backend::device;
+  auto s = sound::make_sound_system(o);
+  if (s->kind() == backend::device) GTEST_SKIP() << "this machine has a sound device";
+  EXPECT_EQ(s->kind(), backend::none);
+  EXPECT_EQ(log.count("running silent"), 1);
 }
 
 }  // namespace

@@ -64,10 +64,19 @@ ogg_decoder::ogg_decoder(std::unique_ptr<state> s) : s_(std::move(s)) {}
 ogg_decoder::~ogg_decoder() = default;
 
 std::unique_ptr<ogg_decoder> ogg_decoder::open(const std::string& path, std::string& error) {
-  auto st = std::make_unique<state>();
-  st->file.reset(std::fopen(path.c_str(), "rb"));
-  if (!st->file) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
     error = std::strerror(errno);
+    return nullptr;
+  }
+  return open(f, error);
+}
+
+std::unique_ptr<ogg_decoder> ogg_decoder::open(std::FILE* file, std::string& error) {
+  auto st = std::make_unique<state>();
+  st->file.reset(file);
+  if (!st->file) {
+    error = "no file";
     return nullptr;
   }
   ov_callbacks cb{read_cb, seek_cb, nullptr, tell_cb};
@@ -95,6 +104,10 @@ std::unique_ptr<ogg_decoder> ogg_decoder::open(const std::string& path, std::str
   d->rate_ = static_cast<int>(info->rate);
   ogg_int64_t total = ov_pcm_total(&d->s_->vf, -1);
   d->total_frames_ = total < 0 ? -1 : static_cast<std::int64_t>(total);
+  if (d->total_frames_ == 0) {  // also a file cut short before its first full page
+    error = "no audio in the file";
+    return nullptr;
+  }
   return d;
 }
 

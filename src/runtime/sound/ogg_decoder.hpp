@@ -1,6 +1,7 @@
 #pragma once
 // Ogg Vorbis decoding (libvorbisfile) to interleaved 16-bit samples.
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ class ogg_decoder {
   // Opens and checks the headers; null with a reason for a missing or damaged file, or one
   // with a layout we cannot play (only mono and stereo are).
   static std::unique_ptr<ogg_decoder> open(const std::string& path, std::string& error);
+  // The same from an open file, which the decoder then owns (closed in every case).
+  static std::unique_ptr<ogg_decoder> open(std::FILE* file, std::string& error);
   ~ogg_decoder();
   ogg_decoder(const ogg_decoder&) = delete;
   ogg_decoder& operator=(const ogg_decoder&) = delete;

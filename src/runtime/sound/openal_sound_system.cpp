@@ -97,6 +97,7 @@ class openal_sound_system final : public sound_system {
     if (slot* s = find(h)) release(*s);
   }
   void stop(std::string_view name) override {
+    if (name.empty()) return;  // file streams have no asset name
     make_current();
     for (auto& s : slots_) {
       if (s.v && s.v->asset == name) release(s);
@@ -108,6 +109,7 @@ class openal_sound_system final : public sound_system {
   }
   bool is_playing(sound_handle h) const override { return find(h) != nullptr; }
   bool is_playing(std::string_view name) const override {
+    if (name.empty()) return false;
     for (auto& s : slots_) {
       if (s.v && s.v->asset == name) return true;
     }
@@ -215,6 +217,7 @@ class openal_sound_system final : public sound_system {
   fade group_;
   std::uint64_t next_id_ = 0;
   std::vector<float> mix_;
+  std::vector<std::int16_t> scratch_;  // decoded stream samples on their way to a buffer
   std::unique_ptr<wav_dump> dump_;
   std::string dump_error_;
 };
@@ -402,10 +405,10 @@ void openal_sound_system::fill(slot& s) {
     v.queued.pop_front();
     v.free_bufs.push_back(b);
   }
-  std::vector<std::int16_t> pcm;
+  std::vector<std::int16_t>& pcm = scratch_;
+  pcm.resize(static_cast<std::size_t>(stream_chunk) * 2);
   bool rewound = false;
   while (!v.eof && !v.free_bufs.empty()) {
-    pcm.resize(static_cast<std::size_t>(stream_chunk) * v.channels);
     long n = v.dec->read(pcm.data(), stream_chunk);
     if (n == 0 && v.loop && !rewound && v.dec->rewind()) {
       rewound = true;  // once per fill, so an empty file cannot spin here

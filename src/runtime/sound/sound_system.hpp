@@ -42,7 +42,7 @@ struct sound_options {
   int max_voices = 32;     // sources shared by every sound and stream
   // Built-in sounds longer than this are decoded while they play instead of all at once
   // (music tracks), so a first play never stalls a frame.
-  double stream_assets_longer_than = 10.0;
+  double stream_assets_longer_than = 5.0;
 };
 
 class sound_system {

@@ -54,6 +54,7 @@ game::game(options opts) : opts_(std::move(opts)) {
 
 game::~game() {
   world_.clear();
+  toast_view_.reset();
   ctx_.svc.reset();  // stops a download before the world it posts to goes
   world_.hooks() = frame_hooks{};
 }
@@ -128,6 +129,12 @@ bool game::init_graphics(std::string& error) {
   }
   ctx_.gfx = renderer_.get();
   gfx::attach_to_world(*renderer_, world_);
+  // The toast goes over the finished window image, transitions included.
+  toast_view_ = std::make_unique<toast_view>(*ctx_.svc->toasts, *renderer_);
+  world_.hooks().present = [this, present = world_.hooks().present] {
+    if (toast_view_) toast_view_->draw();
+    if (present) present();
+  };
   ctx_.screenshot = [this](const std::string& path, std::string& err) {
     return renderer_->screenshot(path, err);
   };

@@ -12,6 +12,7 @@
 #include "runtime/platform/platform.hpp"
 #include "runtime/sound/sound_system.hpp"
 #include "runtime/services/services.hpp"
+#include "runtime/services/toast_view.hpp"
 
 namespace px {
 
@@ -88,6 +89,7 @@ class game {
   std::unique_ptr<sound::sound_system> sound_;
   std::unique_ptr<gfx::renderer> renderer_;  // after platform_: freed before its GL context
   game_context ctx_;
+  std::unique_ptr<toast_view> toast_view_;  // draws ctx_.svc's toast with renderer_
   bool quit_ = false;
 };
 

@@ -20,6 +20,7 @@ class toast_queue {
   // The text on screen now, "" when none.
   const std::string& current() const;
   int frames_left() const { return frames_left_; }
+  int frames_shown() const { return frames_shown_; }
   std::size_t waiting() const { return queue_.size(); }
   // The latest texts pushed, oldest first (the state dump shows them).
   const std::deque<std::string>& history() const { return history_; }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "test_support.hpp"
@@ -21,9 +22,12 @@ TEST(audio_dump, a_headless_run_writes_one_frame_of_samples_per_frame) {
     SCOPED_TRACE(audio);
     test::temp_dir d;
     auto out = d.path() / "out.wav";
+    auto state = d.path() / "state.json";
     auto r = test::run_pixters({"--headless", "--audio", audio, "--frames", "120", "--data-dir",
-                                (d.path() / "data").string(), "--audio-dump", out.string()});
+                                (d.path() / "data").string(), "--audio-dump", out.string(),
+                                "--dump-state", state.string()});
     ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(nlohmann::json::parse(test::read_file(state))["sound"]["backend"], audio);
     std::string wav = test::read_file(out);
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");

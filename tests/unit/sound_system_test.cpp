@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ogg_fixture.hpp"
 #include "runtime/entity/log.hpp"
 #include "test_support.hpp"
@@ -247,6 +249,14 @@ TEST_F(sound_loopback, pause_all_holds_every_sound_and_resume_all_restarts_them)
   EXPECT_NEAR(s->position(a), 0.1, 1e-6);
   EXPECT_NEAR(s->position(v), 0.1, 1e-6);
   EXPECT_EQ(s->position(b), 0.0);
+  nlohmann::json state;
+  s->describe(state);  // what a script's dump shows
+  EXPECT_EQ(state["backend"], "loopback");
+  ASSERT_EQ(state["playing"].size(), 3u);
+  EXPECT_EQ(state["playing"][0]["name"], "tone_1s");
+  EXPECT_EQ(state["playing"][1]["stream"], (dir.path() / "voice" / "line.ogg").string());
+  EXPECT_EQ(state["playing"][2]["loop"], true);
+  for (auto& p : state["playing"]) EXPECT_EQ(p["paused"], true);
 
   s->resume_all();
   run(*s, 6);

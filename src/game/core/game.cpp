@@ -275,6 +275,7 @@ nlohmann::json game::state_json() const {
   }
   out["entities"] = std::move(entities);
   if (ctx_.svc) ctx_.svc->describe(out["services"]);
+  if (sound_) sound_->describe(out["sound"]);
   return out;
 }
 

@@ -63,6 +63,10 @@ class null_sound_system final : public sound_system {
     if (dump_) dump_->write_silence(samples_per_frame);
   }
 
+  void describe(nlohmann::json& out) const override {
+    out = {{"backend", "none"}, {"group_gain", group_.value()}, {"playing", nlohmann::json::array()}};
+  }
+
   bool finish_dump(std::string& error) override { return !dump_ || dump_->finish(error); }
 
  private:

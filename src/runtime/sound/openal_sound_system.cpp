@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -39,6 +40,7 @@ struct asset {
 };
 
 struct stream_file {
+  std::string path;
   std::unique_ptr<ogg_decoder> dec;
   std::uint64_t voice = 0;  // the sound playing it, 0 when none
   bool played = false;
@@ -163,6 +165,7 @@ class openal_sound_system final : public sound_system {
   double position(sound_handle h) const override;
 
   void frame() override;
+  void describe(nlohmann::json& out) const override;
   bool finish_dump(std::string& error) override {
     if (!dump_error_.empty()) {
       error = dump_error_;
@@ -497,7 +500,7 @@ stream_handle openal_sound_system::open_stream(const std::string& path) {
     return {};
   }
   std::uint64_t id = ++next_id_;
-  streams_.emplace(id, stream_file{std::move(dec), 0, false});
+  streams_.emplace(id, stream_file{path, std::move(dec), 0, false});
   return {id};
 }
 
@@ -583,6 +586,31 @@ void openal_sound_system::frame() {
       release(s);
     }
   }
+}
+void openal_sound_system::describe(nlohmann::json& out) const {
+  std::vector<const slot*> busy;
+  for (auto& s : slots_) {
+    if (s.v) busy.push_back(&s);
+  }
+  std::sort(busy.begin(), busy.end(), [](auto* a, auto* b) { return a->v->id < b->v->id; });
+  nlohmann::json playing = nlohmann::json::array();
+  for (const slot* s : busy) {
+    const voice& v = *s->v;
+    nlohmann::json j;
+    if (v.stream_id) {
+      auto it = streams_.find(v.stream_id);
+      j["stream"] = it != streams_.end() ? it->second.path : std::string();
+    } else {
+      j["name"] = v.asset;
+    }
+    j["loop"] = v.loop;
+    j["priority"] = v.priority;
+    j["gain"] = v.gain.value();
+    j["position"] = position(sound_handle{v.id});
+    j["paused"] = v.paused();
+    playing.push_back(std::move(j));
+  }
+  out = {{"backend", backend_name(kind_)}, {"group_gain", group_.value()}, {"playing", playing}};
 }
 }  // namespace
 

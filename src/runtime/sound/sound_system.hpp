@@ -8,6 +8,7 @@
 // 48 kHz), so play positions, ends and fades are the same on every run.
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -93,6 +94,10 @@ class sound_system {
 
   // Once per game frame.
   virtual void frame() = 0;
+
+  // For the state dump: {"backend", "group_gain", "playing": [{"name" or "stream", "loop",
+  // "priority", "gain", "position", "paused"}]} in the order the sounds started.
+  virtual void describe(nlohmann::json& out) const = 0;
 
   // Completes the mix dump (renames it into place). Safe to call more than once; also done
   // when the system is destroyed. False with a reason when writing failed.

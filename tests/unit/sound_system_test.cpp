@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "ogg_fixture.hpp"
 #include "runtime/entity/log.hpp"

@@ -64,7 +64,8 @@ class null_sound_system final : public sound_system {
   }
 
   void describe(nlohmann::json& out) const override {
-    out = {{"backend", "none"}, {"group_gain", group_.value()}, {"playing", nlohmann::json::array()}};
+    out = {
+        {"backend", "none"}, {"group_gain", group_.value()}, {"playing", nlohmann::json::array()}};
   }
 
   bool finish_dump(std::string& error) override { return !dump_ || dump_->finish(error); }

@@ -1,0 +1,102 @@
+#include "runtime/skeleton/skeleton_loader.hpp"
+
+#include <png.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "runtime/skeleton/skeleton_json.hpp"
+
+namespace px::skel {
+namespace {
+
+constexpr std::uintmax_t max_file_bytes = std::uintmax_t(64) << 20;
+constexpr int max_page_side = 8192;
+
+load_result<std::string> read_text(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) return load_error{file.string(), "missing or unreadable"};
+  if (size > max_file_bytes) return load_error{file.string(), "file too large"};
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return load_error{file.string(), "cannot be opened"};
+  std::string text(std::size_t(size), '\0');
+  in.read(text.data(), std::streamsize(size));
+  if (std::size_t(in.gcount()) != text.size()) return load_error{file.string(), "read failed"};
+  return text;
+}
+
+// Frees libpng's state however decoding ends.
+struct png_image_guard {
+  png_image img{};
+  png_image_guard() { img.version = PNG_IMAGE_VERSION; }
+  ~png_image_guard() { png_image_free(&img); }
+  png_image_guard(const png_image_guard&) = delete;
+  png_image_guard& operator=(const png_image_guard&) = delete;
+};
+
+}  // namespace
+
+std::filesystem::path atlas_path_for(const std::filesystem::path& json_path) {
+  auto p = json_path;
+  p.replace_extension(".atlas");
+  return p;
+}
+
+load_result<page_image> read_png_rgba(const std::filesystem::path& file) {
+  auto bytes = read_text(file);
+  if (!bytes) return bytes.error();
+  const auto& data = bytes.value();
+  png_image_guard g;
+  if (!png_image_begin_read_from_memory(&g.img, data.data(), data.size())) {
+    return load_error{file.string(), std::string("not a readable PNG: ") + g.img.message};
+  }
+  if (g.img.width == 0 || g.img.height == 0 || g.img.width > max_page_side ||
+      g.img.height > max_page_side) {
+    return load_error{file.string(), "PNG size out of range"};
+  }
+  g.img.format = PNG_FORMAT_RGBA;
+  page_image out;
+  out.width = int(g.img.width);
+  out.height = int(g.img.height);
+  out.rgba.resize(PNG_IMAGE_SIZE(g.img));
+  if (!png_image_finish_read(&g.img, nullptr, out.rgba.data(), 0, nullptr)) {
+    return load_error{file.string(), std::string("PNG data is damaged: ") + g.img.message};
+  }
+  return out;
+}
+
+load_result<loaded_skeleton> load_skeleton(const std::filesystem::path& json_path) {
+  const auto atlas_file = atlas_path_for(json_path);
+  auto atlas_text = read_text(atlas_file);
+  if (!atlas_text) return atlas_text.error();
+  auto atlas = parse_atlas(atlas_text.value(), atlas_file.string());
+  if (!atlas) return atlas.error();
+  auto& at = atlas.value();
+
+  loaded_skeleton out;
+  const auto folder = atlas_file.parent_path();
+  for (auto& page : at.pages) {
+    auto img = read_png_rgba(folder / page.file);
+    if (!img) return load_error{atlas_file.string(), "page " + img.error().message()};
+    page.width = img.value().width;
+    page.height = img.value().height;
+    out.pages.push_back(std::move(img.value()));
+  }
+  for (const auto& r : at.regions) {
+    const auto& page = at.pages[r.page];
+    const int pw = r.rotate ? r.height : r.width, ph = r.rotate ? r.width : r.height;
+    if (r.x + pw > page.width || r.y + ph > page.height) {
+      return load_error{atlas_file.string(), "region \"" + r.name + "\" lies outside its page"};
+    }
+  }
+
+  auto text = read_text(json_path);
+  if (!text) return text.error();
+  auto data = parse_skeleton_json(text.value(), &at, json_path.string());
+  if (!data) return data.error();
+  out.data = std::make_shared<const skeleton_data>(std::move(data.value()));
+  return out;
+}
+
+}  // namespace px::skel

@@ -226,3 +226,32 @@ TEST_F(gfx_test, surface_lifetime_and_target_stack) {
 
 }  // namespace
 }  // namespace px::test
+
+namespace px::test {
+namespace {
+
+// The desktop context (SDL) runs the same renderer. SDL's offscreen video driver gives it a
+// GL context without a display; where that driver is missing the test is skipped.
+TEST(gfx_window_platform, draws_and_composes_like_the_headless_one) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string error;
+  auto plat = make_window_platform(320, 200, error);
+  if (!plat) GTEST_SKIP() << "no SDL video: " << error;
+  if (!plat->create_gl_context(error)) GTEST_SKIP() << "no GL on SDL's offscreen driver: " << error;
+  auto gfx = gfx::renderer::create(*plat, error);
+  ASSERT_TRUE(gfx) << error;
+  gfx->set_port(320, 200);
+  gfx->set_camera({0, 0, 1024, 575});
+  gfx->begin_draw();
+  gfx->draw_rectangle(0, 0, 512, 575, gfx::make_colour(255, 0, 0), 1);  // the left half
+  gfx->compose();
+  gfx->present();
+  const gfx::rgba_image win = gfx->read_window();
+  ASSERT_EQ(win.width, 320);
+  EXPECT_EQ(win.at(10, 10)[0], 255);
+  EXPECT_EQ(win.at(300, 190)[0], 0);
+  gfx.reset();
+}
+
+}  // namespace
+}  // namespace px::test

@@ -188,6 +188,7 @@ void renderer::impl::flush() {
     return;
   }
   if (targets.empty()) {
+    log_once("no-target", "drawing outside the draw events (and outside a surface) is dropped");
     verts.clear();
     indices.clear();
     return;

@@ -69,7 +69,8 @@ class renderer {
   // port pixels from (0, 0).
   void begin_gui();
   // Targets the window (window pixels), clears it to black and, with automatic
-  // presentation on, draws the game image centred; otherwise runs the composer.
+  // presentation on, draws the game image centred; otherwise runs the composer. Until
+  // present() drawing still goes to the window (overlays such as the toast).
   void compose();
   // Swaps the window; closes the frame's statistics.
   void present();

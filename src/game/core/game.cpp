@@ -12,6 +12,7 @@
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/world_hooks.hpp"
+#include "runtime/text/text_sprite.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
@@ -129,6 +130,9 @@ bool game::init_graphics(std::string& error) {
   }
   ctx_.gfx = renderer_.get();
   gfx::attach_to_world(*renderer_, world_);
+  text_renderer_ = std::make_unique<text::text_renderer>();
+  text_sprites_ = std::make_unique<text::text_sprites>(*text_renderer_, *renderer_);
+  ctx_.text = text_sprites_.get();
   // The toast goes over the finished window image, transitions included.
   toast_view_ = std::make_unique<toast_view>(*ctx_.svc->toasts, *renderer_);
   world_.hooks().present = [this, present = world_.hooks().present] {

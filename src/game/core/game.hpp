@@ -19,6 +19,10 @@ namespace px {
 namespace gfx {
 class renderer;
 }
+namespace text {
+class text_renderer;
+class text_sprites;
+}  // namespace text
 
 class game;
 
@@ -30,6 +34,7 @@ struct game_context {
   platform* plat = nullptr;
   sound::sound_system* sound = nullptr;  // never null after init (silent when no audio)
   gfx::renderer* gfx = nullptr;  // the one renderer; lives as long as the game
+  text::text_sprites* text = nullptr;  // text pictures through gfx; lives as long as the game
   // False until the view fitting has set the camera and port; meanwhile the port follows
   // the window and the camera shows the reference area (0, 0, 1024, 575).
   bool view_fitted = false;
@@ -88,6 +93,9 @@ class game {
   std::unique_ptr<platform> platform_;
   std::unique_ptr<sound::sound_system> sound_;
   std::unique_ptr<gfx::renderer> renderer_;  // after platform_: freed before its GL context
+  // One font map for the run (made once: the font scan is slow); freed before the renderer.
+  std::unique_ptr<text::text_renderer> text_renderer_;
+  std::unique_ptr<text::text_sprites> text_sprites_;
   game_context ctx_;
   std::unique_ptr<toast_view> toast_view_;  // draws ctx_.svc's toast with renderer_
   bool quit_ = false;

@@ -5,6 +5,13 @@
 
 namespace px {
 
+struct game_state;
+struct game_context;
+struct localisation;
+namespace text {
+class text_sprites;
+}
+
 struct text_picture_row {
   std::string_view key;
   bool fit;  // shrunk to fit width x height (ums_resize) rather than only wrapped
@@ -28,5 +35,16 @@ inline constexpr std::array<text_picture_row, 12> text_picture_rows = {{
     {"privacy_policy", false, 18, 22, 350, 0},
     {"terms_of_use", false, 18, 22, 350, 0},
 }};
+
+// One language change: deletes every picture spr_text holds, rebuilds the table for
+// current_mod (English for any code the game does not have) and makes the pictures again in
+// row order, each with its origin at its centre. spr_text keeps one entry per row (-1 where the
+// renderer refused one), so the pictures are found by key.
+void rebuild_text_pictures(game_state& gs, localisation& loc, text::text_sprites& maker);
+// The same for the running game (its shared state and its text renderer).
+void rebuild_text_pictures(game_context& c, localisation& loc);
+
+// The picture of a key (e.g. "ok"), or -1 before the first rebuild or for an unknown key.
+int text_picture(const game_state& gs, std::string_view key);
 
 }  // namespace px

@@ -204,3 +204,41 @@ TEST_F(gfx_test, world_frames_draw_entities_and_animate_their_sprites) {
 
 }  // namespace
 }  // namespace px::test
+
+namespace px::test {
+namespace {
+
+TEST_F(gfx_test, scaled_sprites_get_no_dark_fringe_from_transparent_pixels) {
+  // A white square inside a transparent border, drawn at a scale that filters the edge.
+  gfx::rgba_image img = gfx::make_image(8, 8);  // transparent black around
+  for (int y = 2; y < 6; ++y) {
+    for (int x = 2; x < 6; ++x) {
+      std::uint8_t* p = img.at(x, y);
+      p[0] = p[1] = p[2] = p[3] = 255;
+    }
+  }
+  const int s = gfx->sprite_from_image(img, 1, 0, 0);
+  const int surf = gfx->surface_create(8, 8);
+  ASSERT_TRUE(gfx->push_target(surf));
+  gfx->clear_zero();
+  gfx->set_blend(gfx::blend_mode::off);
+  gfx->draw_sprite_ext(s, 0, 0.3, 0.3, 0.745, 0.745, 0, gfx::c_white, 1);
+  gfx->set_blend(gfx::blend_mode::normal);
+  gfx->pop_target();
+  gfx::rgba_image out;
+  ASSERT_TRUE(gfx->surface_read(surf, 0, 0, 8, 8, out));
+  int edge_pixels = 0;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const std::uint8_t* p = out.at(x, y);
+      if (p[3] > 0 && p[3] < 255) {
+        ++edge_pixels;
+        EXPECT_EQ(p[0], 255) << x << "," << y;  // partly transparent, still white
+      }
+    }
+  }
+  EXPECT_GT(edge_pixels, 0);  // the edge really was filtered
+}
+
+}  // namespace
+}  // namespace px::test

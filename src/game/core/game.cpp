@@ -123,7 +123,11 @@ bool game::init_graphics(std::string& error) {
     error = "no OpenGL: " + why;
     return false;
   }
-  renderer_ = gfx::renderer::create(*platform_, why);
+  // An asset tree that carries its own shaders wins over the source tree's (installed builds).
+  fs::path shader_dir = fs::path(ctx_.assets_dir) / "shaders";
+  std::error_code ec;
+  if (!fs::exists(shader_dir / "shd_default.fsh", ec)) shader_dir = PIXTERS_SHADER_DIR;
+  renderer_ = gfx::renderer::create(*platform_, shader_dir.string(), why);
   if (!renderer_) {
     error = "renderer: " + why;
     return false;

@@ -49,10 +49,47 @@ int renderer::impl::add_sprite(sprite_data s) {
   return static_cast<int>(sprites.size() - 1);
 }
 
+namespace {
+
+// Fully transparent pixels take the mean colour of their visible neighbours (within the same
+// frame). Filtering a scaled sprite mixes in those colours at the edges; left black they
+// would draw a dark fringe around every white region.
+rgba_image bleed_edges(const rgba_image& src, int frame_w) {
+  rgba_image out = src;
+  const int w = src.width, h = src.height;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (src.at(x, y)[3] != 0) continue;
+      const int fx0 = x - x % frame_w, fx1 = fx0 + frame_w;
+      int sum[3] = {0, 0, 0}, n = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int ny = y + dy;
+        if (ny < 0 || ny >= h) continue;
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx;
+          if (nx < fx0 || nx >= fx1) continue;
+          const std::uint8_t* q = src.at(nx, ny);
+          if (q[3] == 0) continue;
+          sum[0] += q[0];
+          sum[1] += q[1];
+          sum[2] += q[2];
+          ++n;
+        }
+      }
+      if (n == 0) continue;
+      std::uint8_t* p = out.at(x, y);
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 int renderer::impl::make_sprite(const rgba_image& strip, int frames, double xo, double yo) {
   if (strip.empty() || frames < 1 || strip.width % frames != 0) return no_sprite;
   sprite_data s;
-  s.tex = upload_texture(strip);
+  s.tex = upload_texture(bleed_edges(strip, strip.width / frames));
   s.frames = frames;
   s.frame_w = strip.width / frames;
   s.frame_h = strip.height;

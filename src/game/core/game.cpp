@@ -158,8 +158,13 @@ void game::sync_view() {
   m.window_w = w;
   m.window_h = h;
   if (!renderer_) return;
-  if (!ctx_.view_fitted) {
+  // Someone else setting the port (the view fitting) also ends the following.
+  const bool untouched = renderer_->port_width() == auto_port_w_ &&
+                         renderer_->port_height() == auto_port_h_;
+  if (!ctx_.view_fitted && (untouched || auto_port_w_ < 0)) {
     renderer_->set_port(w, h);
+    auto_port_w_ = renderer_->port_width();
+    auto_port_h_ = renderer_->port_height();
   }
   const gfx::view_rect& cam = renderer_->camera();
   m.port_w = renderer_->port_width();

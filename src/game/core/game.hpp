@@ -98,6 +98,7 @@ class game {
   std::unique_ptr<text::text_sprites> text_sprites_;
   game_context ctx_;
   std::unique_ptr<toast_view> toast_view_;  // draws ctx_.svc's toast with renderer_
+  int auto_port_w_ = -1, auto_port_h_ = -1;  // the port last set to follow the window
   bool quit_ = false;
 };
 

@@ -206,3 +206,15 @@ TEST(text_renderer, odd_input_gives_a_picture_without_crashing) {
   EXPECT_TRUE(squeezed.has_ink());
   EXPECT_LE(squeezed.width, 140);
 }
+
+TEST(text_renderer, han_characters_take_the_languages_own_forms) {
+  // 直 and 骨 are drawn differently in Japan and in mainland China.
+  auto draw = [](const char* lang) {
+    lang_scope scope(lang);
+    return shared_renderer().render("直骨", 48, style_label, 0);
+  };
+  text_image ja = draw("ja"), zh = draw("zh");
+  EXPECT_EQ(ja.unknown_glyphs, 0);
+  EXPECT_EQ(zh.unknown_glyphs, 0);
+  EXPECT_NE(ja.rgba, zh.rgba);
+}

@@ -98,7 +98,15 @@ std::unique_ptr<renderer> renderer::create(platform& plat, const std::string& sh
 }
 
 renderer::renderer(std::unique_ptr<impl> p) : p_(std::move(p)) {}
-renderer::~renderer() = default;
+renderer::~renderer() {
+  // Custom sprites (skeletons) delete sprites of their own as they go: let them go first,
+  // while the renderer is still whole.
+  if (!p_) return;
+  for (auto& s : p_->sprites) {
+    auto custom = std::move(s.custom);
+    custom.reset();
+  }
+}
 
 // ---------------------------------------------------------------------------------------
 // impl helpers

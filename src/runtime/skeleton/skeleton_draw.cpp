@@ -14,6 +14,7 @@ std::uint8_t mul(std::uint8_t a, std::uint8_t b) {
 void draw_pose(const skeleton_pose& pose, const placement& at, triangle_sink& sink,
                draw_scratch& scratch) {
   const auto& slots = pose.slots();
+  const screen_mapping m(at);
   for (const int s : pose.draw_order()) {
     const auto* a = pose.current_attachment(s);
     if (!a || a->type == attachment_type::bounding_box) continue;
@@ -29,8 +30,7 @@ void draw_pose(const skeleton_pose& pose, const placement& at, triangle_sink& si
     const float* uv = a->type == attachment_type::region ? a->corner_uvs.data() : a->uvs.data();
     for (std::size_t i = 0; i < n; ++i) {
       auto& v = scratch.vertices[i];
-      v.x = at.x + at.scale_x * scratch.world[2 * i];
-      v.y = at.y - at.scale_y * scratch.world[2 * i + 1];
+      m.map(scratch.world[2 * i], scratch.world[2 * i + 1], v.x, v.y);
       v.u = uv[2 * i];
       v.v = uv[2 * i + 1];
       v.colour = colour;

@@ -5,16 +5,14 @@
 #include <span>
 #include <vector>
 
+#include "runtime/gfx/types.hpp"
 #include "runtime/skeleton/skeleton_pose.hpp"
 
 namespace px::skel {
 
-struct draw_vertex {
-  float x = 0, y = 0;  // screen space, y down
-  float u = 0, v = 0;  // page texture coordinates, v down
-  std::uint32_t colour = 0xffffff;  // colour integer, red in the low byte
-  float alpha = 1;
-};
+// Screen position (y down), page texture coordinates (v down), colour integer (red in the
+// low byte) and alpha: the renderer's own mesh vertex, so triangles pass through uncopied.
+using draw_vertex = gfx::mesh_vertex;
 
 class triangle_sink {
  public:

@@ -11,6 +11,13 @@ constexpr double deg = std::numbers::pi / 180.0;
 
 }  // namespace
 
+screen_mapping::screen_mapping(const placement& at) : at_(at) {
+  if (at.angle != 0) {
+    cos_ = float(std::cos(double(at.angle) * deg));
+    sin_ = float(std::sin(double(at.angle) * deg));
+  }
+}
+
 skeleton_pose::skeleton_pose(std::shared_ptr<const skeleton_data> data) : data_(std::move(data)) {
   bones_.resize(data_->bones.size());
   slots_.resize(data_->slots.size());
@@ -191,12 +198,14 @@ void skeleton_pose::world_vertices(int slot, const attachment_data& a, std::vect
 std::optional<box> skeleton_pose::collision_box(const placement& at) const {
   std::optional<box> result;
   std::vector<float> v;
+  const screen_mapping m(at);
   for (std::size_t s = 0; s < slots_.size(); ++s) {
     const auto* a = current_attachment(int(s));
     if (!a || a->type != attachment_type::bounding_box) continue;
     world_vertices(int(s), *a, v);
     for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
-      const float x = at.x + at.scale_x * v[i], y = at.y - at.scale_y * v[i + 1];
+      float x, y;
+      m.map(v[i], v[i + 1], x, y);
       if (!result) {
         result = box{x, y, x, y};
         continue;

@@ -27,9 +27,25 @@ struct slot_pose {
 };
 
 // Where a skeleton stands in the game: skeleton point (x, y) lands at screen point
-// (x0 + sx·x, y0 − sy·y) (the game's y axis points down).
+// (x0 + sx·x, y0 − sy·y) (the game's y axis points down), turned by `angle` degrees
+// counter-clockwise on screen about (x0, y0).
 struct placement {
-  float x = 0, y = 0, scale_x = 1, scale_y = 1;
+  float x = 0, y = 0, scale_x = 1, scale_y = 1, angle = 0;
+};
+
+// Maps skeleton points to screen points for one placement.
+class screen_mapping {
+ public:
+  explicit screen_mapping(const placement& at);
+  void map(float x, float y, float& sx, float& sy) const {
+    const float dx = at_.scale_x * x, dy = -at_.scale_y * y;
+    sx = at_.x + dx * cos_ + dy * sin_;
+    sy = at_.y - dx * sin_ + dy * cos_;
+  }
+
+ private:
+  placement at_;
+  float cos_ = 1, sin_ = 0;
 };
 
 struct box {

@@ -1,0 +1,94 @@
+#include "runtime/skeleton/skeleton_sprite.hpp"
+
+#include <cmath>
+
+namespace px::skel {
+namespace {
+
+std::uint8_t mul(int a, int b) { return std::uint8_t((a * b + 127) / 255); }
+
+class renderer_sink : public triangle_sink {
+ public:
+  renderer_sink(gfx::renderer& r, const std::vector<int>& pages, std::uint32_t tint, float alpha)
+      : r_(r), pages_(pages), tint_(tint), alpha_(alpha) {}
+
+  void triangles(int page, std::span<const draw_vertex> vertices,
+                 std::span<const std::uint16_t> indices) override {
+    const int sprite = page >= 0 && page < int(pages_.size()) ? pages_[std::size_t(page)] : gfx::no_sprite;
+    if (tint_ == 0xffffff && alpha_ == 1) {
+      r_.draw_triangles(sprite, 0, vertices, indices);
+      return;
+    }
+    tinted_.assign(vertices.begin(), vertices.end());
+    for (auto& v : tinted_) {
+      v.colour = gfx::make_colour(mul(gfx::colour_red(v.colour), gfx::colour_red(tint_)),
+                                  mul(gfx::colour_green(v.colour), gfx::colour_green(tint_)),
+                                  mul(gfx::colour_blue(v.colour), gfx::colour_blue(tint_)));
+      v.alpha *= alpha_;
+    }
+    r_.draw_triangles(sprite, 0, tinted_, indices);
+  }
+
+ private:
+  gfx::renderer& r_;
+  const std::vector<int>& pages_;
+  std::uint32_t tint_;
+  float alpha_;
+  std::vector<draw_vertex> tinted_;
+};
+
+}  // namespace
+
+void draw_skeleton(gfx::renderer& r, const skeleton_pose& pose, const std::vector<int>& pages,
+                   const placement& at, std::uint32_t tint, float alpha) {
+  thread_local draw_scratch scratch;
+  renderer_sink sink(r, pages, tint, alpha);
+  draw_pose(pose, at, sink, scratch);
+}
+
+skeleton_sprite::skeleton_sprite(gfx::renderer& r, loaded_skeleton loaded)
+    : renderer_(r), data_(loaded.data), instance_(loaded.data) {
+  for (const auto& page : loaded.pages) {
+    pages_.push_back(r.sprite_from_rgba(page.rgba.data(), page.width, page.height, 0, 0));
+  }
+}
+
+skeleton_sprite::~skeleton_sprite() {
+  for (const int p : pages_) renderer_.sprite_delete(p);
+}
+
+int skeleton_sprite::width() const { return int(std::lround(data_->width)); }
+int skeleton_sprite::height() const { return int(std::lround(data_->height)); }
+
+int skeleton_sprite::frames() const {
+  return std::max(1, int(std::ceil(instance_.state().frame_count() - 1e-6)));
+}
+
+void skeleton_sprite::draw(gfx::renderer& r, double frame, double x, double y, double xscale,
+                           double yscale, double angle, std::uint32_t colour, double alpha) {
+  // Follow image_index only when it moves, so an owner driving instance() itself is not
+  // pulled back by a still image_index.
+  if (frame != last_frame_) {
+    last_frame_ = frame;
+    if (std::fabs(frame - instance_.frame()) > 1e-9) instance_.set_frame(frame);
+  }
+  renderer_sink sink(r, pages_, colour, float(alpha));
+  draw_pose(instance_.pose(), {float(x), float(y), float(xscale), float(yscale), float(angle)},
+            sink, scratch_);
+}
+
+int load_skeleton_sprite(gfx::renderer& r, const std::filesystem::path& json_path,
+                         load_error& error) {
+  auto loaded = load_skeleton(json_path);
+  if (!loaded) {
+    error = loaded.error();
+    return gfx::no_sprite;
+  }
+  return r.sprite_add_custom(std::make_unique<skeleton_sprite>(r, std::move(loaded.value())));
+}
+
+skeleton_sprite* skeleton_of(const gfx::renderer& r, int sprite) {
+  return dynamic_cast<skeleton_sprite*>(r.sprite_custom(sprite));
+}
+
+}  // namespace px::skel

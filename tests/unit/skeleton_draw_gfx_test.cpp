@@ -1,0 +1,90 @@
+// Skeletons drawn through the renderer, headless: tints reach the pixels exactly, skins and
+// removed attachments change the picture, and the sprite follows image_index.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gfx_fixture.hpp"
+#include "runtime/skeleton/skeleton_sprite.hpp"
+
+using namespace px::skel;
+
+namespace {
+
+class SkeletonDraw : public px::test::gfx_test {
+ protected:
+  void SetUp() override {
+    gfx_test::SetUp();
+    if (HasFatalFailure()) return;
+    load_error err;
+    sprite = load_skeleton_sprite(*gfx, std::filesystem::path(PIXTERS_FIXTURES_DIR) / "skeleton" / "fox.json", err);
+    ASSERT_GE(sprite, 0) << err.message();
+    sk = skeleton_of(*gfx, sprite);
+    ASSERT_NE(sk, nullptr);
+    surface = gfx->surface_create(512, 512);
+    ASSERT_GE(surface, 0);
+  }
+
+  // Draws the sprite at (200, 300), scale 2, into the cleared surface.
+  void render() {
+    ASSERT_TRUE(gfx->push_target(surface));
+    gfx->clear_zero();
+    gfx->draw_sprite_ext(sprite, 0, 200, 300, 2, 2, 0, px::gfx::c_white, 1);
+    gfx->pop_target();
+  }
+
+  int sprite = -1;
+  int surface = -1;
+  skeleton_sprite* sk = nullptr;
+};
+
+// slot3 covers skeleton x 92..102, y 42..62: screen (384..404, 176..216) at this placement.
+constexpr int slot3_x = 394, slot3_y = 196;
+// cvetik_col: 8 x 8 around skeleton (-20, 0): screen (152..168, 292..308).
+constexpr int cvetik_x = 160, cvetik_y = 300;
+
+}  // namespace
+
+TEST_F(SkeletonDraw, ExactTintReadsBackUnchanged) {
+  for (int n : {0, 1, 7, 127, 128, 199}) {
+    ASSERT_TRUE(sk->instance().pose().set_slot_colour("slot3", from_colour_integer(65280u + std::uint32_t(n))));
+    render();
+    EXPECT_EQ(pixel(surface, slot3_x, slot3_y), (px::test::rgba{n, 255, 0, 255})) << n;
+  }
+  // The slot's edge pixels carry the same tint wherever fully covered.
+  EXPECT_EQ(pixel(surface, 385, 177), (px::test::rgba{199, 255, 0, 255}));
+  EXPECT_EQ(pixel(surface, 380, 196), (px::test::rgba{0, 0, 0, 0}));
+}
+
+TEST_F(SkeletonDraw, SkinsAndRemovedAttachmentsChangeThePicture) {
+  render();
+  EXPECT_EQ(pixel(surface, cvetik_x, cvetik_y)[3], 0);
+  ASSERT_TRUE(sk->instance().pose().set_skin("cvetik"));
+  ASSERT_TRUE(sk->instance().pose().set_slot_colour("cvetik_col", from_colour_integer(0x00f2ff)));
+  render();
+  EXPECT_EQ(pixel(surface, cvetik_x, cvetik_y), (px::test::rgba{255, 242, 0, 255}));
+  ASSERT_TRUE(sk->instance().pose().remove_attachment("cvetik_col"));
+  ASSERT_TRUE(sk->instance().pose().remove_attachment("slot3"));
+  render();
+  EXPECT_EQ(pixel(surface, cvetik_x, cvetik_y)[3], 0);
+  EXPECT_EQ(pixel(surface, slot3_x, slot3_y)[3], 0);
+}
+
+TEST_F(SkeletonDraw, SpriteFollowsImageIndex) {
+  EXPECT_EQ(gfx->sprite_width(sprite), 200);
+  ASSERT_TRUE(sk->instance().set_animation("start"));
+  EXPECT_EQ(gfx->sprite_frames(sprite), 60);
+  ASSERT_TRUE(gfx->push_target(surface));
+  gfx->draw_sprite_ext(sprite, 30, 200, 300, 1, 1, 0, px::gfx::c_white, 1);
+  gfx->pop_target();
+  EXPECT_EQ(sk->instance().frame(), 30);
+  EXPECT_NEAR(sk->instance().pose().bones()[4].y, 100, 1e-4);  // the tail is lifted
+  // The instance driven by its owner is not pulled back while image_index stays put.
+  sk->instance().set_frame(10);
+  ASSERT_TRUE(gfx->push_target(surface));
+  gfx->draw_sprite_ext(sprite, 30, 200, 300, 1, 1, 0, px::gfx::c_white, 1);
+  gfx->pop_target();
+  EXPECT_EQ(sk->instance().frame(), 10);
+  gfx->sprite_delete(sprite);
+  EXPECT_FALSE(gfx->sprite_exists(sprite));
+}

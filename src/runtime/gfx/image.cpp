@@ -15,11 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Keeps pictures of absurd size (a corrupt or hostile header) from exhausting memory.
+// Keeps pictures of absurd size (a corrupt or hostile header) from exhausting memory; the
+// game's largest pictures are atlas pages and frame strips well inside these.
 constexpr png_uint_32 max_side = 16384;
+constexpr std::uint64_t max_pixels = 64ull * 1024 * 1024;
 
-// libpng reports errors by longjmp; the image and png structs are plain data, so jumping
-// out of the reader frees nothing we own.
+// libpng's simplified reader catches its own errors and reports them in image.message;
+// this frees its state on every path out.
 struct png_reader {
   png_image image{};
   png_reader() {
@@ -58,7 +60,8 @@ bool decode_png(const std::uint8_t* data, std::size_t size, rgba_image& out, std
     return false;
   }
   if (r.image.width == 0 || r.image.height == 0 || r.image.width > max_side ||
-      r.image.height > max_side) {
+      r.image.height > max_side ||
+      std::uint64_t(r.image.width) * r.image.height > max_pixels) {
     error = "PNG size out of range";
     return false;
   }

@@ -88,6 +88,14 @@ rgba_image bleed_edges(const rgba_image& src, int frame_w) {
 
 int renderer::impl::make_sprite(const rgba_image& strip, int frames, double xo, double yo) {
   if (strip.empty() || frames < 1 || strip.width % frames != 0) return no_sprite;
+  GLint max_size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+  if (strip.width > max_size || strip.height > max_size) {
+    log_once("tex-size", "picture of " + std::to_string(strip.width) + " x " +
+                             std::to_string(strip.height) + " exceeds the GL texture limit " +
+                             std::to_string(max_size));
+    return no_sprite;
+  }
   sprite_data s;
   s.tex = upload_texture(bleed_edges(strip, strip.width / frames));
   s.frames = frames;

@@ -392,7 +392,7 @@ TEST(pack_service, one_download_at_a_time_and_cancel_leaves_nothing) {
 
 TEST(pack_service, unknown_codes_do_not_start_and_the_saved_list_serves_offline) {
   pack_fixture f;
-  std::string de = good_pack("de");
+  std::string de = good_pack("de"), fr = good_pack("fr");
   std::string base;
   {
     pack_server server;
@@ -402,6 +402,15 @@ TEST(pack_service, unknown_codes_do_not_start_and_the_saved_list_serves_offline)
     EXPECT_EQ(packs->remote_assets_download("xx"), R"({"r":"unknown"})");
     EXPECT_EQ(packs->remote_assets_download("../de"), R"({"r":"unknown"})");
     EXPECT_EQ(packs->remote_assets_check("../de"), R"({"r":"not_ready"})");
+
+    // Known to be offline: the saved list, without asking the server (which now lists fr).
+    server.serve(index_of({{"fr", fr}}), {{"fr", fr}});
+    pack_service_config c;
+    c.base_url = base;
+    c.data_dir = f.data;
+    c.online = [] { return false; };
+    pack_service offline(c, f.box.poster());
+    EXPECT_EQ(offline.remote_assets_find_start("./"), "de");
   }
   // The server is gone: the list read last time still names the packs.
   auto packs = f.service(base);

@@ -138,7 +138,11 @@ void pack_service::load_index() {
   std::vector<pack_entry> entries;
   std::string text, error;
   bool ok = false;
-  if (!config_.base_url.empty()) {
+  if (config_.base_url.empty()) {
+    error = "no pack server";
+  } else if (config_.online && !config_.online()) {
+    error = "offline";
+  } else {
     fetch_options opts;
     opts.max_bytes = config_.max_index_bytes;
     opts.total_timeout_ms = config_.index_timeout_ms;

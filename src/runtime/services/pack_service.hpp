@@ -5,6 +5,7 @@
 // poster.
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -24,6 +25,9 @@ struct pack_service_config {
   std::uint64_t max_archive_bytes = 256ull << 20;
   std::uint64_t max_index_bytes = 1ull << 20;
   long index_timeout_ms = 5000;
+  // While this says the network is down, the saved list is used without asking the server
+  // (so the language screen never waits for a time-out). Empty: always ask.
+  std::function<bool()> online;
 
   // From config.json: "pack_base_url" ("" = file:// of <assets>/packs/) and the size limits.
   static pack_service_config from_config(const nlohmann::json& config,

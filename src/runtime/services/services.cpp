@@ -59,6 +59,7 @@ services::services(services_setup s) : config_(s.config) {
 
   auto pack_cfg = pack_service_config::from_config(s.config, s.assets_dir, s.data_dir);
   network = std::make_unique<network_state>(s.network, pack_cfg.base_url);
+  pack_cfg.online = [net = network.get()] { return net->online(); };
   packs = std::make_unique<pack_service>(std::move(pack_cfg), s.post);
   voices = std::make_unique<voice_files>(s.data_dir, s.assets_dir);
   auto sink = s.analytics_sink_override ? std::move(s.analytics_sink_override)

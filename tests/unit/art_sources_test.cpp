@@ -21,6 +21,15 @@ using nlohmann::json;
 
 const fs::path art_dir = fs::path(PIXTERS_SOURCE_DIR) / "art";
 
+// The colouring scenes of the menu (stories have their own sources).
+const std::vector<std::string> catalogue_scenes = {
+    "grasshopper_and_ants", "knight_dragon", "fawn", "football", "pool", "clown", "caterpillar",
+    "undersea", "boat", "bolid", "conveyor", "firetruck", "tow_truck", "harvester", "jetfighter",
+    "lake", "witches", "lemurs_and_crab", "farm", "ants", "space", "piggy_dog", "mooses",
+    "scarecrow", "rhino", "seal", "pigs", "dogs", "mouse", "raccoon_pilot", "easter_rabbit",
+    "jelly_toads", "chicken_choir", "magician_raccoon", "dancing_ducks", "fairies", "fox",
+    "squirrels", "balloon"};
+
 // One element directly under <svg>.
 struct top_element {
   std::string tag;
@@ -202,11 +211,8 @@ void check_scene(const std::string& name) {
   }
 }
 
-TEST(ArtSources, EveryDrawnSceneIsSound) {
-  for (const auto& entry : fs::directory_iterator(art_dir / "scenes")) {
-    const std::string file = entry.path().filename().string();
-    if (entry.path().extension() != ".svg" || file == "pixters.svg") continue;
-    const std::string name = entry.path().stem().string();
+TEST(ArtSources, EveryCatalogueSceneIsComplete) {
+  for (const std::string& name : catalogue_scenes) {
     SCOPED_TRACE(name);
     check_scene(name);
   }

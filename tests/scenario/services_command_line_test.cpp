@@ -22,23 +22,27 @@ nlohmann::json run_and_dump(const std::vector<std::string>& extra, const test::t
 TEST(services_command_line, os_report_frames_network_and_language_options) {
   struct row {
     std::vector<std::string> args;
-    const char* key;
-    nlohmann::json expect;
+    nlohmann::json expect;  // members of the dump's "services"
   };
   const std::vector<row> rows = {
-      {{"--os", "android", "--frames", "11", "--asset-report-frames", "10"}, "assets_copy_sent", true},
-      {{"--os", "ios", "--frames", "9", "--asset-report-frames", "10"}, "assets_copy_sent", false},
-      {{"--os", "android", "--frames", "100", "--asset-report-frames", "-1"}, "assets_copy_sent", false},
-      {{"--os", "windows", "--frames", "100"}, "assets_copy_sent", false},
-      {{"--frames", "1", "--network", "off"}, "network", "off"},
-      {{"--frames", "1", "--network", "on"}, "network", "on"},
-      {{"--frames", "1", "--device-lang", "pt"}, "device_lang", "pt"},
+      {{"--os", "android", "--frames", "11", "--asset-report-frames", "10"},
+       {{"assets_copy_sent", true}}},
+      {{"--os", "ios", "--frames", "9", "--asset-report-frames", "10"},
+       {{"assets_copy_sent", false}}},
+      {{"--os", "android", "--frames", "20", "--asset-report-frames", "-1"},
+       {{"assets_copy_sent", false}}},
+      {{"--os", "windows", "--frames", "20", "--asset-report-frames", "10", "--network", "off",
+        "--device-lang", "pt"},
+       {{"assets_copy_sent", false}, {"network", "off"}, {"device_lang", "pt"}}},
+      {{"--frames", "1", "--network", "on"}, {{"network", "on"}}},
   };
   for (const auto& r : rows) {
     test::temp_dir dir;
     auto state = run_and_dump(r.args, dir);
     ASSERT_TRUE(state.is_object());
-    EXPECT_EQ(state["services"][r.key], r.expect) << r.args[1] << " " << r.args[3];
+    for (const auto& [key, value] : r.expect.items()) {
+      EXPECT_EQ(state["services"][key], value) << key << " with " << r.args[1] << " " << r.args[3];
+    }
   }
 }
 

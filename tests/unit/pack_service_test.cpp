@@ -1,9 +1,6 @@
 // The language-pack service against a real HTTP server on 127.0.0.1 and against file:// packs.
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <sodium.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -16,79 +13,17 @@
 #include "runtime/services/pack_service.hpp"
 #include "runtime/services/services.hpp"
 #include "runtime/services/voice_files.hpp"
+#include "pack_fixture.hpp"
 #include "test_support.hpp"
 
 namespace px {
 namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// ---- archives built here with libarchive ----
-
-struct tar_entry {
-  tar_entry(std::string n, std::string d = "", mode_t t = AE_IFREG, std::string l = "")
-      : name(std::move(n)), data(std::move(d)), type(t), link(std::move(l)) {}
-  std::string name;
-  std::string data;
-  mode_t type;
-  std::string link;  // symlink target or hard-link source
-};
-
-std::string make_tar_gz(const std::vector<tar_entry>& entries) {
-  std::string out;
-  archive* a = archive_write_new();
-  archive_write_add_filter_gzip(a);
-  archive_write_set_format_ustar(a);
-  archive_write_open(
-      a, &out, nullptr,
-      [](archive*, void* user, const void* buf, size_t n) -> la_ssize_t {
-        static_cast<std::string*>(user)->append(static_cast<const char*>(buf), n);
-        return static_cast<la_ssize_t>(n);
-      },
-      nullptr);
-  for (const auto& e : entries) {
-    archive_entry* ae = archive_entry_new();
-    archive_entry_set_pathname(ae, e.name.c_str());
-    archive_entry_set_mtime(ae, 0, 0);
-    if (!e.link.empty() && e.type == AE_IFREG) {
-      archive_entry_set_hardlink(ae, e.link.c_str());
-      archive_entry_set_filetype(ae, AE_IFREG);
-    } else {
-      archive_entry_set_filetype(ae, e.type);
-      if (e.type == AE_IFLNK) archive_entry_set_symlink(ae, e.link.c_str());
-    }
-    archive_entry_set_perm(ae, e.type == AE_IFDIR ? 0755 : 0644);
-    bool has_data = e.type == AE_IFREG && e.link.empty();
-    archive_entry_set_size(ae, has_data ? static_cast<la_int64_t>(e.data.size()) : 0);
-    archive_write_header(a, ae);
-    if (has_data) archive_write_data(a, e.data.data(), e.data.size());
-    archive_entry_free(ae);
-  }
-  archive_write_close(a);
-  archive_write_free(a);
-  return out;
-}
-
-std::string sha256_hex(const std::string& data) {
-  unsigned char d[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(d, reinterpret_cast<const unsigned char*>(data.data()), data.size());
-  static const char* digits = "0123456789abcdef";
-  std::string s;
-  for (unsigned char c : d) {
-    s += digits[c >> 4];
-    s += digits[c & 15];
-  }
-  return s;
-}
-
-std::string index_of(const std::vector<std::pair<std::string, std::string>>& packs) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const auto& [code, archive] : packs) {
-    list.push_back({{"code", code}, {"archive", code + ".tar.gz"}, {"size", archive.size()},
-                    {"sha256", sha256_hex(archive)}});
-  }
-  return nlohmann::json{{"packs", list}}.dump();
-}
+using test::index_of;
+using test::make_tar_gz;
+using test::sha256_hex;
+using test::tar_entry;
 
 std::string good_pack(const std::string& code, const std::string& tag = "new") {
   return make_tar_gz({{code + "/", "", AE_IFDIR, ""},
@@ -434,10 +369,8 @@ TEST(pack_service, fresh_save_area_installs_from_the_default_file_packs) {
   test::temp_dir root;
   fs::path assets = root.path() / "assets dir";  // a blank must survive the file:// address
   fs::path data = root.path() / "data";
-  std::string de = good_pack("de"), pl = good_pack("pl");
-  test::write_file(assets / "packs" / "index.json", index_of({{"de", de}, {"pl", pl}}));
-  test::write_file(assets / "packs" / "de.tar.gz", de);
-  test::write_file(assets / "packs" / "pl.tar.gz", pl);
+  test::write_pack_tree(assets, {{"de", {{"hello", "hello-de"}, {"bye", "bye-de"}}},
+                                 {"pl", {{"hello", "hello-pl"}}}});
   test::write_file(assets / "en" / "hello.ogg", "hello-en");
 
   inbox box;
@@ -459,7 +392,7 @@ TEST(pack_service, fresh_save_area_installs_from_the_default_file_packs) {
   ASSERT_EQ(box.wait_end(), "complete");
   EXPECT_EQ(svc.packs->remote_assets_check("de"), R"({"r":"ready"})");
   EXPECT_EQ(svc.packs->remote_assets_check("pl"), R"({"r":"not_ready"})");
-  EXPECT_EQ(test::read_file(*svc.voices->resolve("de/hello.ogg")), "hello-new");
+  EXPECT_EQ(test::read_file(*svc.voices->resolve("de/hello.ogg")), "hello-de");
   EXPECT_EQ(*svc.voices->resolve("de/hello.ogg"), data / "packs" / "de" / "hello.ogg");
   EXPECT_EQ(*svc.voices->resolve("en/hello.ogg"), assets / "en" / "hello.ogg");
   for (const char* bad : {"de/../en/hello.ogg", "/etc/passwd", "de/.complete", "", "de/"})

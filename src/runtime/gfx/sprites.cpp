@@ -227,8 +227,11 @@ void renderer::sprite_delete(int sprite) {
   if (sprite == m.placeholder || sprite == m.white_sprite || sprite == m.font_sprite) return;
   sprite_data* s = m.sprite(sprite);
   if (!s) return;
-  // The batch may still hold the texture; it keeps its own reference until drawn.
+  // The batch may still hold the texture; it keeps its own reference until drawn. A custom
+  // sprite may delete sprites of its own as it goes, so it goes after the slot is cleared.
+  sprite_data doomed = std::move(*s);
   *s = sprite_data{};
+  doomed.custom.reset();
 }
 
 bool renderer::sprite_exists(int sprite) const { return p_->sprite(sprite) != nullptr; }

@@ -250,6 +250,18 @@ TEST(gfx_window_platform, draws_and_composes_like_the_headless_one) {
   ASSERT_EQ(win.width, 320);
   EXPECT_EQ(win.at(10, 10)[0], 255);
   EXPECT_EQ(win.at(300, 190)[0], 0);
+  // Resized, the window keeps drawing at its new size.
+  plat->set_window_size(400, 300);
+  gfx->set_port(400, 300);
+  gfx->begin_draw();
+  gfx->draw_rectangle(0, 0, 512, 575, gfx::make_colour(255, 0, 0), 1);
+  gfx->compose();
+  gfx->present();
+  const gfx::rgba_image resized = gfx->read_window();
+  EXPECT_EQ(resized.width, 400);
+  EXPECT_EQ(resized.height, 300);
+  EXPECT_EQ(resized.at(150, 250)[0], 255);
+  EXPECT_EQ(resized.at(250, 250)[0], 0);
   gfx.reset();
 }
 

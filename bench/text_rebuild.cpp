@@ -43,7 +43,9 @@ void bm_rebuild(benchmark::State& state) {
   for (auto _ : state) px::rebuild_text_pictures(gs, loc, maker);
   for (int spr : gs.spr_text) gfx->sprite_delete(spr);
 }
-BENCHMARK(bm_rebuild)->DenseRange(0, int(px::loc_language_count) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_rebuild)
+    ->DenseRange(0, int(px::loc_language_count) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 // The pictures' pixels only (shaping, layout, rasterising, un-premultiplying).
 void bm_text_images(benchmark::State& state) {
@@ -62,7 +64,9 @@ void bm_text_images(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(bm_text_images)->DenseRange(0, int(px::loc_language_count) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_text_images)
+    ->DenseRange(0, int(px::loc_language_count) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 // The first rebuild of a run: the font map and its caches are made on the way.
 void bm_text_images_cold(benchmark::State& state) {

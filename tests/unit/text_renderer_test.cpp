@@ -79,7 +79,8 @@ TEST(text_renderer, wraps_within_the_width) {
     text_image img = shared_renderer().render(c.text, c.size, style_label, c.width);
     EXPECT_LE(img.width, c.width) << c.text;
     EXPECT_GE(img.lines, 2) << c.text;
-    EXPECT_GE(ink_columns(img), c.width * 6 / 10) << c.text << ": lines are filled, not one word each";
+    EXPECT_GE(ink_columns(img), c.width * 6 / 10)
+        << c.text << ": lines are filled, not one word each";
     EXPECT_TRUE(img.has_ink()) << c.text;
   }
   // Without a width a text stays on one line.

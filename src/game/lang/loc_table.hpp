@@ -12,8 +12,8 @@ inline constexpr std::size_t loc_language_count = 22;
 
 // Table order; loc_val follows it entry for entry.
 inline constexpr std::array<std::string_view, loc_key_count> loc_keys = {
-    "privacy_policy", "terms_of_use",     "language", "no_internet", "retry",    "play_in_english",
-    "download_another", "sound",          "music",    "other_games", "settings", "ok"};
+    "privacy_policy",   "terms_of_use", "language", "no_internet", "retry",    "play_in_english",
+    "download_another", "sound",        "music",    "other_games", "settings", "ok"};
 
 inline constexpr std::array<std::string_view, loc_language_count> loc_languages = {
     "ru", "en", "ar", "de", "es", "fa", "fr", "he", "hi", "id", "it",

@@ -43,8 +43,8 @@ std::string families_for(std::string_view lang) {
   std::string cjk = "Noto Sans CJK JP";
   if (lang == "ko") cjk = "Noto Sans CJK KR";
   if (lang == "zh") cjk = "Noto Sans CJK SC";
-  return "Noto Sans,Noto Sans Arabic,Noto Sans Hebrew,Noto Sans Devanagari,Noto Sans Thai," +
-         cjk + ",sans-serif";
+  return "Noto Sans,Noto Sans Arabic,Noto Sans Hebrew,Noto Sans Devanagari,Noto Sans Thai," + cjk +
+         ",sans-serif";
 }
 
 struct rect {
@@ -100,8 +100,7 @@ layout_ptr text_renderer::impl::layout(std::string_view text, double size, int s
   pango_font_description_set_family(desc.get(), families.c_str());
   pango_font_description_set_absolute_size(desc.get(), std::max(1.0, size) * PANGO_SCALE);
   bool bold = style == style_label || style == style_bold;
-  if (style != style_label && style != style_bold && style != style_regular &&
-      style != style_link)
+  if (style != style_label && style != style_bold && style != style_regular && style != style_link)
     log_once("text_style_" + std::to_string(style),
              "text: unknown style " + std::to_string(style) + ", drawn regular");
   pango_font_description_set_weight(desc.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -151,16 +150,14 @@ rect picture_rect(PangoLayout* l, int width) {
 
 }  // namespace
 
-text_extent text_renderer::measure(std::string_view text, double size, int style,
-                                   int width) const {
+text_extent text_renderer::measure(std::string_view text, double size, int style, int width) const {
   layout_ptr l = impl_->layout(text, size, style, width, language_);
   rect r = picture_rect(l.get(), width);
   return {r.w, r.h, pango_layout_get_line_count(l.get()),
           pango_layout_get_unknown_glyphs_count(l.get())};
 }
 
-text_image text_renderer::render(std::string_view text, double size, int style,
-                                 int width) const {
+text_image text_renderer::render(std::string_view text, double size, int style, int width) const {
   layout_ptr l = impl_->layout(text, size, style, width, language_);
   rect r = picture_rect(l.get(), width);
 
@@ -175,8 +172,7 @@ text_image text_renderer::render(std::string_view text, double size, int style,
   std::unique_ptr<cairo_surface_t, surface_destroy> surf(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.w, r.h));
   if (cairo_surface_status(surf.get()) != CAIRO_STATUS_SUCCESS) {
-    log_line("text: cannot make a " + std::to_string(r.w) + "x" + std::to_string(r.h) +
-             " picture");
+    log_line("text: cannot make a " + std::to_string(r.w) + "x" + std::to_string(r.h) + " picture");
     return img;
   }
   {
@@ -242,8 +238,7 @@ text_image text_renderer::render_fit(std::string_view text, double size, int sty
   return render(text, std::floor(best * 10) / 10, style, width);
 }
 
-text_breaks text_renderer::breaks(std::string_view text, double size, int style,
-                                  int width) const {
+text_breaks text_renderer::breaks(std::string_view text, double size, int style, int width) const {
   layout_ptr l = impl_->layout(text, size, style, width, language_);
   text_breaks b;
   const char* s = pango_layout_get_text(l.get());

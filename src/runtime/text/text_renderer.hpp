@@ -38,8 +38,8 @@ struct text_extent {
 
 // Where each line of a laid-out text starts, in characters (for line-break checks).
 struct text_breaks {
-  std::vector<int> line_starts;       // character index of the first character of each line
-  std::vector<bool> allowed_breaks;   // per character: a line may start here by the script's rules
+  std::vector<int> line_starts;      // character index of the first character of each line
+  std::vector<bool> allowed_breaks;  // per character: a line may start here by the script's rules
 };
 
 // One font map and context for the whole run: fontconfig's font scan and the font caches are
@@ -60,8 +60,7 @@ class text_renderer {
   // except at line feeds). The picture never grows wider than a positive width.
   text_image render(std::string_view text, double size, int style, int width) const;
   // As render, at the largest size up to `size` whose picture fits width x height.
-  text_image render_fit(std::string_view text, double size, int style, int width,
-                        int height) const;
+  text_image render_fit(std::string_view text, double size, int style, int width, int height) const;
 
   text_extent measure(std::string_view text, double size, int style, int width) const;
   text_breaks breaks(std::string_view text, double size, int style, int width) const;

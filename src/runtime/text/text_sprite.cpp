@@ -18,8 +18,7 @@ int text_sprites::_text_to_sprite(std::string_view text, double size, int style,
   return to_sprite(text_.render(text, size, style, width));
 }
 
-int text_sprites::ums_resize(double size, std::string_view text, int style, int width,
-                             int height) {
+int text_sprites::ums_resize(double size, std::string_view text, int style, int width, int height) {
   return to_sprite(text_.render_fit(text, size, style, width, height));
 }
 

@@ -206,6 +206,8 @@ TEST(text_renderer, odd_input_gives_a_picture_without_crashing) {
   text_image squeezed = r.render_fit(lots, 26, style_label, 140, 20);
   EXPECT_TRUE(squeezed.has_ink());
   EXPECT_LE(squeezed.width, 140);
+  // Fitting never makes a text larger than asked, even below the smallest size.
+  EXPECT_LE(r.render_fit("Download another language", 3, style_label, 140, 2).size, 3);
 }
 
 TEST(text_renderer, han_characters_take_the_languages_own_forms) {

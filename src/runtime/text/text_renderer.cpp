@@ -217,25 +217,20 @@ text_image text_renderer::render_fit(std::string_view text, double size, int sty
     return (width <= 0 || e.width <= width) && (height <= 0 || e.height <= height);
   };
   if (fits(size)) return render(text, size, style, width);
-  // The largest size that fits, to a tenth of a pixel: height falls with size, although a
-  // line may rewrap, so the search keeps the best size it has seen fit.
-  double lo = min_fit_size, hi = size, best = min_fit_size;
+  // The largest size that fits, to a tenth of a pixel (height falls with the size even where
+  // a line rewraps). Rounded down, so the size drawn fits too.
+  double lo = std::min(min_fit_size, size), hi = size;
   if (fits(lo)) {
     while (hi - lo > 0.1) {
       double mid = (lo + hi) / 2;
-      if (fits(mid)) {
-        lo = best = mid;
-      } else {
-        hi = mid;
-      }
+      (fits(mid) ? lo : hi) = mid;
     }
-    best = lo;
   } else {
     log_once("text_fit_" + std::string(text.substr(0, 32)),
              "text: too long for " + std::to_string(width) + "x" + std::to_string(height) +
                  " even at the smallest size");
   }
-  return render(text, std::floor(best * 10) / 10, style, width);
+  return render(text, std::floor(lo * 10) / 10, style, width);
 }
 
 text_breaks text_renderer::breaks(std::string_view text, double size, int style, int width) const {

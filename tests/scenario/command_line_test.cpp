@@ -31,7 +31,9 @@ TEST(command_line, script_dumps_state_and_checks_it) {
   auto dump = d.path() / "out.json";
   test::write_file(script, "frames 3\nexpect screen start\nexpect frame 3\nset game_state.scene "
                            "\"fox\"\nexpect game_state.scene fox\ndump " + dump.string() + "\n");
-  auto r = test::run_pixters({"--headless", "--data-dir", (d.path() / "data").string(),
+  // A phone without its asset report stays on the start screen.
+  auto r = test::run_pixters({"--headless", "--data-dir", (d.path() / "data").string(), "--os",
+                              "android", "--asset-report-frames", "-1",
                               "--script", script.string(), "--dump-state",
                               (d.path() / "end.json").string()});
   ASSERT_EQ(r.exit_code, 0) << r.output;
@@ -56,7 +58,7 @@ TEST(command_line, failing_scripts_exit_non_zero_naming_the_line) {
   };
   const row rows[] = {
       {"frames 1\nwiggle 2\n", "s.txt:2: unknown command 'wiggle'"},
-      {"frames 2\nexpect screen menu\n", "s.txt:2: expect: screen is \"start\""},
+      {"frames 3\nexpect screen menu\n", "s.txt:2: expect: screen is \"langSel\""},
       {"until-screen menu 5\n", "s.txt:1: until-screen"},
   };
   for (const auto& row : rows) {

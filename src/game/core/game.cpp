@@ -9,6 +9,7 @@
 
 #include "game/core/automation.hpp"
 #include "game/core/screens.hpp"
+#include "game/core/settings.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/world_hooks.hpp"
@@ -40,6 +41,7 @@ int os_type_of(const std::string& os) {
 }  // namespace
 
 game_context& ctx(const entity& e) { return *static_cast<game_context*>(e.w().context()); }
+game_context& ctx(world& w) { return *static_cast<game_context*>(w.context()); }
 
 game::game(options opts) : opts_(std::move(opts)) {
   ctx_.owner = this;
@@ -48,7 +50,14 @@ game::game(options opts) : opts_(std::move(opts)) {
   ctx_.opts = &opts_;
   ctx_.assets_dir = opts_.assets_dir.empty() ? PIXTERS_DEFAULT_ASSETS_DIR : opts_.assets_dir;
   ctx_.data_dir = opts_.data_dir.empty() ? default_data_dir() : opts_.data_dir;
-  ctx_.gs.os_type = os_type_of(opts_.os);
+  ctx_.paths = save_paths(ctx_.data_dir);
+  ctx_.system_os = os_type_of(opts_.os);
+  ctx_.gs.os_type = ctx_.system_os;
+  ctx_.save_settings = [this] { save_setting(ctx_); };
+  ctx_.remote_assets_check = [this](const std::string& code) {
+    if (!ctx_.svc || !ctx_.svc->packs) return std::string(R"({"r":"not_ready"})");
+    return ctx_.svc->packs->remote_assets_check(code);
+  };
   world_.set_context(&ctx_);
   if (opts_.seed) world_.rng().seed(*opts_.seed);
 }
@@ -61,6 +70,11 @@ game::~game() {
 }
 
 void game::load_config() {
+  load_config_file();
+  ctx_.maps = map_storage::from_config(ctx_.config);
+}
+
+void game::load_config_file() {
   fs::path file = opts_.config_file.empty() ? fs::path(ctx_.assets_dir) / "config.json"
                                             : fs::path(opts_.config_file);
   std::ifstream in(file, std::ios::binary);

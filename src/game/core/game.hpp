@@ -6,7 +6,10 @@
 #include <string>
 
 #include "game/core/game_state.hpp"
+#include "game/core/map_storage.hpp"
 #include "game/core/options.hpp"
+#include "game/core/save_paths.hpp"
+#include "game/core/transition_drawing.hpp"
 #include "runtime/entity/world.hpp"
 #include "runtime/platform/input.hpp"
 #include "runtime/platform/platform.hpp"
@@ -46,14 +49,30 @@ struct game_context {
   // The outside components (packs, voice files, analytics, ads, toast, addresses, network);
   // created by game::init.
   std::unique_ptr<services> svc;
+  save_paths paths;                  // every file of the save area
+  map_storage maps{{}};              // protected storage of the settings and save maps
+  int setting_loads = 0;             // get_setting calls this launch (the first counts the run)
+  int system_os = os_windows;        // what the game runs on (--os)
 
   // Filled by the subsystems that own them; empty until then.
   std::function<void()> save_settings;
   std::function<bool(const std::string& path, std::string& error)> screenshot;
   std::function<bool(const std::string& scene, std::string& error)> open_scene;
+  std::function<void()> free_res;    // FreeRes of the sprite loader, at every screen change
+  std::function<void()> setup_view;  // view fitting when a screen begins
+  std::function<void(const std::string& sound)> play_sound;  // snd, for start-up's jingle
+  // Screen transitions: the renderer's side (null without GL) and the automatic presentation
+  // of the game image, which a transition switches off while it composes the window itself.
+  transition_drawing* transitions = nullptr;
+  std::function<void()> automatic_present;
+  bool automatic_present_on = true;
+  bool presentation_wrapped = false;
+  // The language-pack service's check: {"r":"ready"} when the pack is present.
+  std::function<std::string(const std::string& code)> remote_assets_check;
 };
 
 game_context& ctx(const entity& e);
+game_context& ctx(world& w);
 
 class game {
  public:
@@ -86,6 +105,7 @@ class game {
   void start_services();
   bool init_graphics(std::string& error);
   void sync_view();
+  void load_config_file();
 
   options opts_;
   world world_;

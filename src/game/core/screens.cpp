@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "game/core/game.hpp"
 #include "game/core/start.hpp"
 #include "runtime/entity/world.hpp"
 
@@ -45,9 +46,30 @@ int screen_by_name(const std::string& name) {
   return -1;
 }
 
+namespace {
+// Every screen but start and swap fits the view before it creates anything.
+void fit_view(world& w) {
+  auto& c = ctx(w);
+  if (c.setup_view) c.setup_view();
+}
+
+void create_menu(world& w) {
+  auto& c = ctx(w);
+  fit_view(w);
+  // The age gate was asked for: show it before the menu builds (a plain change, no transition).
+  if (c.gs.show_age_window == 1) {
+    c.gs.show_age_window = 2;
+    w.goto_screen(rm_age_input);
+    return;
+  }
+}
+}  // namespace
+
 void register_screens(world& w) {
-  for (const auto& row : screen_table) w.register_screen(row.number, row.name, nullptr);
+  for (const auto& row : screen_table) w.register_screen(row.number, row.name, fit_view);
   w.register_screen(rm_start, "start", [](world& wd) { wd.create<start>(512, 287.5, -1); });
+  w.register_screen(rm_swap, "swap", nullptr);
+  w.register_screen(rm_menu, "menu", create_menu);
 }
 
 }  // namespace px

@@ -28,6 +28,12 @@ class platform {
   virtual unsigned window_framebuffer() = 0;
   // The window image's size in pixels (may exceed window_size on high-density screens).
   virtual void drawable_size(int& w, int& h) const { window_size(w, h); }
+
+  // Calls into outside extensions that this build does not carry; no-ops here.
+  virtual void extension_init() {}
+  virtual void extension_set_project(const std::string& /*name*/) {}
+  // Keeps the screen on while the game runs (phones); nothing to do on desktop or headless.
+  virtual void set_power_saving(bool /*on*/) {}
 };
 
 std::unique_ptr<platform> make_headless_platform(int width, int height);

@@ -1,0 +1,58 @@
+#pragma once
+// The fixed tables of the colouring game: scenes and stories in menu order, the palette with
+// its reported names, and the per-scene constants. Built in and read-only.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace px {
+
+inline constexpr std::uint32_t uncoloured = 16777215;  // #FFFFFF, never a palette colour
+
+// The 41 catalogue names in menu order; a name starting with "sc_" is a story.
+const std::vector<std::string>& alive_col_list();
+// The 36 palette colours (red in the low byte).
+const std::vector<std::uint32_t>& draw_colors_list();
+
+bool is_story(std::string_view name);
+
+// The palette name of a colour ("turqoise", "english_violet " as shipped); "" for a non-palette
+// value.
+std::string get_color_name(std::uint32_t colour);
+
+// Pages of a story; 0 for a name that is no story.
+int scenarios_get_count(std::string_view story);
+
+// Sprite type (0..5) of a scene's pixter, of "pixters", or of an introduction pixter key.
+int pixter_get_type(std::string_view name);
+
+// Voice cue delays of a scene's hidden pixter, consumed from the back: kind 0 the start
+// animation, kind 1 each idle loop. -1 = no cue.
+std::vector<int> scene_pixter_time(std::string_view scene, int kind);
+
+// Half-size of the tap binding window.
+int get_binding_area(std::string_view scene);
+
+struct position_nudge {
+  double x = 0, y = 0;
+};
+position_nudge scene_position_nudge(std::string_view scene);
+
+// Sound cues the colouring screens play, by role.
+namespace cue {
+inline constexpr const char* paint_fill = "snd_paint_fill";
+inline constexpr const char* paint_pick = "snd_paint_pick";
+inline constexpr const char* paint_clear = "snd_paint_clear";
+inline constexpr const char* paint_clear_long = "snd_paint_clear_long";
+inline constexpr const char* pixters_action = "snd_pixters_action";
+inline constexpr const char* pixters_action_2 = "snd_pixters_action_2";
+inline constexpr const char* intro_idle_1 = "snd_intro_idle_1";
+inline constexpr const char* intro_idle_2 = "snd_intro_idle_2";
+inline constexpr const char* intro_idle_3 = "snd_intro_idle_3";
+inline constexpr const char* intro_idle_4 = "snd_intro_idle_4";
+inline constexpr const char* pixter_search = "snd_pixter_search";
+inline constexpr const char* pixter_search_idle = "snd_pixter_search_idle";
+}  // namespace cue
+
+}  // namespace px

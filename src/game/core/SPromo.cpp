@@ -1,0 +1,17 @@
+#include "game/core/SPromo.hpp"
+
+#include "game/core/game.hpp"
+
+namespace px {
+
+void SPromo::on_create() {
+  persistent = true;
+  auto& c = ctx(*this);
+  if (c.svc && c.svc->promo) c.svc->promo->init(0);
+}
+
+void SPromo::on_async(const nlohmann::json& message) {
+  if (message.is_object() && message.value("id", nlohmann::json()) == "SPromo") ready = 1;
+}
+
+}  // namespace px

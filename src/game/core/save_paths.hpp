@@ -1,0 +1,35 @@
+#pragma once
+// Every file of the save area, named in one place (docs/save-files.md describes them).
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace px {
+
+// True for a name that may become part of a file name: 1..64 characters of [A-Za-z0-9_-],
+// so that a scene or language name can never climb out of the save area.
+bool safe_file_part(std::string_view name);
+
+class save_paths {
+ public:
+  save_paths() = default;
+  explicit save_paths(std::filesystem::path root) : root_(std::move(root)) {}
+
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path settings() const { return root_ / "setting.json"; }
+  std::filesystem::path saves_dir() const { return root_ / "saves"; }
+  // saves/<scene>.map; empty for an unsafe name.
+  std::filesystem::path save_map(std::string_view scene) const;
+  // save_<scene>.png; empty for an unsafe name.
+  std::filesystem::path save_picture(std::string_view scene) const;
+  std::filesystem::path metrics() const { return root_ / "metric.ini"; }
+  std::filesystem::path consent_info() const { return root_ / "consent_info"; }
+  std::filesystem::path packs_dir() const { return root_ / "packs"; }
+  // packs/<code>/; empty for an unsafe code.
+  std::filesystem::path pack_dir(std::string_view code) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace px

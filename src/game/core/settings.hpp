@@ -1,0 +1,21 @@
+#pragma once
+// The settings map: loaded, repaired and counted at start-up, saved whole after every change.
+#include <nlohmann/json.hpp>
+
+namespace px {
+
+struct game_context;
+
+// Loads setting.json (missing or damaged: defaults), completes it for the current catalogue and
+// palette, counts the launch on the first load of a run, and saves it. Runs twice per launch.
+void get_setting(game_context& c);
+// Copies music, sound and current_mod into the map, then saves it.
+void set_setting(game_context& c);
+// Saves the whole map now; false (logged) when the file could not be written.
+bool save_setting(game_context& c);
+
+// A settings flag as the game reads it: a non-zero number or true.
+bool setting_true(const nlohmann::json& map, const char* key);
+
+
+}  // namespace px

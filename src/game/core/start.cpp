@@ -1,0 +1,172 @@
+#include "game/core/start.hpp"
+
+#include <cmath>
+
+#include "game/coloring/catalogue.hpp"
+#include "game/core/SPromo.hpp"
+#include "game/core/app_control.hpp"
+#include "game/core/bg.hpp"
+#include "game/core/game.hpp"
+#include "game/core/mtPool.hpp"
+#include "game/core/screens.hpp"
+#include "game/core/settings.hpp"
+#include "game/core/swap_room.hpp"
+#include "game/metrics/metric_control.hpp"
+#include "game/parental/age_input_controller.hpp"
+#include "runtime/entity/log.hpp"
+
+namespace px {
+namespace {
+constexpr int seconds(int s) { return s * 60; }
+constexpr double start_screen_w = 1024, start_screen_h = 575;
+
+// Phones and tablets copy their assets first and say so; desktop builds have them at hand.
+bool waits_for_asset_copy(int os) { return os == os_android || os == os_ios; }
+
+// The run-long entities exist once, whatever happens on the start screen.
+template <class T>
+void create_once(world& w, double x, double y, int depth) {
+  if (!w.first<T>()) w.create<T>(x, y, depth);
+}
+}  // namespace
+
+void startupset(game_context& c) {
+  game_state& gs = c.gs;
+  if (c.plat) {
+    c.plat->extension_init();
+    c.plat->extension_set_project("pixters");
+  }
+  c.w->rng().randomize();
+  if (c.plat) c.plat->set_power_saving(false);
+  gs.draw_colors = draw_colors_list();
+  gs.draw_col = 0;
+  gs.alive_col = alive_col_list();
+  gs.scene.clear();
+  gs.scene_n = 0;
+  gs.update_lang = 0;
+  gs.next_room = no_screen;
+  gs.load_res = {};
+  gs.load_res_name = {};
+  gs.hello = 0;
+  get_setting(c);
+}
+
+void start::on_create() {
+  auto& c = ctx(*this);
+  game_state& gs = c.gs;
+  arm(2, 1);
+  startupset(c);
+  gs.game_width = start_screen_w;
+  gs.game_height = start_screen_h;
+  gs.view_x = 0;
+  gs.view_y = 0;
+  gs.view_x_end = start_screen_w;
+  gs.display_w = start_screen_w;
+  gs.display_h = start_screen_h;
+  gs.view_delta_h = 0;
+  gs.os_type = c.system_os;
+  create_once<age_input_controller>(w(), 0, 0, 0);
+  create_once<metric_control>(w(), 0, 0, 0);
+  if (!waits_for_asset_copy(gs.os_type)) {
+    command(cmd_create_objects);
+    arm(0, 1);
+  } else if (c.play_sound) {
+    c.play_sound("snd_startup");
+  }
+  assets_init = 0;
+}
+
+int start::animation_frames() const {
+  if (sprite_index != no_sprite && w().hooks().sprite_frames) {
+    return w().hooks().sprite_frames(sprite_index);
+  }
+  return placeholder_frames;
+}
+
+bool start::shows_last_frame() const {
+  return std::floor(image_index) >= static_cast<double>(animation_frames() - 1);
+}
+
+void start::on_async(const nlohmann::json& message) {
+  if (!message.is_object() || message.value("id", nlohmann::json()) != "assets_copy") return;
+  assets_init = 1;
+  if (image_speed == 0) command(cmd_create_objects);
+}
+
+void start::on_step() {
+  // Without a loaded animation sprite the world cannot play it; count its frames here.
+  if (sprite_index != no_sprite || image_speed == 0 || routed_) return;
+  image_index += image_speed;
+  if (image_index >= placeholder_frames) on_animation_end();
+}
+
+void start::on_animation_end() {
+  image_speed = 0;
+  image_index = animation_frames() - 1;
+  if (assets_init == 1) command(cmd_create_objects);
+}
+
+void start::on_command(int n) {
+  if (n != cmd_create_objects) return;
+  // Both waits can be satisfied more than once (a repeated report); the objects exist once.
+  if (objects_created_) return;
+  objects_created_ = true;
+  log_line("start: create objects");
+  startupset(ctx(*this));
+  create_once<app_control>(w(), 1, 1, -1);
+  arm(1, seconds(3));
+}
+
+void start::on_timer(int n) {
+  auto& c = ctx(*this);
+  if (n == 0) {
+    route();
+  } else if (n == 1) {
+    arm(0, seconds(2));
+    log_line("start: create objects end");
+  } else if (n == 2) {
+    if (c.setup_view) c.setup_view();
+  }
+}
+
+void start::on_draw() {
+  entity::on_draw();
+  auto& t0 = timer[0];
+  if (shows_last_frame() && t0 > 2) t0 = 1;
+}
+
+void start::route() {
+  auto& c = ctx(*this);
+  game_state& gs = c.gs;
+  routed_ = true;
+  sprite_index = no_sprite;
+
+  create_once<mtPool>(w(), 0, 0, -1);
+  create_once<bg>(w(), 0, 0, 2);
+  if (gs.os_type != os_ios) create_once<SPromo>(w(), 0, 0, -1);
+
+  if (gs.current_mod != "XX" && gs.current_mod != "en") {
+    const std::string rs =
+        c.remote_assets_check ? c.remote_assets_check(gs.current_mod) : std::string();
+    log_line("use_rasc rs = " + rs);
+    if (rs != R"({"r":"ready"})") {
+      auto answer = nlohmann::json::parse(rs, nullptr, false);
+      if (answer.is_object() && answer.value("r", nlohmann::json()) == "not_ready") {
+        gs.update_lang = 1;
+        room_goto_ext(c, rm_langSel, 0, 1);
+        return;
+      }
+    }
+  }
+  if (gs.current_mod == "XX") {
+    room_goto_ext(c, rm_langSel, 0, 1);
+  } else if (setting_true(gs.setting, "pixt_intro")) {
+    room_goto_ext(c, rm_pixters, 0, 1);
+  } else {
+    room_goto_ext(c, rm_menu, 0, 1);
+  }
+}
+
+void start::describe(nlohmann::json& out) const { out["assets_init"] = assets_init; }
+
+}  // namespace px

@@ -1,0 +1,143 @@
+#include "game/core/swap_room.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "game/core/easing.hpp"
+#include "game/core/game.hpp"
+#include "game/core/screens.hpp"
+
+namespace px {
+namespace {
+
+// Composition goes through one wrapper that is installed the first time a transition takes
+// over; afterwards "switching the automatic presentation off and on" is a flag.
+void take_over_presentation(game_context& c) {
+  c.automatic_present_on = false;
+  if (c.presentation_wrapped) return;
+  c.presentation_wrapped = true;
+  world& w = *c.w;
+  c.automatic_present = w.hooks().compose;
+  w.hooks().compose = [&c] {
+    if (c.automatic_present_on) {
+      if (c.automatic_present) c.automatic_present();
+      return;
+    }
+    auto transitions = c.w->all<swap_room>();
+    if (transitions.empty()) {
+      c.automatic_present_on = true;  // the transition went away without finishing
+      if (c.automatic_present) c.automatic_present();
+      return;
+    }
+    transitions.back()->compose();
+  };
+}
+
+}  // namespace
+
+void room_goto_ext(game_context& c, int target, int mode, int clear) {
+  world& w = *c.w;
+  c.gs.room_pre = w.current_screen();
+  c.gs.next_room = target;
+  w.goto_screen(rm_swap);
+  auto& s = w.create<swap_room>(0, 0, -1);
+  s.clear = clear;
+  s.type = mode;
+  s.command(swap_room::cmd_start);
+}
+
+swap_frame plan_swap_frame(int type, double pos, bool has_photo, double window_w,
+                           double window_h, double display_w, double display_h) {
+  swap_frame f;
+  const double dx = (window_w - display_w) / 2;
+  const double dy = (window_h - display_h) / 2;
+  pos = std::clamp(pos, 0.0, 1.0);
+  f.draw_photo = has_photo;
+  f.width = display_w;
+  f.height = display_h;
+  f.photo_y = f.live_y = dy;
+  if (type != 1) {
+    f.photo_x = f.live_x = dx;
+    f.live_alpha = pos;
+    f.blend_live = true;
+    return f;
+  }
+  const double e = get_pos_easing_anim(2, pos);
+  f.clear_black = true;
+  f.blur = true;
+  // sin(pi) is not exactly 0 in floating point; the ends must be sharp.
+  f.blur_lvl = (e <= 0.0 || e >= 1.0) ? 0.0 : std::sin(e * std::numbers::pi) * 20.0;
+  const double slide = e * display_w;
+  f.photo_x = dx - slide;
+  f.live_x = dx + display_w - slide;
+  f.live_alpha = 1;
+  f.blend_live = false;
+  return f;
+}
+
+void swap_room::on_create() { persistent = true; }
+
+void swap_room::on_command(int n) {
+  if (n != cmd_start) return;
+  auto& c = ctx(*this);
+  anim_sped = type == 1 ? 0.04 : 0.1;
+  photo = c.transitions ? c.transitions->screen_to_sprite() : -1;
+  pos = 0;
+  take_over_presentation(c);
+}
+
+void swap_room::on_screen_start() {
+  if (draw_swap == 1) return;  // arrived on the target screen
+  auto& c = ctx(*this);
+  if (clear == 1 && c.free_res) c.free_res();
+  arm(0, 1);
+}
+
+void swap_room::on_timer(int n) {
+  if (n != 0) return;
+  draw_swap = 1;
+  w().goto_screen(ctx(*this).gs.next_room);
+}
+
+void swap_room::compose() {
+  auto& c = ctx(*this);
+  int ww = 0, wh = 0;
+  if (c.plat) c.plat->window_size(ww, wh);
+  const bool has_photo = photo >= 0 && c.transitions && c.transitions->sprite_exists(photo);
+  if (c.transitions) {
+    c.transitions->compose(plan_swap_frame(type, pos, has_photo, ww, wh, c.gs.display_w,
+                                           c.gs.display_h),
+                           has_photo ? photo : -1);
+  }
+  if (draw_swap != 1) return;
+  pos = std::min(1.0, pos + anim_sped);
+  // Ten steps of 0.1 sum to 0.9999999999999999; the animation still ends on the tenth.
+  if (pos > 1.0 - 1e-9) {
+    pos = 1.0;
+    finish();
+  }
+}
+
+void swap_room::finish() { w().destroy(*this); }
+
+void swap_room::on_destroy() {
+  auto& c = ctx(*this);
+  if (photo >= 0 && c.transitions && c.transitions->sprite_exists(photo)) {
+    c.transitions->delete_sprite(photo);
+  }
+  photo = -1;
+  // Another transition may have started meanwhile; it keeps the window until it ends.
+  if (w().all<swap_room>().empty()) c.automatic_present_on = true;
+}
+
+void swap_room::describe(nlohmann::json& out) const {
+  out["type"] = type;
+  out["clear"] = clear;
+  out["pos"] = pos;
+  out["draw_swap"] = draw_swap;
+  out["anim_sped"] = anim_sped;
+  out["photo"] = photo;
+}
+
+}  // namespace px

@@ -1,0 +1,56 @@
+// Start-up as a person runs it: the built game on a fresh save area, with a dump and a script.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "launch_harness.hpp"
+#include "test_support.hpp"
+
+namespace px {
+namespace {
+using json = nlohmann::json;
+
+TEST(startup_command_line, fresh_save_area_ends_on_the_language_screen) {
+  test::temp_dir d;
+  auto data = d.path() / "data";
+  auto r = test::run_pixters({"--headless", "--data-dir", data.string(), "--frames", "300",
+                              "--dump-state", (d.path() / "s.json").string()});
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  auto s = json::parse(test::read_file(d.path() / "s.json"));
+  EXPECT_EQ(s["screen"], "langSel");
+  EXPECT_EQ(s["game_state"]["run_count"], 1);
+  auto stored = test::game_store().load(data / "setting.json");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ((*stored)["run"], 1);
+}
+
+TEST(startup_command_line, settings_set_by_a_script_are_saved_and_route_the_next_launch) {
+  test::temp_dir d;
+  auto data = (d.path() / "data").string();
+  test::write_file(d.path() / "first.txt",
+                   "set settings.lang \"en\"\nset settings.pixt_intro 0\nframes 2\n");
+  auto r = test::run_pixters({"--headless", "--data-dir", data, "--script",
+                              (d.path() / "first.txt").string()});
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  test::write_file(d.path() / "second.txt", "until-screen menu 10\nexpect game_state.run_count 2\n");
+  r = test::run_pixters({"--headless", "--data-dir", data, "--script",
+                         (d.path() / "second.txt").string()});
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+}
+
+TEST(startup_command_line, a_phone_stays_on_start_until_the_asset_report) {
+  test::temp_dir d;
+  test::write_file(d.path() / "s.txt",
+                   "frames 600\nexpect screen start\nexpect entities.start.0.assets_init 0\n"
+                   "async {\"id\":\"assets_copy\"}\nframes 1\n"
+                   "expect entities.start.0.assets_init 1\nexpect entities.app_control.0.depth -200\n"
+                   "until-screen langSel 200\n");
+  auto r = test::run_pixters({"--headless", "--data-dir", (d.path() / "data").string(), "--os",
+                              "android", "--asset-report-frames", "-1", "--script",
+                              (d.path() / "s.txt").string()});
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("start: create objects end"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace px

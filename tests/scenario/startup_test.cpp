@@ -1,0 +1,265 @@
+// Start-up: the settings it loads and saves, the persistent entities, the waits and routing.
+#include <gtest/gtest.h>
+
+#include "game/coloring/catalogue.hpp"
+#include "game/core/app_control.hpp"
+#include "game/core/screens.hpp"
+#include "game/core/start.hpp"
+#include "game/core/SPromo.hpp"
+#include "game/core/mtPool.hpp"
+#include "game/core/bg.hpp"
+#include "game/metrics/metric_control.hpp"
+#include "game/parental/age_input_controller.hpp"
+#include "launch_harness.hpp"
+#include "test_support.hpp"
+
+namespace px {
+namespace {
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+json stored_settings(const test::temp_dir& d) {
+  auto m = test::game_store().load(d.path() / "setting.json");
+  return m ? *m : json();
+}
+
+void store_settings(const test::temp_dir& d, const json& m) {
+  std::string error;
+  ASSERT_TRUE(test::game_store().save(d.path() / "setting.json", m, error)) << error;
+}
+
+TEST(startup, first_launch_writes_the_defaults_and_asks_for_a_language) {
+  test::temp_dir d;
+  {
+    test::launch run(d.path());
+    ASSERT_TRUE(run.ok);
+    run.frames(5);
+    EXPECT_EQ(run.screen(), "langSel");
+    EXPECT_EQ(run.c().gs.run_count, 1);
+    EXPECT_EQ(run.c().gs.current_mod, "XX");
+  }
+  json s = stored_settings(d);
+  ASSERT_TRUE(s.is_object());
+  EXPECT_EQ(s["music"], 1);
+  EXPECT_EQ(s["sound"], 1);
+  EXPECT_EQ(s["lang"], "XX");
+  EXPECT_EQ(s["run"], 1);
+  EXPECT_EQ(s["last_scene"], 0);
+  EXPECT_EQ(s["pixt_intro"], 1);
+  EXPECT_EQ(s["colors"], json(std::vector<std::string>(36, "1")));
+  EXPECT_EQ(s["pixters"].size(), 39u);
+  EXPECT_EQ(s["scenarios"], (json{{"sc_dogs", 0}, {"sc_hamster", 0}}));
+  for (const auto& name : alive_col_list()) {
+    EXPECT_EQ(s["completed"][name], 0) << name;
+    EXPECT_EQ(s["alive_new"][name], 0) << name;
+    if (!is_story(name)) {
+      EXPECT_EQ(s["pixters"][name], 1) << name;
+    }
+  }
+}
+
+TEST(startup, every_launch_counts_once_though_settings_load_twice) {
+  test::temp_dir d;
+  for (int launch_no = 1; launch_no <= 5; ++launch_no) {
+    test::launch run(d.path());
+    // Both loads have happened by now (the desktop build creates its objects at once).
+    EXPECT_EQ(run.c().setting_loads, 2);
+    EXPECT_EQ(run.c().gs.run_count, launch_no);
+    run.frames(3);
+    EXPECT_EQ(run.c().gs.run_count, launch_no);
+  }
+  EXPECT_EQ(stored_settings(d)["run"], 5);
+}
+
+TEST(startup, an_older_file_is_completed_and_keeps_its_values) {
+  test::temp_dir d;
+  json colors = json::array({"0", "fox"});
+  for (int i = 2; i < 40; ++i) colors.push_back("1");  // longer than today's palette
+  store_settings(d, {{"lang", "en"}, {"run", 7}, {"pixt_intro", 0}, {"last_scene", 12},
+                     {"colors", colors}, {"pixters", {{"fox", 0}, {"gone_scene", 1}}},
+                     {"alive_new", {{"fox", 0}}}, {"completed", {{"fox", 1}}}});
+  {
+    test::launch run(d.path());
+    EXPECT_EQ(run.c().gs.scene_n, 12);
+    EXPECT_EQ(run.c().gs.current_mod, "en");
+  }
+  json s = stored_settings(d);
+  EXPECT_EQ(s["run"], 8);
+  EXPECT_EQ(s["music"], 1);
+  EXPECT_EQ(s["colors"], colors);
+  EXPECT_EQ(s["pixters"]["fox"], 0);
+  EXPECT_EQ(s["pixters"]["gone_scene"], 1);  // names no longer listed stay untouched
+  EXPECT_EQ(s["pixters"]["seal"], 1);
+  EXPECT_EQ(s["completed"]["fox"], 1);
+  EXPECT_EQ(s["completed"]["seal"], 0);
+  // A table that existed marks scenes it lacks as new.
+  EXPECT_EQ(s["alive_new"]["fox"], 0);
+  EXPECT_EQ(s["alive_new"]["seal"], 1);
+  EXPECT_EQ(s["alive_new"]["sc_dogs"], 1);
+}
+
+TEST(startup, short_mistyped_or_damaged_files_are_repaired) {
+  test::temp_dir d;
+  // No "alive_new" at all: every scene counts as known.
+  store_settings(d, {{"colors", {"0"}}, {"music", "loud"}, {"scenarios", 5}, {"run", 2}});
+  {
+    test::launch run(d.path());
+    EXPECT_EQ(run.c().gs.music, 1);
+  }
+  json s = stored_settings(d);
+  ASSERT_EQ(s["colors"].size(), 36u);
+  EXPECT_EQ(s["colors"][0], "0");
+  EXPECT_EQ(s["colors"][35], "1");
+  EXPECT_EQ(s["music"], 1);
+  EXPECT_EQ(s["scenarios"], (json{{"sc_dogs", 0}, {"sc_hamster", 0}}));
+  EXPECT_EQ(s["alive_new"]["seal"], 0);
+  EXPECT_EQ(s["run"], 3);
+
+  // An edited file fails its check and gives the defaults.
+  auto text = test::read_file(d.path() / "setting.json");
+  text.replace(text.find("\"run\": 3"), 8, "\"run\": 9");
+  test::write_file(d.path() / "setting.json", text);
+  test::launch run(d.path());
+  EXPECT_EQ(run.c().gs.run_count, 1);
+  EXPECT_EQ(run.c().gs.current_mod, "XX");
+  EXPECT_TRUE(std::any_of(run.log.begin(), run.log.end(), [](const std::string& l) {
+    return l.find("settings: MAC check failed") == 0;
+  }));
+}
+
+TEST(startup, routes_by_language_pack_and_introduction) {
+  struct row {
+    const char* lang;
+    int pixt_intro;
+    const char* pack_answer;  // nullptr: no check expected
+    const char* screen;
+    int update_lang;
+  };
+  const row rows[] = {
+      {"XX", 0, nullptr, "langSel", 0},
+      {"en", 1, nullptr, "pixters", 0},
+      {"en", 0, nullptr, "menu", 0},
+      {"de", 1, R"({"r":"not_ready"})", "langSel", 1},
+      {"de", 0, R"({"r":"ready"})", "menu", 0},
+      {"fr", 1, R"({"r":"ready"})", "pixters", 0},
+      {"de", 0, "not json", "menu", 0},          // anything but not_ready is usable
+      {"de", 0, R"({"r":"error"})", "menu", 0},
+      {"de", 0, R"({"r": "ready"})", "menu", 0},  // not the exact text, still no not_ready
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.lang) + " " + (r.pack_answer ? r.pack_answer : "-"));
+    test::temp_dir d;
+    store_settings(d, {{"lang", r.lang}, {"pixt_intro", r.pixt_intro}, {"run", 3}});
+    std::vector<std::string> asked;
+    test::launch run(d.path(), "windows", [&](game& g) {
+      g.context().remote_assets_check = [&](const std::string& code) {
+        asked.push_back(code);
+        return std::string(r.pack_answer ? r.pack_answer : "");
+      };
+    });
+    run.frames(3);
+    EXPECT_EQ(run.screen(), r.screen);
+    EXPECT_EQ(run.c().gs.update_lang, r.update_lang);
+    EXPECT_EQ(run.c().gs.room_pre, rm_start);
+    if (r.pack_answer) {
+      EXPECT_EQ(asked, std::vector<std::string>{r.lang});
+      EXPECT_EQ(run.logged(std::string("use_rasc rs = ") + r.pack_answer), 1);
+    } else {
+      EXPECT_TRUE(asked.empty());
+    }
+  }
+}
+
+TEST(startup, a_pack_counts_as_ready_once_it_is_completely_installed) {
+  test::temp_dir d;
+  store_settings(d, {{"lang", "de"}, {"pixt_intro", 0}});
+  test::write_file(d.path() / "packs" / "de" / "coloring_hello_1.ogg", "OggS");
+  {
+    test::launch run(d.path());
+    run.frames(3);
+    EXPECT_EQ(run.screen(), "langSel");
+    EXPECT_EQ(run.c().gs.update_lang, 1);
+  }
+  test::write_file(d.path() / "packs" / "de" / ".complete", "");
+  test::launch run(d.path());
+  run.frames(3);
+  EXPECT_EQ(run.screen(), "menu");
+  EXPECT_EQ(run.logged(R"(use_rasc rs = {"r":"ready"})"), 1);
+}
+
+TEST(startup, desktop_creates_everything_at_once_and_routes_on_the_next_frame) {
+  test::temp_dir d;
+  test::launch run(d.path());
+  EXPECT_EQ(run.logged("start: create objects"), 1);
+  ASSERT_EQ(run.count<app_control>(), 1u);
+  EXPECT_EQ(run.g->w().first<app_control>()->depth, -200);
+  EXPECT_EQ(run.count<age_input_controller>(), 1u);
+  EXPECT_EQ(run.count<metric_control>(), 1u);
+  EXPECT_EQ(run.count<mtPool>(), 0u);
+  run.frames(1);
+  // Routed in the first frame: the persistent entities exist and the change is under way.
+  EXPECT_EQ(run.screen(), "swap");
+  EXPECT_EQ(run.c().gs.next_room, rm_langSel);
+  EXPECT_EQ(run.count<mtPool>(), 1u);
+  EXPECT_EQ(run.g->w().first<bg>()->depth, 2);
+  EXPECT_EQ(run.count<SPromo>(), 1u);
+  run.frames(1);
+  EXPECT_EQ(run.screen(), "langSel");
+  run.frames(400);
+  // The start entity ended with its screen, so its later timers never fired.
+  EXPECT_EQ(run.logged("start: create objects end"), 0);
+  for (entity* e : run.g->w().entities()) EXPECT_TRUE(e->persistent) << e->type_name();
+  EXPECT_EQ(run.count<app_control>(), 1u);
+}
+
+// Phones wait for both the start animation and the asset-copy report, in either order.
+TEST(startup, phones_wait_for_the_animation_and_the_asset_report) {
+  struct row {
+    const char* os;
+    int report_at;  // frame of the report; the stand-in animation ends at frame 90
+    bool twice;
+  };
+  for (const row r : {row{"android", 10, false}, row{"android", 300, true}, row{"ios", 300, false}}) {
+    SCOPED_TRACE(std::string(r.os) + " report at " + std::to_string(r.report_at));
+    test::temp_dir d;
+    test::launch run(d.path(), r.os);
+    EXPECT_EQ(run.count<app_control>(), 0u);
+    int created_at = -1;
+    for (int f = 1; f <= r.report_at + 400 && created_at < 0; ++f) {
+      if (f == r.report_at) run.g->w().post_async({{"id", "assets_copy"}});
+      if (f == r.report_at + 1 && r.twice) run.g->w().post_async({{"id", "assets_copy"}});
+      run.g->w().post_async({{"id", "something_else"}});
+      run.frames(1);
+      if (run.count<app_control>() > 0) created_at = f;
+    }
+    EXPECT_EQ(created_at, std::max(r.report_at, start::placeholder_frames));
+    EXPECT_EQ(run.logged("start: create objects"), 1);
+    EXPECT_EQ(run.screen(), "start");
+    // Three seconds later the animation already rests on its last frame: routing follows at
+    // once instead of two seconds after.
+    int end_at = 0, menu_at = 0;
+    for (int f = 1; f <= 400 && !menu_at; ++f) {
+      run.frames(1);
+      if (!end_at && run.logged("start: create objects end") == 1) end_at = f;
+      if (run.screen() == "langSel") menu_at = f;
+    }
+    EXPECT_NEAR(end_at, 180, 1);
+    EXPECT_EQ(menu_at - end_at, 2);  // one frame to route, one on swap
+    EXPECT_EQ(run.count<app_control>(), 1u);
+    EXPECT_EQ(run.count<SPromo>(), std::string(r.os) == "ios" ? 0u : 1u);
+    EXPECT_EQ(run.c().setting_loads, 2);
+    EXPECT_EQ(run.c().gs.run_count, 1);
+  }
+}
+
+TEST(startup, phones_never_leave_the_start_screen_without_the_asset_report) {
+  test::temp_dir d;
+  test::launch run(d.path(), "android");
+  run.frames(900);
+  EXPECT_EQ(run.screen(), "start");
+  EXPECT_EQ(run.count<app_control>(), 0u);
+  EXPECT_EQ(run.logged("start: create objects"), 0);
+}
+
+}  // namespace
+}  // namespace px

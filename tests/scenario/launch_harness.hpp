@@ -31,6 +31,9 @@ class launch {
     o.data_dir = data.string();
     o.os = os;
     o.asset_report_frames = -1;
+    // Timing tests need no pixels; a tiny window keeps software GL fast.
+    o.window_w = 64;
+    o.window_h = 36;
     g = std::make_unique<game>(std::move(o));
     if (prepare) prepare(*g);
     std::string error;

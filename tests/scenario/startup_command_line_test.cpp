@@ -13,7 +13,7 @@ using json = nlohmann::json;
 TEST(startup_command_line, fresh_save_area_ends_on_the_language_screen) {
   test::temp_dir d;
   auto data = d.path() / "data";
-  auto r = test::run_pixters({"--headless", "--data-dir", data.string(), "--frames", "300",
+  auto r = test::run_pixters({"--headless", "--window", "64x36", "--data-dir", data.string(), "--frames", "300",
                               "--dump-state", (d.path() / "s.json").string()});
   ASSERT_EQ(r.exit_code, 0) << r.output;
   auto s = json::parse(test::read_file(d.path() / "s.json"));
@@ -29,11 +29,11 @@ TEST(startup_command_line, settings_set_by_a_script_are_saved_and_route_the_next
   auto data = (d.path() / "data").string();
   test::write_file(d.path() / "first.txt",
                    "set settings.lang \"en\"\nset settings.pixt_intro 0\nframes 2\n");
-  auto r = test::run_pixters({"--headless", "--data-dir", data, "--script",
+  auto r = test::run_pixters({"--headless", "--window", "64x36", "--data-dir", data, "--script",
                               (d.path() / "first.txt").string()});
   ASSERT_EQ(r.exit_code, 0) << r.output;
   test::write_file(d.path() / "second.txt", "until-screen menu 10\nexpect game_state.run_count 2\n");
-  r = test::run_pixters({"--headless", "--data-dir", data, "--script",
+  r = test::run_pixters({"--headless", "--window", "64x36", "--data-dir", data, "--script",
                          (d.path() / "second.txt").string()});
   EXPECT_EQ(r.exit_code, 0) << r.output;
 }
@@ -45,7 +45,7 @@ TEST(startup_command_line, a_phone_stays_on_start_until_the_asset_report) {
                    "async {\"id\":\"assets_copy\"}\nframes 1\n"
                    "expect entities.start.0.assets_init 1\nexpect entities.app_control.0.depth -200\n"
                    "until-screen langSel 200\n");
-  auto r = test::run_pixters({"--headless", "--data-dir", (d.path() / "data").string(), "--os",
+  auto r = test::run_pixters({"--headless", "--window", "64x36", "--data-dir", (d.path() / "data").string(), "--os",
                               "android", "--asset-report-frames", "-1", "--script",
                               (d.path() / "s.txt").string()});
   EXPECT_EQ(r.exit_code, 0) << r.output;

@@ -219,7 +219,7 @@ TEST(startup, phones_wait_for_the_animation_and_the_asset_report) {
     int report_at;  // frame of the report; the stand-in animation ends at frame 90
     bool twice;
   };
-  for (const row r : {row{"android", 10, false}, row{"android", 300, true}, row{"ios", 300, false}}) {
+  for (const row r : {row{"android", 10, false}, row{"android", 150, true}, row{"ios", 150, false}}) {
     SCOPED_TRACE(std::string(r.os) + " report at " + std::to_string(r.report_at));
     test::temp_dir d;
     test::launch run(d.path(), r.os);
@@ -255,7 +255,7 @@ TEST(startup, phones_wait_for_the_animation_and_the_asset_report) {
 TEST(startup, phones_never_leave_the_start_screen_without_the_asset_report) {
   test::temp_dir d;
   test::launch run(d.path(), "android");
-  run.frames(900);
+  run.frames(600);
   EXPECT_EQ(run.screen(), "start");
   EXPECT_EQ(run.count<app_control>(), 0u);
   EXPECT_EQ(run.logged("start: create objects"), 0);

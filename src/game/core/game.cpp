@@ -10,6 +10,7 @@
 #include "game/core/automation.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
+#include "game/core/transition_gfx.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/world_hooks.hpp"
@@ -157,6 +158,7 @@ bool game::init_graphics(std::string& error) {
     if (toast_view_) toast_view_->draw();
     if (present) present();
   };
+  if (!ctx_.transitions) ctx_.transitions = make_transition_drawing(*renderer_);
   ctx_.screenshot = [this](const std::string& path, std::string& err) {
     return renderer_->screenshot(path, err);
   };

@@ -61,12 +61,10 @@ struct game_context {
   std::function<void()> free_res;    // FreeRes of the sprite loader, at every screen change
   std::function<void()> setup_view;  // view fitting when a screen begins
   std::function<void(const std::string& sound)> play_sound;  // snd, for start-up's jingle
-  // Screen transitions: the renderer's side (null without GL) and the automatic presentation
-  // of the game image, which a transition switches off while it composes the window itself.
-  transition_drawing* transitions = nullptr;
-  std::function<void()> automatic_present;
+  // Screen transitions: their drawing (null without GL), and whether the game image is
+  // presented automatically (a transition switches that off while it composes the window).
+  std::unique_ptr<transition_drawing> transitions;
   bool automatic_present_on = true;
-  bool presentation_wrapped = false;
   // The language-pack service's check: {"r":"ready"} when the pack is present.
   std::function<std::string(const std::string& code)> remote_assets_check;
 };

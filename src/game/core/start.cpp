@@ -1,6 +1,7 @@
 #include "game/core/start.hpp"
 
 #include <cmath>
+#include <filesystem>
 
 #include "game/coloring/catalogue.hpp"
 #include "game/core/SPromo.hpp"
@@ -14,11 +15,36 @@
 #include "game/metrics/metric_control.hpp"
 #include "game/parental/age_input_controller.hpp"
 #include "runtime/entity/log.hpp"
+#include "runtime/gfx/renderer.hpp"
 
 namespace px {
 namespace {
 constexpr int seconds(int s) { return s * 60; }
 constexpr double start_screen_w = 1024, start_screen_h = 575;
+
+// The start animation: numbered frames in the asset tree, "start/spr_start_0.png" on. None
+// found gives no sprite, and the entity counts a stand-in animation itself.
+int load_start_animation(game_context& c) {
+  if (!c.gfx) return no_sprite;
+  std::vector<std::string> frames;
+  for (int i = 0;; ++i) {
+    auto file = std::filesystem::path(c.assets_dir) / "start" /
+                ("spr_start_" + std::to_string(i) + ".png");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) break;
+    frames.push_back(file.string());
+  }
+  if (frames.empty()) return no_sprite;
+  std::string error;
+  int sprite = c.gfx->sprite_add_frames(frames, 0, 0, error);
+  if (sprite == no_sprite) {
+    log_line("start: animation not loaded: " + error);
+    return no_sprite;
+  }
+  c.gfx->sprite_set_origin(sprite, c.gfx->sprite_width(sprite) / 2,
+                           c.gfx->sprite_height(sprite) / 2);
+  return sprite;
+}
 
 // Phones and tablets copy their assets first and say so; desktop builds have them at hand.
 bool waits_for_asset_copy(int os) { return os == os_android || os == os_ios; }
@@ -54,6 +80,7 @@ void startupset(game_context& c) {
 void start::on_create() {
   auto& c = ctx(*this);
   game_state& gs = c.gs;
+  sprite_index = load_start_animation(c);
   arm(2, 1);
   startupset(c);
   gs.game_width = start_screen_w;
@@ -130,7 +157,11 @@ void start::on_timer(int n) {
 }
 
 void start::on_draw() {
-  entity::on_draw();
+  auto& c = ctx(*this);
+  if (c.gfx) c.gfx->clear(gfx::c_white, 1);
+  if (sprite_index != no_sprite && (!c.gfx || c.gfx->sprite_exists(sprite_index))) {
+    entity::on_draw();
+  }
   auto& t0 = timer[0];
   if (shows_last_frame() && t0 > 2) t0 = 1;
 }
@@ -139,6 +170,7 @@ void start::route() {
   auto& c = ctx(*this);
   game_state& gs = c.gs;
   routed_ = true;
+  if (sprite_index != no_sprite && c.gfx) c.gfx->sprite_delete(sprite_index);
   sprite_index = no_sprite;
 
   create_once<mtPool>(w(), 0, 0, -1);

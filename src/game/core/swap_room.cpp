@@ -7,31 +7,23 @@
 #include "game/core/easing.hpp"
 #include "game/core/game.hpp"
 #include "game/core/screens.hpp"
+#include "runtime/gfx/renderer.hpp"
 
 namespace px {
 namespace {
 
-// Composition goes through one wrapper that is installed the first time a transition takes
-// over; afterwards "switching the automatic presentation off and on" is a flag.
-void take_over_presentation(game_context& c) {
-  c.automatic_present_on = false;
-  if (c.presentation_wrapped) return;
-  c.presentation_wrapped = true;
-  world& w = *c.w;
-  c.automatic_present = w.hooks().compose;
-  w.hooks().compose = [&c] {
-    if (c.automatic_present_on) {
-      if (c.automatic_present) c.automatic_present();
-      return;
-    }
-    auto transitions = c.w->all<swap_room>();
-    if (transitions.empty()) {
-      c.automatic_present_on = true;  // the transition went away without finishing
-      if (c.automatic_present) c.automatic_present();
-      return;
-    }
-    transitions.back()->compose();
-  };
+// While a transition runs, the renderer's automatic presentation is off and the newest
+// transition composes the window instead.
+void compose_newest(game_context& c) {
+  auto transitions = c.w->all<swap_room>();
+  if (!transitions.empty()) transitions.back()->compose();
+}
+
+void set_automatic_present(game_context& c, bool on) {
+  c.automatic_present_on = on;
+  if (!c.gfx) return;
+  if (!on) c.gfx->set_composer([&c] { compose_newest(c); });
+  c.gfx->set_auto_present(on);
 }
 
 }  // namespace
@@ -84,7 +76,7 @@ void swap_room::on_command(int n) {
   anim_sped = type == 1 ? 0.04 : 0.1;
   photo = c.transitions ? c.transitions->screen_to_sprite() : -1;
   pos = 0;
-  take_over_presentation(c);
+  set_automatic_present(c, false);
 }
 
 void swap_room::on_screen_start() {
@@ -100,14 +92,26 @@ void swap_room::on_timer(int n) {
   w().goto_screen(ctx(*this).gs.next_room);
 }
 
+void swap_room::on_end_step() {
+  // Without a renderer nothing composes; the transition still keeps its time.
+  if (!ctx(*this).gfx) compose();
+}
+
 void swap_room::compose() {
   auto& c = ctx(*this);
   int ww = 0, wh = 0;
-  if (c.plat) c.plat->window_size(ww, wh);
+  double dw = c.gs.display_w, dh = c.gs.display_h;
+  if (c.gfx) {
+    c.gfx->window_size(ww, wh);
+    // The game image is the port; until the view is fitted it can differ from display_w/h.
+    dw = c.gfx->port_width();
+    dh = c.gfx->port_height();
+  } else if (c.plat) {
+    c.plat->window_size(ww, wh);
+  }
   const bool has_photo = photo >= 0 && c.transitions && c.transitions->sprite_exists(photo);
   if (c.transitions) {
-    c.transitions->compose(plan_swap_frame(type, pos, has_photo, ww, wh, c.gs.display_w,
-                                           c.gs.display_h),
+    c.transitions->compose(plan_swap_frame(type, pos, has_photo, ww, wh, dw, dh),
                            has_photo ? photo : -1);
   }
   if (draw_swap != 1) return;
@@ -128,7 +132,7 @@ void swap_room::on_destroy() {
   }
   photo = -1;
   // Another transition may have started meanwhile; it keeps the window until it ends.
-  if (w().all<swap_room>().empty()) c.automatic_present_on = true;
+  if (w().all<swap_room>().empty()) set_automatic_present(c, true);
 }
 
 void swap_room::describe(nlohmann::json& out) const {

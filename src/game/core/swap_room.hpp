@@ -26,11 +26,11 @@ class swap_room final : public entity {
   void on_command(int n) override;
   void on_screen_start() override;
   void on_timer(int n) override;
+  void on_end_step() override;
   void on_destroy() override;
   void describe(nlohmann::json& out) const override;
 
-  // One composed frame; run from the world's composition step instead of the automatic
-  // presentation.
+  // One composed frame; the renderer runs it instead of its automatic presentation.
   void compose();
 
   int type = 0;

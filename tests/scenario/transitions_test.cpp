@@ -140,6 +140,22 @@ TEST(transitions, without_a_game_image_only_the_new_screen_is_composed_with_the_
   EXPECT_EQ(log.deleted, 0);
 }
 
+TEST(transitions, a_change_during_a_transition_replaces_it) {
+  test::temp_dir d;
+  drawing_log log;
+  release_log released;
+  auto run = launch_to_menu(d, log, released);
+  run->frames(5);  // the fade into the menu is under way
+  ASSERT_EQ(run->count<swap_room>(), 1u);
+  room_goto_ext(run->c(), rm_parental, 0, 1);
+  EXPECT_EQ(run->count<swap_room>(), 1u);
+  run->frames(30);
+  EXPECT_EQ(run->screen(), "parental");
+  EXPECT_EQ(run->count<swap_room>(), 0u);
+  EXPECT_EQ(log.made, log.deleted);
+  EXPECT_TRUE(run->c().gfx->auto_present());
+}
+
 TEST(transitions, menu_detours_to_the_age_gate_once) {
   test::temp_dir d;
   drawing_log log;

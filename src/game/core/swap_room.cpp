@@ -33,6 +33,9 @@ void room_goto_ext(game_context& c, int target, int mode, int clear) {
   c.gs.room_pre = w.current_screen();
   c.gs.next_room = target;
   w.goto_screen(rm_swap);
+  // A change requested during a transition replaces it; the old one would otherwise wait,
+  // frozen, under the new one and show its stale photograph when that ends.
+  for (auto* old : w.all<swap_room>()) w.destroy(*old);
   auto& s = w.create<swap_room>(0, 0, -1);
   s.clear = clear;
   s.type = mode;

@@ -4,7 +4,6 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
-#include <vorbis/vorbisfile.h>
 
 #include <cmath>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <set>
 
 #include "game/coloring/catalogue.hpp"
+#include "runtime/sound/ogg_decoder.hpp"
 #include "test_support.hpp"
 
 namespace px {
@@ -27,34 +27,20 @@ struct decoded {
   double seconds = 0, peak = 0, rms = 0;
 };
 
+// Decoded by the game's own sound runtime, so a file that passes here is one the game plays.
 decoded decode(const fs::path& file) {
   decoded d;
-  OggVorbis_File vf;
-  if (ov_fopen(file.c_str(), &vf) != 0) return d;
-  const vorbis_info* info = ov_info(&vf, -1);
+  sound::decoded_sound pcm;
+  std::string error;
+  if (!sound::decode_file(file.string(), pcm, error)) return d;
   double sum = 0;
-  long long n = 0;
-  for (;;) {
-    float** pcm = nullptr;
-    int section = 0;
-    long frames = ov_read_float(&vf, &pcm, 4096, &section);
-    if (frames < 0) {
-      ov_clear(&vf);
-      return d;
-    }
-    if (frames == 0) break;
-    for (int c = 0; c < info->channels; ++c) {
-      for (long i = 0; i < frames; ++i) {
-        double v = pcm[c][i];
-        d.peak = std::max(d.peak, std::fabs(v));
-        sum += v * v;
-        ++n;
-      }
-    }
+  for (std::int16_t v : pcm.samples) {
+    double x = v / 32768.0;
+    d.peak = std::max(d.peak, std::fabs(x));
+    sum += x * x;
   }
-  d.seconds = ov_time_total(&vf, -1);
-  d.rms = n ? std::sqrt(sum / static_cast<double>(n)) : 0;
-  ov_clear(&vf);
+  d.seconds = static_cast<double>(pcm.frames()) / pcm.rate;
+  d.rms = pcm.samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(pcm.samples.size()));
   d.ok = true;
   return d;
 }

@@ -1,0 +1,175 @@
+// Built-in sprites and the two backgrounds.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "drawn_ui.hpp"
+
+namespace assetgen::drawn {
+
+namespace {
+std::string n(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  return b;
+}
+constexpr double pi = 3.14159265358979;
+
+// A friendly pixter face-blob for the start animation.
+std::string blob(double cx, double cy, double r, const std::string& fill, double squash) {
+  double rx = r * (1 + squash), ry = r * (1 - squash);
+  return "<g transform='translate(" + n(cx) + "," + n(cy) + ")'>"
+         "<ellipse cx='0' cy='" + n(ry * 0.95) + "' rx='" + n(rx * 0.8) + "' ry='" + n(r * 0.18) + "' fill='#000' fill-opacity='0.12'/>"
+         "<ellipse cx='0' cy='0' rx='" + n(rx) + "' ry='" + n(ry) + "' fill='" + fill + "' stroke='" + ink + "' stroke-width='5'/>"
+         "<ellipse cx='" + n(-rx * 0.3) + "' cy='" + n(-ry * 0.45) + "' rx='" + n(rx * 0.28) + "' ry='" + n(ry * 0.16) + "' fill='#fff' fill-opacity='0.5'/>"
+         "<circle cx='" + n(-r * 0.32) + "' cy='" + n(-r * 0.05) + "' r='" + n(r * 0.16) + "' fill='#fff' stroke='" + ink + "' stroke-width='3'/>"
+         "<circle cx='" + n(r * 0.32) + "' cy='" + n(-r * 0.05) + "' r='" + n(r * 0.16) + "' fill='#fff' stroke='" + ink + "' stroke-width='3'/>"
+         "<circle cx='" + n(-r * 0.28) + "' cy='" + n(-r * 0.02) + "' r='" + n(r * 0.08) + "' fill='" + ink + "'/>"
+         "<circle cx='" + n(r * 0.36) + "' cy='" + n(-r * 0.02) + "' r='" + n(r * 0.08) + "' fill='" + ink + "'/>"
+         "<path d='M" + n(-r * 0.3) + "," + n(r * 0.3) + " Q0," + n(r * 0.6) + " " + n(r * 0.3) + "," + n(r * 0.3) +
+         "' fill='none' stroke='" + ink + "' stroke-width='4' stroke-linecap='round'/></g>";
+}
+}  // namespace
+
+std::string placeholder() {
+  return doc(64, 64, "<rect x='3' y='3' width='58' height='58' rx='14' fill='#e9eef5' stroke='#9aa4b1' stroke-width='4' stroke-dasharray='7 5'/>"
+                     "<path d='M22,24 C22,12 42,12 42,24 C42,32 32,32 32,40' fill='none' stroke='#9aa4b1' stroke-width='6' stroke-linecap='round'/>"
+                     "<circle cx='32' cy='50' r='4' fill='#9aa4b1'/>");
+}
+
+std::string start_frame(int i, int frames) {
+  // Three pixters hop in one after another, then the title pops up with a splash of colours.
+  double t = static_cast<double>(i) / (frames - 1);
+  const char* cols[3] = {pink, yellow, blue};
+  std::string body;
+  for (int k = 0; k < 3; ++k) {
+    double start = 0.12 * k, local = std::clamp((t - start) / 0.45, 0.0, 1.0);
+    double x = 140 + 170 * k;
+    double hop = std::sin(std::min(1.0, local) * pi * 2) * (1 - local) * 60;
+    double y = 230 - std::abs(hop) - (1 - std::min(1.0, local * 3)) * 260;
+    double squash = local >= 1 ? 0 : 0.12 * std::cos(local * pi * 4) * (1 - local);
+    if (t >= start) body += blob(x, y, 48, cols[k], squash);
+  }
+  double title = std::clamp((t - 0.55) / 0.3, 0.0, 1.0);
+  if (title > 0) {
+    double s = title < 0.7 ? title / 0.7 * 1.15 : 1.15 - (title - 0.7) / 0.3 * 0.15;
+    const char* letters = "PIXTERS";
+    const char* lc[7] = {red, orange, yellow, green, blue, purple, pink};
+    std::string word;
+    for (int k = 0; k < 7; ++k) {
+      char ch[2] = {letters[k], 0};
+      word += "<text x='" + n(-165 + 55 * k) + "' y='" + n(std::sin(k + t * 9) * 4) + "' fill='" + lc[k] +
+              "' stroke='" + ink + "' stroke-width='5' paint-order='stroke' font-family='Noto Sans' font-weight='900' "
+              "font-size='66' text-anchor='middle'>" + ch + "</text>";
+    }
+    body += "<g transform='translate(310,95) scale(" + n(s) + ")'>" + word + "</g>";
+  }
+  return doc(620, 300, body);
+}
+
+std::string brush(const std::string& tip) {
+  std::string t = tip.empty() ? "#ffffff" : tip;
+  return doc(64, 96,
+             "<g transform='rotate(20 32 48)'>"
+             "<rect x='26' y='44' width='12' height='48' rx='6' fill='#c98a4b' stroke='" + std::string(ink) + "' stroke-width='3'/>"
+             "<rect x='23' y='34' width='18' height='14' rx='3' fill='#c9d6e3' stroke='" + ink + "' stroke-width='3'/>"
+             "<path d='M23,36 C18,22 26,8 32,4 C38,8 46,22 41,36 Z' fill='" + t + "' stroke='" + ink +
+             "' stroke-width='3' stroke-linejoin='round'/>"
+             "<path d='M29,12 C27,18 27,24 28,30' fill='none' stroke='#fff' stroke-opacity='0.6' stroke-width='3' stroke-linecap='round'/>"
+             "</g>");
+}
+
+std::string new_badge() {
+  std::string pts;
+  for (int k = 0; k < 24; ++k) {
+    double a = k * pi / 12 - pi / 2, r = (k % 2) ? 24 : 32;
+    pts += (k ? " L" : "M") + n(34 + r * std::cos(a)) + "," + n(34 + r * std::sin(a));
+  }
+  return doc(68, 68, "<path d='" + pts + " Z' fill='" + std::string(red) + "' stroke='#ffffff' stroke-width='4' stroke-linejoin='round'/>"
+                     "<path d='M34,18 L38.5,29 L50,29.5 L41,37 L44,48 L34,41.5 L24,48 L27,37 L18,29.5 L29.5,29 Z' fill='" + yellow + "'/>");
+}
+
+std::string small_badge(const std::string& fill, const std::string& ic) {
+  return doc(48, 48, "<circle cx='24' cy='24' r='21' fill='" + fill + "' stroke='#ffffff' stroke-width='3'/>"
+                     "<g transform='translate(24,24) scale(0.42)'>" + ic + "</g>");
+}
+
+std::string loading(int part) {
+  if (part == 0)
+    return doc(520, 56, "<rect x='4' y='6' width='512' height='44' rx='22' fill='#e6f4ff'/>");
+  if (part == 1)
+    return doc(520, 56, "<defs><linearGradient id='f' x1='0' x2='1'><stop offset='0' stop-color='#5bc236'/>"
+                        "<stop offset='1' stop-color='#3fa9f5'/></linearGradient></defs>"
+                        "<rect x='4' y='6' width='512' height='44' rx='22' fill='url(#f)'/>"
+                        "<rect x='16' y='12' width='488' height='10' rx='5' fill='#fff' fill-opacity='0.4'/>");
+  return doc(520, 56, "<rect x='4' y='6' width='512' height='44' rx='22' fill='none' stroke='#3b8fd0' stroke-width='6'/>"
+                      "<rect x='1' y='3' width='518' height='50' rx='25' fill='none' stroke='#ffffff' stroke-width='2'/>");
+}
+
+std::string age_select() {
+  return doc(176, 116, "<rect x='4' y='4' width='168' height='108' rx='18' fill='none' stroke='#46b3f3' stroke-width='6'/>");
+}
+std::string age_window() {
+  return doc(380, 470, "<rect x='6' y='10' width='368' height='456' rx='28' fill='#000' fill-opacity='0.2'/>"
+                       "<rect x='6' y='6' width='368' height='450' rx='28' fill='#ffffff' stroke='#cfe8fb' stroke-width='4'/>");
+}
+
+std::string grid() {
+  // Faint paper grain with a soft grid, tiling seamlessly every 128 pixels.
+  std::string body = "<rect width='128' height='128' fill='#ffffff'/>";
+  for (int k = 0; k <= 128; k += 32)
+    body += "<path d='M" + std::to_string(k) + ",0 V128 M0," + std::to_string(k) +
+            " H128' stroke='#000' stroke-opacity='0.05' stroke-width='1.5'/>";
+  unsigned s = 12345;
+  for (int k = 0; k < 90; ++k) {
+    s = s * 1103515245u + 12345u;
+    double x = (s >> 8) % 128, y = (s >> 16) % 128;
+    body += "<circle cx='" + n(x) + "' cy='" + n(y) + "' r='1' fill='#000' fill-opacity='0.04'/>";
+  }
+  return doc(128, 128, body);
+}
+
+std::string background(bool stories) {
+  // 1440 x 800, centred on the layout's centre so every window shape is covered.
+  std::string top = stories ? "#ffd9ec" : "#aee3ff", bottom = stories ? "#fff1c9" : "#e9f8ff";
+  std::string hill1 = stories ? "#ffc1dd" : "#b8eaa0", hill2 = stories ? "#ffb0c8" : "#9fdc86";
+  std::string body = "<defs><linearGradient id='sky' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='" + top +
+                     "'/><stop offset='1' stop-color='" + bottom + "'/></linearGradient></defs>"
+                     "<rect width='1440' height='800' fill='url(#sky)'/>";
+  // Clouds or stars.
+  unsigned s = stories ? 777u : 4242u;
+  for (int k = 0; k < 14; ++k) {
+    s = s * 1103515245u + 12345u;
+    double x = 40 + (s >> 8) % 1360, y = 30 + (s >> 16) % 300;
+    if (stories) {
+      std::string pts;
+      for (int j = 0; j < 10; ++j) {
+        double a = j * pi / 5 - pi / 2, r = (j % 2) ? 7 : 16;
+        pts += (j ? " L" : "M") + n(x + r * std::cos(a)) + "," + n(y + r * std::sin(a));
+      }
+      body += "<path d='" + pts + " Z' fill='#ffffff' fill-opacity='0.8'/>";
+    } else {
+      double w = 60 + (s >> 4) % 60;
+      body += "<g fill='#ffffff' fill-opacity='0.85'><ellipse cx='" + n(x) + "' cy='" + n(y) + "' rx='" + n(w) + "' ry='" +
+              n(w * 0.32) + "'/><circle cx='" + n(x - w * 0.3) + "' cy='" + n(y - w * 0.2) + "' r='" + n(w * 0.35) +
+              "'/><circle cx='" + n(x + w * 0.2) + "' cy='" + n(y - w * 0.28) + "' r='" + n(w * 0.42) + "'/></g>";
+    }
+  }
+  body += "<path d='M0,600 C240,520 420,560 640,600 C860,640 1100,520 1440,580 V800 H0 Z' fill='" + hill1 + "'/>"
+          "<path d='M0,680 C300,620 520,700 760,680 C1000,660 1200,620 1440,660 V800 H0 Z' fill='" + hill2 + "'/>";
+  // Dots of paint along the hills.
+  const char* dots[6] = {red, orange, yellow, blue, purple, pink};
+  for (int k = 0; k < 24; ++k) {
+    s = s * 1103515245u + 12345u;
+    double x = 20 + (s >> 8) % 1400, y = 700 + (s >> 16) % 90;
+    body += "<circle cx='" + n(x) + "' cy='" + n(y) + "' r='" + n(5 + (s >> 3) % 6) + "' fill='" + dots[k % 6] +
+            "' fill-opacity='0.7'/>";
+  }
+  return doc(1440, 800, body);
+}
+
+std::string mask(const std::string& colour, double opacity) {
+  return doc(1, 1, "<rect width='1' height='1' fill='" + colour + "' fill-opacity='" + n(opacity) + "'/>");
+}
+
+}  // namespace assetgen::drawn

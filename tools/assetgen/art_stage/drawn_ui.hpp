@@ -1,0 +1,45 @@
+#pragma once
+// Generators of the drawn pictures (SVG text); the table in outputs.cpp says where each goes.
+#include <string>
+
+#include "drawn.hpp"
+
+namespace assetgen::drawn {
+
+std::string menu_frame(bool story, bool small);
+std::string frame_glow();
+std::string brush_bg();
+std::string arrow_button(bool next, const std::string& fill);
+std::string deck();
+std::string col_frame();
+std::string corner();
+std::string bar(bool fill);
+std::string color_base();
+std::string color_shade();
+std::string color_ind();
+std::string bullet(bool on);
+std::string lock();
+std::string question_mark();
+std::string help_hand();
+std::string dlg(bool big);
+std::string no_connection();
+std::string exit_icon();
+std::string pill_button(int w, int h, const std::string& fill, const std::string& edge, const std::string& icon);
+std::string pole();
+std::string parental_ramka();
+std::string parental_frame();
+
+// Built-in sprites.
+std::string placeholder();
+std::string start_frame(int i, int frames);
+std::string brush(const std::string& tip);  // "" for an uncoloured brush
+std::string new_badge();
+std::string small_badge(const std::string& fill, const std::string& icon);
+std::string loading(int part);  // 0 back, 1 fill, 2 frame
+std::string age_select();
+std::string age_window();
+std::string grid();
+std::string background(bool stories);
+std::string mask(const std::string& colour, double opacity);
+
+}  // namespace assetgen::drawn

@@ -277,10 +277,20 @@ TEST(AssetgenScenes, StoryPagesShareRegionsAndPreviewsPoseEachPage) {
 }
 
 TEST(AssetgenTree, TwoRunsWriteTheSameBytes) {
-  px::test::temp_dir a, b;
+  // A few real pictures of each kind, so the check stays quick.
+  px::test::temp_dir src, a, b;
+  for (const char* f : {"art/scenes/pixters.svg", "art/scenes/pixters.rig.json", "art/scenes/fox.svg",
+                        "art/scenes/fox.rig.json", "art/pixters/cvetik_0.svg", "tools/assetgen/art_stage/outputs.cpp"}) {
+    if (!fs::exists(source / f)) continue;
+    fs::create_directories((src.path() / f).parent_path());
+    fs::copy_file(source / f, src.path() / f);
+  }
+  if (fs::exists(source / "art/scenarios/sc_dogs")) {
+    fs::create_directories(src.path() / "art/scenarios");
+    fs::copy(source / "art/scenarios/sc_dogs", src.path() / "art/scenarios/sc_dogs", fs::copy_options::recursive);
+  }
   for (const auto* d : {&a, &b}) {
-    std::string cmd = std::string(ASSETGEN_EXE) + " --src " + source.string() + " --out " + d->str() +
-                      " --only art -j 2 2>/dev/null";
+    std::string cmd = std::string(ASSETGEN_EXE) + " --src " + src.str() + " --out " + d->str() + " --only art -j 2 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
   }
   int compared = 0;

@@ -1,5 +1,6 @@
 // The art stage: every row of the output table, built in parallel, skipped when its sources
 // and the tool itself are unchanged since the last run.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -22,11 +23,19 @@ std::string hex(std::uint64_t v) {
   return b;
 }
 
-std::uint64_t tool_hash() {
-  static const std::uint64_t h = [] {
-    std::string self = read_whole("/proc/self/exe");
-    return hash_bytes(self.data(), self.size());
-  }();
+// What the pictures are made with: this stage's own code. A change to it rebuilds everything;
+// a rebuild of unrelated parts of the tool does not.
+std::uint64_t tool_hash(const build_context& ctx) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& f : fs::directory_iterator(ctx.src / "tools" / "assetgen" / "art_stage", ec))
+    if (f.is_regular_file()) files.push_back(f.path());
+  std::sort(files.begin(), files.end());
+  std::uint64_t h = 1469598103934665603ull;
+  for (const auto& f : files) {
+    std::string bytes = read_whole(f);
+    h = hash_bytes(bytes.data(), bytes.size(), hash_bytes(f.filename().c_str(), f.filename().string().size(), h));
+  }
   return h;
 }
 
@@ -146,6 +155,7 @@ bool build_art(const build_context& ctx) {
   const auto& table = output_table();
   std::vector<row_result> results(table.size());
   std::atomic<std::size_t> next{0};
+  const std::uint64_t tool = tool_hash(ctx);
   auto worker = [&] {
     for (;;) {
       std::size_t i = next.fetch_add(1);
@@ -158,7 +168,7 @@ bool build_art(const build_context& ctx) {
         r.waiting = true;
         continue;
       }
-      std::uint64_t h = hash_bytes(e.path.data(), e.path.size(), tool_hash());
+      std::uint64_t h = hash_bytes(e.path.data(), e.path.size(), tool);
       for (const auto& s : srcs) {
         std::string bytes = read_whole(s);
         h = hash_bytes(bytes.data(), bytes.size(), hash_bytes(s.filename().c_str(), s.filename().string().size(), h));

@@ -40,11 +40,11 @@ std::string menu_frame(bool story, bool small) {
                          story ? "#c86a00" : "#7fc8f8", story ? yellow : blue));
 }
 std::string frame_glow() {
-  return doc(280, 194,
-             "<defs><radialGradient id='g'><stop offset='0.55' stop-color='" + std::string(yellow) +
-             "' stop-opacity='0.95'/><stop offset='1' stop-color='" + yellow +
-             "' stop-opacity='0'/></radialGradient></defs>"
-             "<rect x='0' y='0' width='280' height='194' rx='60' fill='url(#g)'/>");
+  // A soft halo that shows around the thumbnail frame drawn over it.
+  return doc(292, 206,
+             "<defs><filter id='b' x='-0.2' y='-0.2' width='1.4' height='1.4'><feGaussianBlur stdDeviation='7'/></filter></defs>"
+             "<rect x='18' y='18' width='256' height='170' rx='26' fill='" + std::string(yellow) + "' filter='url(#b)'/>"
+             "<rect x='22' y='22' width='248' height='162' rx='22' fill='none' stroke='#fff6c2' stroke-width='4' filter='url(#b)'/>");
 }
 std::string brush_bg() {
   return doc(570, 84, "<rect x='3' y='6' width='564' height='74' rx='37' fill='#ffffff' fill-opacity='0.85' stroke='" +

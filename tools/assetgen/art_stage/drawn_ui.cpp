@@ -164,6 +164,20 @@ std::string pill_button(int w, int h, const std::string& fill, const std::string
             n(h / 100.0) + ")'>" + ic + "</g>";
   return doc(w, h, body);
 }
+std::string icon_pill(int w, int h, const std::string& icon_fill, const std::string& ic) {
+  // A light pill (the game writes its label on the right part) with a round icon at the left end.
+  int r = h / 2 - 6;
+  std::string body = "<rect x='3' y='7' width='" + std::to_string(w - 6) + "' height='" + std::to_string(h - 9) + "' rx='" +
+                     std::to_string((h - 9) / 2) + "' fill='#000' fill-opacity='0.18'/>"
+                     "<rect x='3' y='3' width='" + std::to_string(w - 6) + "' height='" + std::to_string(h - 9) + "' rx='" +
+                     std::to_string((h - 9) / 2) + "' fill='#ffffff' stroke='#7fc8f8' stroke-width='4'/>"
+                     "<circle cx='" + std::to_string(h / 2) + "' cy='" + std::to_string((h - 6) / 2) + "' r='" + std::to_string(r) +
+                     "' fill='" + icon_fill + "' stroke='#ffffff' stroke-width='3'/>"
+                     "<g transform='translate(" + std::to_string(h / 2) + "," + std::to_string((h - 6) / 2) + ") scale(" +
+                     n(r / 50.0) + ")'>" + ic + "</g>";
+  return doc(w, h, body);
+}
+
 std::string pole() {
   // Digit places at -114 and -1 from the centre (x 170), minus at -56, "= ?" after them.
   return doc(340, 104,

@@ -26,6 +26,7 @@ std::string no_connection();
 std::string exit_icon();
 std::string pill_button(int w, int h, const std::string& fill, const std::string& edge, const std::string& icon);
 std::string pole();
+std::string icon_pill(int w, int h, const std::string& icon_fill, const std::string& icon);
 std::string parental_ramka();
 std::string parental_frame();
 

@@ -123,7 +123,7 @@ std::vector<output_entry> build_table() {
       e.path = std::string("lang/") + l.code + (on ? "_on.png" : "_off.png");
       e.kind = output_kind::picture;
       std::string name = l.own_name;
-      e.draw = [name, on](int) { return text(name, 34, on ? "#1d5fa8" : "#8a929c", 196, 0, "", 200, 56); };
+      e.draw = [name, on](int) { return text(name, 34, on ? "#1d5fa8" : "#8a929c", 150, 0, "", 200, 56); };
       t.push_back(std::move(e));
     }
   }
@@ -164,14 +164,15 @@ std::vector<output_entry> build_table() {
     return text(g, 56, "#ffffff", 48, 0, "", 48, 72);
   }));
   t.push_back(sprite_svg("spr_btn_collection", [] { return round_button(96, purple, icon("collection")); }));
+  // Parents' area controls: the label is drawn by the game right of the centre. Frame 0 on, 1 off.
   t.push_back(sprite("spr_btn_music", 2, [](int i) {
-    return svg(round_button(76, i == 0 ? green : "#b8c0c9", icon("music")));
+    return svg(icon_pill(300, 76, i == 0 ? green : "#b8c0c9", icon("music")));
   }));
   t.push_back(sprite("spr_btn_sound", 2, [](int i) {
-    return svg(round_button(76, i == 0 ? green : "#b8c0c9", icon("speaker")));
+    return svg(icon_pill(300, 76, i == 0 ? green : "#b8c0c9", icon("speaker")));
   }));
-  t.push_back(sprite_svg("spr_btn_language", [] { return round_button(76, blue, icon("globe")); }));
-  t.push_back(sprite_svg("spr_btn_other_games", [] { return round_button(76, orange, icon("gamepad")); }));
+  t.push_back(sprite_svg("spr_btn_language", [] { return icon_pill(300, 76, blue, icon("globe")); }));
+  t.push_back(sprite_svg("spr_btn_other_games", [] { return icon_pill(300, 76, orange, icon("gamepad")); }));
   t.push_back(sprite_svg("spr_btn_close", [] { return round_button(64, red, icon("close")); }));
   t.push_back(sprite_svg("spr_btn_back", [] { return round_button(88, orange, icon("back")); }));
   t.push_back(sprite_svg("spr_btn_parents", [] { return round_button(88, blue, icon("parents")); }));

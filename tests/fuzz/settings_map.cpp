@@ -14,11 +14,14 @@
 #include "runtime/entity/log.hpp"
 
 namespace {
-std::vector<std::uint8_t> key() { return std::vector<std::uint8_t>(32, 0x5a); }
+std::vector<std::uint8_t> key() {
+  return std::vector<std::uint8_t>(32, 0x5a);
+}
 
 std::filesystem::path scratch() {
   static const std::filesystem::path dir = [] {
-    auto p = std::filesystem::temp_directory_path() / ("fuzz-settings-" + std::to_string(::getpid()));
+    auto p =
+        std::filesystem::temp_directory_path() / ("fuzz-settings-" + std::to_string(::getpid()));
     std::filesystem::create_directories(p);
     return p;
   }();

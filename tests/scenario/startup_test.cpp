@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "game/coloring/catalogue.hpp"
+#include "game/core/SPromo.hpp"
 #include "game/core/app_control.hpp"
+#include "game/core/bg.hpp"
+#include "game/core/mtPool.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/start.hpp"
-#include "game/core/SPromo.hpp"
-#include "game/core/mtPool.hpp"
-#include "game/core/bg.hpp"
 #include "game/metrics/metric_control.hpp"
 #include "game/parental/age_input_controller.hpp"
 #include "launch_harness.hpp"
@@ -75,9 +75,14 @@ TEST(startup, an_older_file_is_completed_and_keeps_its_values) {
   test::temp_dir d;
   json colors = json::array({"0", "fox"});
   for (int i = 2; i < 40; ++i) colors.push_back("1");  // longer than today's palette
-  store_settings(d, {{"lang", "en"}, {"run", 7}, {"pixt_intro", 0}, {"last_scene", 12},
-                     {"colors", colors}, {"pixters", {{"fox", 0}, {"gone_scene", 1}}},
-                     {"alive_new", {{"fox", 0}}}, {"completed", {{"fox", 1}}}});
+  store_settings(d, {{"lang", "en"},
+                     {"run", 7},
+                     {"pixt_intro", 0},
+                     {"last_scene", 12},
+                     {"colors", colors},
+                     {"pixters", {{"fox", 0}, {"gone_scene", 1}}},
+                     {"alive_new", {{"fox", 0}}},
+                     {"completed", {{"fox", 1}}}});
   {
     test::launch run(d.path());
     EXPECT_EQ(run.c().gs.scene_n, 12);
@@ -142,7 +147,7 @@ TEST(startup, routes_by_language_pack_and_introduction) {
       {"de", 1, R"({"r":"not_ready"})", "langSel", 1},
       {"de", 0, R"({"r":"ready"})", "menu", 0},
       {"fr", 1, R"({"r":"ready"})", "pixters", 0},
-      {"de", 0, "not json", "menu", 0},          // anything but not_ready is usable
+      {"de", 0, "not json", "menu", 0},  // anything but not_ready is usable
       {"de", 0, R"({"r":"error"})", "menu", 0},
       {"de", 0, R"({"r": "ready"})", "menu", 0},  // not the exact text, still no not_ready
   };
@@ -219,7 +224,8 @@ TEST(startup, phones_wait_for_the_animation_and_the_asset_report) {
     int report_at;  // frame of the report; the stand-in animation ends at frame 90
     bool twice;
   };
-  for (const row r : {row{"android", 10, false}, row{"android", 150, true}, row{"ios", 150, false}}) {
+  for (const row r :
+       {row{"android", 10, false}, row{"android", 150, true}, row{"ios", 150, false}}) {
     SCOPED_TRACE(std::string(r.os) + " report at " + std::to_string(r.report_at));
     test::temp_dir d;
     test::launch run(d.path(), r.os);

@@ -166,7 +166,7 @@ TEST(transitions, menu_detours_to_the_age_gate_once) {
   EXPECT_EQ(run->screen(), "age_input");
   EXPECT_EQ(run->c().gs.show_age_window, 2);
   EXPECT_EQ(run->c().gs.next_room, rm_menu);
-  EXPECT_EQ(released.calls, 1);  // the detour itself releases nothing
+  EXPECT_EQ(released.calls, 1);      // the detour itself releases nothing
   run->g->w().goto_screen(rm_menu);  // the age gate's own way back
   run->frames(30);
   EXPECT_EQ(run->screen(), "menu");

@@ -1,9 +1,9 @@
 // The built-in scene catalogue, palette and per-scene constants.
+#include "game/coloring/catalogue.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "game/coloring/catalogue.hpp"
 
 namespace px {
 namespace {
@@ -34,8 +34,8 @@ TEST(catalogue, palette_colours_and_their_reported_names) {
     std::size_t index;
     const char* name;
   };
-  for (auto [i, name] : {row{0, "indigo"}, row{13, "turqoise"}, row{22, "english_violet "},
-                         row{35, "air_blue"}}) {
+  for (auto [i, name] :
+       {row{0, "indigo"}, row{13, "turqoise"}, row{22, "english_violet "}, row{35, "air_blue"}}) {
     EXPECT_EQ(get_color_name(colours[i]), name) << i;
   }
   EXPECT_EQ(get_color_name(uncoloured), "");

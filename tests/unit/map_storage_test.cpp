@@ -1,4 +1,6 @@
 // Protected map storage: what reads back, what counts as no file, and atomic replacement.
+#include "game/core/map_storage.hpp"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,7 +10,6 @@
 #include <random>
 #include <thread>
 
-#include "game/core/map_storage.hpp"
 #include "game/core/save_paths.hpp"
 #include "test_support.hpp"
 
@@ -17,15 +18,19 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-map_storage keyed(const char* hex = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff") {
+map_storage keyed(
+    const char* hex = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff") {
   return map_storage(bytes_from_hex(hex));
 }
 
 TEST(map_storage, gives_back_nested_maps_and_lists_unchanged) {
   test::temp_dir d;
   auto store = keyed();
-  json m = {{"lang", "de"}, {"run", 3}, {"colors", {"1", "0", "fox"}},
-            {"completed", {{"fox", 1}, {"sc_dogs", 0}}}, {"name", "ümlaut ✓"}};
+  json m = {{"lang", "de"},
+            {"run", 3},
+            {"colors", {"1", "0", "fox"}},
+            {"completed", {{"fox", 1}, {"sc_dogs", 0}}},
+            {"name", "ümlaut ✓"}};
   std::string error;
   ASSERT_TRUE(store.save(d.path() / "saves" / "fox.map", m, error)) << error;
   auto back = store.load(d.path() / "saves" / "fox.map");
@@ -52,8 +57,9 @@ TEST(map_storage, damaged_or_foreign_files_count_as_no_file) {
       {"plain JSON without a MAC", "{\"run\": 4}"},
       {"edited value", tamper(good, "\"run\": 4", "\"run\": 9")},
       {"truncated", good.substr(0, good.size() - 5)},
-      {"MAC of another key", keyed("ffeeddccbbaa99887766554433221100ffeeddccbbaa99887766554433221100")
-                                 .encode(json{{"run", 4}})},
+      {"MAC of another key",
+       keyed("ffeeddccbbaa99887766554433221100ffeeddccbbaa99887766554433221100")
+           .encode(json{{"run", 4}})},
       {"a list, not a map", store.encode(json::array({1, 2}))},
       {"binary junk", std::string("\x00\xff\x13PXMAP1 zz\n", 13)},
   };

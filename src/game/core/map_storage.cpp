@@ -40,7 +40,9 @@ class unique_fd {
   int fd_;
 };
 
-std::string errno_text() { return std::strerror(errno); }
+std::string errno_text() {
+  return std::strerror(errno);
+}
 
 bool write_all(int fd, const std::string& bytes) {
   const char* p = bytes.data();
@@ -71,7 +73,8 @@ std::vector<std::uint8_t> bytes_from_hex(const std::string& hex) {
   std::vector<std::uint8_t> out(hex.size() / 2);
   std::size_t len = 0;
   if (hex.size() % 2 != 0 ||
-      sodium_hex2bin(out.data(), out.size(), hex.c_str(), hex.size(), nullptr, &len, nullptr) != 0 ||
+      sodium_hex2bin(out.data(), out.size(), hex.c_str(), hex.size(), nullptr, &len, nullptr) !=
+          0 ||
       len != out.size()) {
     return {};
   }
@@ -80,8 +83,8 @@ std::vector<std::uint8_t> bytes_from_hex(const std::string& hex) {
 
 map_storage::map_storage(std::vector<std::uint8_t> key) : key_(std::move(key)) {
   if (sodium_init() < 0) log_once("sodium_init", "map storage: libsodium failed to initialise");
-  if (!key_.empty() &&
-      (key_.size() < crypto_generichash_KEYBYTES_MIN || key_.size() > crypto_generichash_KEYBYTES_MAX)) {
+  if (!key_.empty() && (key_.size() < crypto_generichash_KEYBYTES_MIN ||
+                        key_.size() > crypto_generichash_KEYBYTES_MAX)) {
     log_once("map_key_len", "map storage: MAC key must be 16..64 bytes; files are unprotected");
     key_.clear();
   }
@@ -109,8 +112,7 @@ std::string map_storage::mac_hex(const std::string& body) const {
 }
 
 std::string map_storage::encode(const nlohmann::json& map) const {
-  std::string body =
-      map.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::string body = map.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   return magic + mac_hex(body) + "\n" + body;
 }
 

@@ -18,7 +18,7 @@ int as_int(const json& v) {
   if (v.is_number_integer()) {
     auto n = v.get<std::int64_t>();
     return static_cast<int>(std::clamp<std::int64_t>(n, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+                                                     std::numeric_limits<int>::max()));
   }
   if (v.is_number_float()) {
     double d = v.get<double>();

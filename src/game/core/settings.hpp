@@ -17,5 +17,4 @@ bool save_setting(game_context& c);
 // A settings flag as the game reads it: a non-zero number or true.
 bool setting_true(const nlohmann::json& map, const char* key);
 
-
 }  // namespace px

@@ -19,7 +19,9 @@
 
 namespace px {
 namespace {
-constexpr int seconds(int s) { return s * 60; }
+constexpr int seconds(int s) {
+  return s * 60;
+}
 constexpr double start_screen_w = 1024, start_screen_h = 575;
 
 // The start animation: numbered frames in the asset tree, "start/spr_start_0.png" on. None
@@ -28,8 +30,8 @@ int load_start_animation(game_context& c) {
   if (!c.gfx) return no_sprite;
   std::vector<std::string> frames;
   for (int i = 0;; ++i) {
-    auto file = std::filesystem::path(c.assets_dir) / "start" /
-                ("spr_start_" + std::to_string(i) + ".png");
+    auto file =
+        std::filesystem::path(c.assets_dir) / "start" / ("spr_start_" + std::to_string(i) + ".png");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) break;
     frames.push_back(file.string());
@@ -47,7 +49,9 @@ int load_start_animation(game_context& c) {
 }
 
 // Phones and tablets copy their assets first and say so; desktop builds have them at hand.
-bool waits_for_asset_copy(int os) { return os == os_android || os == os_ios; }
+bool waits_for_asset_copy(int os) {
+  return os == os_android || os == os_ios;
+}
 
 // The run-long entities exist once, whatever happens on the start screen.
 template <class T>
@@ -199,6 +203,8 @@ void start::route() {
   }
 }
 
-void start::describe(nlohmann::json& out) const { out["assets_init"] = assets_init; }
+void start::describe(nlohmann::json& out) const {
+  out["assets_init"] = assets_init;
+}
 
 }  // namespace px

@@ -42,8 +42,8 @@ void room_goto_ext(game_context& c, int target, int mode, int clear) {
   s.command(swap_room::cmd_start);
 }
 
-swap_frame plan_swap_frame(int type, double pos, bool has_photo, double window_w,
-                           double window_h, double display_w, double display_h) {
+swap_frame plan_swap_frame(int type, double pos, bool has_photo, double window_w, double window_h,
+                           double display_w, double display_h) {
   swap_frame f;
   const double dx = (window_w - display_w) / 2;
   const double dy = (window_h - display_h) / 2;
@@ -71,7 +71,9 @@ swap_frame plan_swap_frame(int type, double pos, bool has_photo, double window_w
   return f;
 }
 
-void swap_room::on_create() { persistent = true; }
+void swap_room::on_create() {
+  persistent = true;
+}
 
 void swap_room::on_command(int n) {
   if (n != cmd_start) return;
@@ -126,7 +128,9 @@ void swap_room::compose() {
   }
 }
 
-void swap_room::finish() { w().destroy(*this); }
+void swap_room::finish() {
+  w().destroy(*this);
+}
 
 void swap_room::on_destroy() {
   auto& c = ctx(*this);

@@ -13,8 +13,8 @@ struct game_context;
 void room_goto_ext(game_context& c, int target, int mode = 0, int clear = 1);
 
 // What the transition shows at progress pos, centred in the window.
-swap_frame plan_swap_frame(int type, double pos, bool has_photo, double window_w,
-                           double window_h, double display_w, double display_h);
+swap_frame plan_swap_frame(int type, double pos, bool has_photo, double window_w, double window_h,
+                           double display_w, double display_h);
 
 // Lives across both screen changes and composes the window until pos reaches 1.
 class swap_room final : public entity {

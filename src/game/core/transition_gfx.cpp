@@ -30,8 +30,8 @@ class gfx_transition_drawing final : public transition_drawing {
     }
     r_.set_blend(gfx::blend_mode::off);
     if (f.draw_photo && photo >= 0) {
-      r_.draw_sprite_stretched_ext(photo, 0, f.photo_x, f.photo_y, f.width, f.height,
-                                   gfx::c_white, 1);
+      r_.draw_sprite_stretched_ext(photo, 0, f.photo_x, f.photo_y, f.width, f.height, gfx::c_white,
+                                   1);
     }
     if (f.blend_live) r_.set_blend(gfx::blend_mode::normal);
     r_.draw_surface_stretched(live, f.live_x, f.live_y, f.width, f.height, gfx::c_white,

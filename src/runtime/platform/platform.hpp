@@ -32,6 +32,7 @@ class platform {
   // Calls into outside extensions that this build does not carry; no-ops here.
   virtual void extension_init() {}
   virtual void extension_set_project(const std::string& /*name*/) {}
+  virtual void extension_set_font(const std::string& /*name*/) {}
   // Keeps the screen on while the game runs (phones); nothing to do on desktop or headless.
   virtual void set_power_saving(bool /*on*/) {}
 };

@@ -34,10 +34,12 @@ class network_state {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stop_ = false;
+  std::atomic<bool> stopping_{false};  // cuts a probe under way short
   std::thread thread_;
 };
 
 // True when a TCP connection to the host of an http(s) address opens within the timeout.
-bool host_answers(const std::string& url, std::chrono::milliseconds timeout);
+bool host_answers(const std::string& url, std::chrono::milliseconds timeout,
+                  const std::atomic<bool>* stop = nullptr);
 
 }  // namespace px

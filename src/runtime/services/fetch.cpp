@@ -4,16 +4,10 @@
 
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace px {
 namespace fs = std::filesystem;
-
-void ensure_curl_global() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 namespace {
 int hex_value(char c) {

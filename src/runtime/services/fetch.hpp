@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/platform/curl_global.hpp"
+
 namespace px {
 
 enum class fetch_result { ok, failed, cancelled };
@@ -31,8 +33,5 @@ fetch_result fetch_text(const std::string& url, const fetch_options& opts, std::
 std::optional<std::filesystem::path> file_url_path(const std::string& url);
 // The file:// address of an absolute folder, with a trailing slash.
 std::string file_url_of_dir(const std::filesystem::path& dir);
-
-// Must run once before threads use libcurl.
-void ensure_curl_global();
 
 }  // namespace px

@@ -69,8 +69,11 @@ void install_pack(benchmark::State& state) {
   fs::create_directories(root / "assets" / "packs");
   std::string pack = make_pack(150, 40 * 1024);
   std::ofstream(root / "assets" / "packs" / "de.tar.gz", std::ios::binary) << pack;
-  nlohmann::json index = {{"packs", {{{"code", "de"}, {"archive", "de.tar.gz"},
-                                      {"size", pack.size()}, {"sha256", sha256_hex(pack)}}}}};
+  nlohmann::json index = {{"packs",
+                           {{{"code", "de"},
+                             {"archive", "de.tar.gz"},
+                             {"size", pack.size()},
+                             {"sha256", sha256_hex(pack)}}}}};
   std::ofstream(root / "assets" / "packs" / "index.json") << index.dump();
 
   std::mutex m;

@@ -10,9 +10,9 @@ namespace {
 
 nlohmann::json run_and_dump(const std::vector<std::string>& extra, const test::temp_dir& dir) {
   auto dump = dir.path() / "state.json";
-  std::vector<std::string> args = {"--headless", "--audio", "none", "--data-dir",
-                                   (dir.path() / "data").string(), "--dump-state",
-                                   dump.string()};
+  std::vector<std::string> args = {
+      "--headless",   "--audio",    "none", "--data-dir", (dir.path() / "data").string(),
+      "--dump-state", dump.string()};
   args.insert(args.end(), extra.begin(), extra.end());
   auto r = test::run_pixters(args);
   EXPECT_EQ(r.exit_code, 0) << r.output;

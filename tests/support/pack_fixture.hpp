@@ -16,7 +16,6 @@
 
 namespace px::test {
 
-
 struct tar_entry {
   tar_entry(std::string n, std::string d = "", mode_t t = AE_IFREG, std::string l = "")
       : name(std::move(n)), data(std::move(d)), type(t), link(std::move(l)) {}
@@ -76,7 +75,9 @@ inline std::string sha256_hex(const std::string& data) {
 inline std::string index_of(const std::vector<std::pair<std::string, std::string>>& packs) {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& [code, archive] : packs) {
-    list.push_back({{"code", code}, {"archive", code + ".tar.gz"}, {"size", archive.size()},
+    list.push_back({{"code", code},
+                    {"archive", code + ".tar.gz"},
+                    {"size", archive.size()},
                     {"sha256", sha256_hex(archive)}});
   }
   return nlohmann::json{{"packs", list}}.dump();

@@ -1,4 +1,6 @@
 // The language-pack service against a real HTTP server on 127.0.0.1 and against file:// packs.
+#include "runtime/services/pack_service.hpp"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -10,10 +12,9 @@
 #include <mutex>
 #include <thread>
 
-#include "runtime/services/pack_service.hpp"
+#include "pack_fixture.hpp"
 #include "runtime/services/services.hpp"
 #include "runtime/services/voice_files.hpp"
-#include "pack_fixture.hpp"
 #include "test_support.hpp"
 
 namespace px {
@@ -42,40 +43,41 @@ class pack_server {
       std::lock_guard lock(mutex_);
       res.set_content(index_, "application/json");
     });
-    srv_.Get(R"(/packs/([a-z]+)\.tar\.gz)", [this](const httplib::Request& req,
-                                                 httplib::Response& res) {
-      std::string body;
-      mode m;
-      {
-        std::lock_guard lock(mutex_);
-        auto it = files_.find(req.matches[1]);
-        if (it == files_.end()) {
-          res.status = 404;
-          return;
-        }
-        body = it->second;
-        m = mode_;
-      }
-      if (m == mode::error_500) {
-        res.status = 500;
-        return;
-      }
-      res.set_content_provider(
-          body.size(), "application/octet-stream",
-          [this, body, m](size_t offset, size_t, httplib::DataSink& sink) {
-            if (m == mode::cut_short && offset >= body.size() / 2) return false;
-            std::size_t n = m == mode::slow ? 512 : body.size() - offset;
-            n = std::min(n, body.size() - offset);
-            if (m == mode::cut_short) n = std::min(n, body.size() / 2 - offset);
-            if (m == mode::slow) std::this_thread::sleep_for(10ms);
-            if (m == mode::slow && !fast_.load()) {
-              std::unique_lock lock(mutex_);
-              gate_.wait_for(lock, 20ms, [this] { return fast_.load(); });
+    srv_.Get(
+        R"(/packs/([a-z]+)\.tar\.gz)", [this](const httplib::Request& req, httplib::Response& res) {
+          std::string body;
+          mode m;
+          {
+            std::lock_guard lock(mutex_);
+            auto it = files_.find(req.matches[1]);
+            if (it == files_.end()) {
+              res.status = 404;
+              return;
             }
-            sink.write(body.data() + offset, n);
-            return true;
-          });
-    });
+            body = it->second;
+            m = mode_;
+          }
+          if (m == mode::error_500) {
+            res.status = 500;
+            return;
+          }
+          res.set_content_provider(body.size(), "application/octet-stream",
+                                   [this, body, m](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (m == mode::cut_short && offset >= body.size() / 2)
+                                       return false;
+                                     std::size_t n = m == mode::slow ? 512 : body.size() - offset;
+                                     n = std::min(n, body.size() - offset);
+                                     if (m == mode::cut_short)
+                                       n = std::min(n, body.size() / 2 - offset);
+                                     if (m == mode::slow) std::this_thread::sleep_for(10ms);
+                                     if (m == mode::slow && !fast_.load()) {
+                                       std::unique_lock lock(mutex_);
+                                       gate_.wait_for(lock, 20ms, [this] { return fast_.load(); });
+                                     }
+                                     sink.write(body.data() + offset, n);
+                                     return true;
+                                   });
+        });
     port_ = srv_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { srv_.listen_after_bind(); });
     while (!srv_.is_running()) std::this_thread::sleep_for(1ms);
@@ -142,8 +144,7 @@ class inbox {
     std::unique_lock lock(mutex_);
     return cv_.wait_for(lock, timeout, [&] {
       for (const auto& m : messages_) {
-        if (m["status"] == "download" && m["downloaded_size"].get<std::uint64_t>() > 0)
-          return true;
+        if (m["status"] == "download" && m["downloaded_size"].get<std::uint64_t>() > 0) return true;
       }
       return false;
     });
@@ -229,7 +230,9 @@ TEST(pack_service, downloads_over_http_with_progress_then_checks_ready) {
 
 TEST(pack_service, every_fault_ends_in_error_and_keeps_the_previous_pack) {
   using make = std::function<std::string(const fs::path& root)>;
-  auto tar = [](std::vector<tar_entry> e) { return make([e](const fs::path&) { return make_tar_gz(e); }); };
+  auto tar = [](std::vector<tar_entry> e) {
+    return make([e](const fs::path&) { return make_tar_gz(e); });
+  };
   const make good = [](const fs::path&) { return good_pack("de"); };
   struct row {
     const char* what;
@@ -257,9 +260,11 @@ TEST(pack_service, every_fault_ends_in_error_and_keeps_the_previous_pack) {
       {"device", tar({{"de/a.ogg", "a"}, {"de/d.ogg", "", AE_IFCHR}})},
       {"fifo", tar({{"de/a.ogg", "a"}, {"de/p.ogg", "", AE_IFIFO}})},
       {"oversized file", tar({{"de/a.ogg", std::string(5000, 'x')}})},
-      {"too many entries",
-       tar({{"de/1.ogg", "1"}, {"de/2.ogg", "2"}, {"de/3.ogg", "3"}, {"de/4.ogg", "4"},
-            {"de/5.ogg", "5"}})},
+      {"too many entries", tar({{"de/1.ogg", "1"},
+                                {"de/2.ogg", "2"},
+                                {"de/3.ogg", "3"},
+                                {"de/4.ogg", "4"},
+                                {"de/5.ogg", "5"}})},
       {"same name twice", tar({{"de/a.ogg", "a"}, {"de/a.ogg", "b"}})},
       {"another language", tar({{"de/a.ogg", "a"}, {"fr/a.ogg", "a"}})},
       {"forged marker", tar({{"de/a.ogg", "a"}, {"de/.complete", "{}"}})},

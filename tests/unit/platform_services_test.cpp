@@ -69,9 +69,9 @@ TEST(device_language, command_line_first_then_the_locale_variables) {
     const char* locale;
     const char* code;
   };
-  const row rows[] = {{"de_DE.UTF-8", "de"}, {"pt-BR", "pt"}, {"FR", "fr"}, {"C", ""},
-                      {"POSIX", ""},        {"", ""},         {"en_US@euro", "en"},
-                      {"d3_DE", ""},         {"deu_DE", ""}};
+  const row rows[] = {{"de_DE.UTF-8", "de"}, {"pt-BR", "pt"}, {"FR", "fr"},         {"C", ""},
+                      {"POSIX", ""},         {"", ""},        {"en_US@euro", "en"}, {"d3_DE", ""},
+                      {"deu_DE", ""}};
   for (const auto& r : rows) EXPECT_EQ(language_of_locale(r.locale), r.code) << r.locale;
 
   EXPECT_EQ(device_language("es"), "es");

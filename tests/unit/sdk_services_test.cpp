@@ -65,8 +65,10 @@ TEST(ad_mediation, app_keys_are_nine_lower_case_hex_characters) {
 }
 
 TEST(ad_mediation, consent_manager_asks_as_configured_once_the_sdk_runs) {
-  nlohmann::json config = {{"cmp_ask_age_gate", true},  {"cmp_age_gate_frames", 3},
-                           {"cmp_consent_get", true},   {"cmp_consent_get_frames", 1},
+  nlohmann::json config = {{"cmp_ask_age_gate", true},
+                           {"cmp_age_gate_frames", 3},
+                           {"cmp_consent_get", true},
+                           {"cmp_consent_get_frames", 1},
                            {"cmp_consent_value", 2}};
   posted p;
   ad_mediation_sdk sdk(consent_manager_config::from_config(config), p.poster());

@@ -1,8 +1,9 @@
 // The toast over the window image: a dark band with the white text near the bottom, gone
 // when its time is over.
+#include "runtime/services/toast_view.hpp"
+
 #include "gfx_fixture.hpp"
 #include "runtime/platform/toast.hpp"
-#include "runtime/services/toast_view.hpp"
 
 namespace px::test {
 namespace {

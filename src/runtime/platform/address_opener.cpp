@@ -47,7 +47,8 @@ std::string address_refusal(const std::string& address,
   if (scheme == "http" || scheme == "https") {
     if (rest.rfind("//", 0) != 0) return "no host";
     auto host_end = rest.find_first_of("/?#", 2);
-    std::string host = rest.substr(2, host_end == std::string::npos ? std::string::npos : host_end - 2);
+    std::string host =
+        rest.substr(2, host_end == std::string::npos ? std::string::npos : host_end - 2);
     if (host.empty() || host[0] == '@' || host[0] == ':') return "no host";
     return "";
   }

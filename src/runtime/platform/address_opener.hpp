@@ -2,9 +2,10 @@
 // Opens a web or store address in the system's browser or store. Only http, https and the
 // store schemes of config.json pass; the address goes to xdg-open as one argument, never
 // through a shell.
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace px {

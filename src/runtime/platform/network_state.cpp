@@ -51,9 +51,9 @@ network_state::network_state(const std::string& forced, const std::string& base_
   ensure_curl_global();
   // The first answer is awaited briefly so that the first screen sees a real value.
   online_ = host_answers(base_url, std::chrono::milliseconds(1500));
-  start([this, base_url] {
-    return host_answers(base_url, std::chrono::milliseconds(3000), &stopping_);
-  }, period);
+  start([this,
+         base_url] { return host_answers(base_url, std::chrono::milliseconds(3000), &stopping_); },
+        period);
 }
 
 network_state::network_state(probe_fn probe, std::chrono::milliseconds period) {

@@ -11,10 +11,10 @@
 namespace px {
 
 struct consent_manager_config {
-  bool ask_age_gate = true;   // "cmp_ask_age_gate"
-  int age_gate_frames = 60;   // "cmp_age_gate_frames": frames after initialisation
-  bool ask_consent = true;    // "cmp_consent_get"
-  int consent_frames = 30;    // "cmp_consent_get_frames"
+  bool ask_age_gate = true;         // "cmp_ask_age_gate"
+  int age_gate_frames = 60;         // "cmp_age_gate_frames": frames after initialisation
+  bool ask_consent = true;          // "cmp_consent_get"
+  int consent_frames = 30;          // "cmp_consent_get_frames"
   std::string consent_value = "1";  // "cmp_consent_value" (a number or a text)
 
   static consent_manager_config from_config(const nlohmann::json& config);

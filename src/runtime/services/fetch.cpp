@@ -17,7 +17,9 @@ int hex_value(char c) {
   return -1;
 }
 
-bool cancelled(const fetch_options& o) { return o.cancel && o.cancel->load(); }
+bool cancelled(const fetch_options& o) {
+  return o.cancel && o.cancel->load();
+}
 
 fetch_result fetch_file(const fs::path& path, const fetch_options& opts, const chunk_sink& sink,
                         std::string& error) {
@@ -81,8 +83,8 @@ std::size_t on_write(char* ptr, std::size_t size, std::size_t nmemb, void* user)
 using easy_ptr = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using multi_ptr = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
 
-fetch_result fetch_http(const std::string& url, const fetch_options& opts,
-                        const chunk_sink& sink, std::string& error) {
+fetch_result fetch_http(const std::string& url, const fetch_options& opts, const chunk_sink& sink,
+                        std::string& error) {
   ensure_curl_global();
   easy_ptr easy(curl_easy_init(), curl_easy_cleanup);
   multi_ptr multi(curl_multi_init(), curl_multi_cleanup);
@@ -212,12 +214,13 @@ fetch_result fetch_url(const std::string& url, const fetch_options& opts, const 
 fetch_result fetch_text(const std::string& url, const fetch_options& opts, std::string& out,
                         std::string& error) {
   out.clear();
-  return fetch_url(url, opts,
-                   [&](const char* d, std::size_t n) {
-                     out.append(d, n);
-                     return true;
-                   },
-                   error);
+  return fetch_url(
+      url, opts,
+      [&](const char* d, std::size_t n) {
+        out.append(d, n);
+        return true;
+      },
+      error);
 }
 
 }  // namespace px

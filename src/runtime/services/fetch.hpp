@@ -14,16 +14,16 @@ namespace px {
 enum class fetch_result { ok, failed, cancelled };
 
 struct fetch_options {
-  std::uint64_t max_bytes = 0;        // more than this is an error
-  long total_timeout_ms = 0;          // 0: none (a stalled transfer still ends, see fetch.cpp)
+  std::uint64_t max_bytes = 0;  // more than this is an error
+  long total_timeout_ms = 0;    // 0: none (a stalled transfer still ends, see fetch.cpp)
   const std::atomic<bool>* cancel = nullptr;
 };
 
 // Receives each chunk; returning false stops the transfer as failed.
 using chunk_sink = std::function<bool(const char* data, std::size_t size)>;
 
-fetch_result fetch_url(const std::string& url, const fetch_options& opts,
-                       const chunk_sink& sink, std::string& error);
+fetch_result fetch_url(const std::string& url, const fetch_options& opts, const chunk_sink& sink,
+                       std::string& error);
 
 // The whole body as a text (index files).
 fetch_result fetch_text(const std::string& url, const fetch_options& opts, std::string& out,

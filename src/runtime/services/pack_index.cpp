@@ -61,8 +61,7 @@ bool parse_pack_index(std::string_view text, std::vector<pack_entry>& out, std::
     auto size = p.find("size");
     bool size_ok = size != p.end() && size->is_number_unsigned();
     if (size_ok) e.size = size->get<std::uint64_t>();
-    if (!valid_pack_code(e.code) || !plain_file_name(e.archive) || !hex64(e.sha256) ||
-        !size_ok) {
+    if (!valid_pack_code(e.code) || !plain_file_name(e.archive) || !hex64(e.sha256) || !size_ok) {
       log_line("pack index: skipping a malformed entry");
       continue;
     }

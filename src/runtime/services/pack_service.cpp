@@ -27,7 +27,9 @@ std::uint64_t size_setting(const nlohmann::json& config, const char* key, std::u
   return it->get<std::uint64_t>();
 }
 
-std::string answer(const char* r) { return std::string("{\"r\":\"") + r + "\"}"; }
+std::string answer(const char* r) {
+  return std::string("{\"r\":\"") + r + "\"}";
+}
 
 std::string hex(const unsigned char* p, std::size_t n) {
   static const char* digits = "0123456789abcdef";
@@ -90,8 +92,8 @@ pack_service_config pack_service_config::from_config(const nlohmann::json& confi
     c.limits.max_file_bytes = size_setting(config, "pack_max_file_bytes", c.limits.max_file_bytes);
     c.limits.max_total_bytes =
         size_setting(config, "pack_max_unpacked_bytes", c.limits.max_total_bytes);
-    c.limits.max_entries = static_cast<std::size_t>(
-        size_setting(config, "pack_max_entries", c.limits.max_entries));
+    c.limits.max_entries =
+        static_cast<std::size_t>(size_setting(config, "pack_max_entries", c.limits.max_entries));
   }
   if (base.empty()) {
     c.base_url = file_url_of_dir(assets_dir / "packs");
@@ -111,7 +113,9 @@ pack_service::pack_service(pack_service_config config, async_poster post)
   recover_staging();
 }
 
-pack_service::~pack_service() { remote_assets_cancel(); }
+pack_service::~pack_service() {
+  remote_assets_cancel();
+}
 
 void pack_service::recover_staging() {
   std::error_code ec;
@@ -263,7 +267,9 @@ void pack_service::run_download(pack_entry entry) {
 
   auto progress = [&](std::uint64_t done) {
     if (post_) {
-      post_({{"id", "remote_assets"}, {"status", "download"}, {"total_size", entry.size},
+      post_({{"id", "remote_assets"},
+             {"status", "download"},
+             {"total_size", entry.size},
              {"downloaded_size", done}});
     }
   };
@@ -315,8 +321,8 @@ void pack_service::run_download(pack_entry entry) {
       return finish();
     }
     if (got != entry.size) {
-      error = "download cut short (" + std::to_string(got) + " of " +
-              std::to_string(entry.size) + " bytes)";
+      error = "download cut short (" + std::to_string(got) + " of " + std::to_string(entry.size) +
+              " bytes)";
       return finish();
     }
     unsigned char digest[crypto_hash_sha256_BYTES];
@@ -358,8 +364,7 @@ bool pack_service::install(const pack_entry& entry, std::string& error) {
       error = std::string("cannot move the pack into place: ") + std::strerror(errno);
       return false;
     }
-  } else if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) ==
-             0) {
+  } else if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
     // The old pack now sits in the staging folder, which finish() removes.
   } else if (errno == EINVAL || errno == ENOSYS) {
     // No atomic exchange on this file system: two renames; start-up repairs a crash between.

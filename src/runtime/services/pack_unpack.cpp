@@ -65,8 +65,8 @@ bool write_all(int fd, const char* p, std::size_t n) {
   return true;
 }
 
-bool unpack(archive* a, const std::string& code, const fs::path& dest,
-            const unpack_limits& limits, const std::atomic<bool>* cancel, std::string& error) {
+bool unpack(archive* a, const std::string& code, const fs::path& dest, const unpack_limits& limits,
+            const std::atomic<bool>* cancel, std::string& error) {
   std::size_t entries = 0;
   std::uint64_t total = 0;
   std::vector<char> buf(64 * 1024);

@@ -62,8 +62,8 @@ services::services(services_setup s) : config_(s.config) {
   pack_cfg.online = [net = network.get()] { return net->online(); };
   packs = std::make_unique<pack_service>(std::move(pack_cfg), s.post);
   voices = std::make_unique<voice_files>(s.data_dir, s.assets_dir);
-  auto sink = s.analytics_sink_override ? std::move(s.analytics_sink_override)
-                                        : analytics_file_sink(s);
+  auto sink =
+      s.analytics_sink_override ? std::move(s.analytics_sink_override) : analytics_file_sink(s);
   events = std::make_unique<analytics>(std::move(sink), s.frame);
   ads = std::make_unique<ad_mediation_sdk>(consent_manager_config::from_config(s.config), s.post);
   asset_report = std::make_unique<asset_copy_report>(phone_, s.asset_report_frames, s.post);
@@ -86,8 +86,8 @@ void services::frame() {
 
 void services::describe(nlohmann::json& out) const {
   out["toast"] = toasts->current();
-  out["toasts"] = nlohmann::json(std::vector<std::string>(toasts->history().begin(),
-                                                          toasts->history().end()));
+  out["toasts"] =
+      nlohmann::json(std::vector<std::string>(toasts->history().begin(), toasts->history().end()));
   out["rating_prompts"] = rating->shown();
   out["opened"] = addresses->opened();
   out["network"] = network->online() ? "on" : "off";

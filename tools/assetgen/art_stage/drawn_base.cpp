@@ -44,6 +44,7 @@ std::string icon(const std::string& name) {
       {"collection", "<path d='M0,-34 L9,-11 L33,-10 L14,5 L21,29 L0,15 L-21,29 L-14,5 L-33,-10 L-9,-11 Z' stroke-linejoin='round'/>"},
       {"download", "<path d='M-10,-30 L10,-30 L10,-4 L24,-4 L0,22 L-24,-4 L-10,-4 Z' stroke-linejoin='round'/><rect x='-26' y='24' width='52' height='8' rx='4'/>"},
       {"nonet", "<path d='M-26,14 C-38,14 -38,-4 -24,-4 C-24,-22 0,-26 6,-12 C16,-20 30,-12 26,0 C38,2 36,14 26,14 Z'/><path d='M-16,-22 L18,24' fill='none' stroke-width='7' stroke-linecap='round'/>"},
+      {"gear", "<path d='M25.4,-5.7 L35.6,-5.0 L35.6,5.0 L25.4,5.7 L22.0,13.9 L28.8,21.7 L21.7,28.8 L13.9,22.0 L5.7,25.4 L5.0,35.6 L-5.0,35.6 L-5.7,25.4 L-13.9,22.0 L-21.7,28.8 L-28.8,21.7 L-22.0,13.9 L-25.4,5.7 L-35.6,5.0 L-35.6,-5.0 L-25.4,-5.7 L-22.0,-13.9 L-28.8,-21.7 L-21.7,-28.8 L-13.9,-22.0 L-5.7,-25.4 L-5.0,-35.6 L5.0,-35.6 L5.7,-25.4 L13.9,-22.0 L21.7,-28.8 L28.8,-21.7 L22.0,-13.9 Z' stroke-linejoin='round'/><circle r='11' fill='#2b2d42' fill-opacity='0.8'/>"},
       {"retry", "<path d='M22,-16 A28,28 0 1,0 26,12 L14,8 A16,16 0 1,1 10,-10 L0,-2 L30,4 L30,-28 Z'/>"},
   };
   auto it = icons.find(name);

@@ -175,7 +175,7 @@ std::vector<output_entry> build_table() {
   t.push_back(sprite_svg("spr_btn_other_games", [] { return icon_pill(300, 76, orange, icon("gamepad")); }));
   t.push_back(sprite_svg("spr_btn_close", [] { return round_button(64, red, icon("close")); }));
   t.push_back(sprite_svg("spr_btn_back", [] { return round_button(88, orange, icon("back")); }));
-  t.push_back(sprite_svg("spr_btn_parents", [] { return round_button(88, blue, icon("parents")); }));
+  t.push_back(sprite_svg("spr_btn_parents", [] { return round_button(88, blue, icon("gear")); }));
   t.push_back(sprite_svg("spr_grid", [] { return grid(); }, 0, 0));
   {
     output_entry e;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "game/coloring/paint_control.hpp"
 #include "game/core/automation.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
@@ -55,6 +56,9 @@ game::game(options opts) : opts_(std::move(opts)) {
   ctx_.system_os = os_type_of(opts_.os);
   ctx_.gs.os_type = ctx_.system_os;
   ctx_.save_settings = [this] { save_setting(ctx_); };
+  ctx_.open_scene = [this](const std::string& scene, std::string& err) {
+    return open_scene(ctx_, scene, err);
+  };
   ctx_.remote_assets_check = [this](const std::string& code) {
     if (!ctx_.svc || !ctx_.svc->packs) return std::string(R"({"r":"not_ready"})");
     return ctx_.svc->packs->remote_assets_check(code);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/core/game.hpp"
+#include "game/coloring/paint_control.hpp"
 #include "game/core/start.hpp"
 #include "runtime/entity/world.hpp"
 
@@ -70,6 +71,7 @@ void register_screens(world& w) {
   w.register_screen(rm_start, "start", [](world& wd) { wd.create<start>(512, 287.5, -1); });
   w.register_screen(rm_swap, "swap", nullptr);
   w.register_screen(rm_menu, "menu", create_menu);
+  w.register_screen(rm_coloring, "coloring", create_coloring);
 }
 
 }  // namespace px

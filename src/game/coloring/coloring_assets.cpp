@@ -1,0 +1,70 @@
+#include "game/coloring/coloring_assets.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "game/core/game.hpp"
+#include "runtime/entity/log.hpp"
+#include "runtime/gfx/renderer.hpp"
+#include "runtime/skeleton/skeleton_sprite.hpp"
+
+namespace px {
+namespace fs = std::filesystem;
+
+namespace {
+bool inside_tree(const std::string& path) {
+  const fs::path p(path);
+  if (path.empty() || p.is_absolute() || p.has_root_name()) return false;
+  for (const auto& part : p) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+}  // namespace
+
+int load_scene_sprite(game_context& c, const std::string& path, const std::string& /*cache*/,
+                      bool& owned) {
+  owned = false;
+  if (!c.gfx) return -1;
+  std::string why = "path leaves the asset tree";
+  if (inside_tree(path)) {
+    skel::load_error error;
+    const int s = skel::load_skeleton_sprite(*c.gfx, fs::path(c.assets_dir) / path, error);
+    if (s >= 0) {
+      owned = true;
+      return s;
+    }
+    why = error.file + ": " + error.reason;
+  }
+  log_line("sprite load error: " + path + " (" + why + ")");
+  desktop_message(c, "sprite load error: " + path);
+  return c.gfx->placeholder_sprite();
+}
+
+int load_grid_texture(game_context& c, bool& owned) {
+  owned = true;
+  std::string why;
+  const auto file = fs::path(c.assets_dir) / "sprites" / "spr_grid.png";
+  if (fs::exists(file)) {
+    const int s = c.gfx->sprite_add(file.string(), 1, 0, 0, why);
+    if (s >= 0) return s;
+  }
+  // Faint grain: near-white texels with a few darker specks, tiling at 64 pixels.
+  constexpr int size = 64;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size * size * 4), 255);
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < size * size; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const auto v = static_cast<std::uint8_t>(255 - ((seed >> 16) % 100 < 6 ? 12 : (seed >> 20) % 4));
+    for (int k = 0; k < 3; ++k) rgba[static_cast<std::size_t>(i * 4 + k)] = v;
+  }
+  return c.gfx->sprite_from_rgba(rgba.data(), size, size, 0, 0);
+}
+
+void desktop_message(game_context& c, const std::string& text) {
+  if (c.gs.os_type != os_windows && c.gs.os_type != os_linux) return;
+  (void)text;  // the notice board shows it once it is part of the build
+}
+
+}  // namespace px

@@ -1,0 +1,115 @@
+#pragma once
+// The colourable picture: a skeleton whose "slot<N>" slots are the regions, drawn with the
+// paint shader, its colours restored from the scene's save map.
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/coloring/paint_setup.hpp"
+#include "game/coloring/region_tables.hpp"
+#include "runtime/entity/entity.hpp"
+
+namespace px {
+
+namespace skel {
+class skeleton_sprite;
+}
+
+class paint_scene final : public entity {
+ public:
+  enum command_id {
+    cmd_bind_uniforms = 0,
+    cmd_stop = 1,
+    cmd_play = 2,
+    cmd_save = 3,
+    cmd_clear_last = 4,
+    cmd_halfway = 5,
+  };
+  enum timer_id {
+    tm_first_voice = 0,
+    tm_hint = 1,
+    tm_save = 2,
+    tm_autoplay = 3,
+    tm_cue = 4,
+  };
+  static constexpr int near_size = 70;
+  static constexpr int hit_surface_size = 1024;
+
+  const char* type_name() const override { return "paint_scene"; }
+  void on_create() override;
+  void on_draw() override;
+  void on_command(int n) override;
+  void on_screen_end() override;
+  void on_destroy() override;
+  void describe(nlohmann::json& out) const override;
+
+  // The skeleton being shown (null for the placeholder).
+  skel::skeleton_sprite* skeleton() const;
+  bool running() const { return image_speed != 0; }
+  const window_rect& window() const { return setup.window; }
+  void set_window(const window_rect& r) { setup.window = r; }
+
+  paint_host host = paint_host::coloring;
+  paint_setup setup;
+  region_tables t;
+  std::vector<std::string> slot_list;  // the skeleton's slot names, ascending
+  double scale = 1;
+
+  // The fill reveal.
+  bool fade = false;
+  int fade_idx = 255;
+  double fade_rad = 0, fade_posx = 0, fade_posy = 0;
+  std::array<float, 3> fade_col{1, 1, 1};
+  // Clear animations (parallel lists).
+  std::vector<int> clean_count;
+  std::vector<std::uint32_t> clean_color;
+  std::vector<int> clean_targ;
+  int clean_time = 15;
+  // Hint blink.
+  bool help_show = false;
+  int help_targ = 0, help_count = 0;
+
+  nlohmann::json saved = nlohmann::json::object();
+  int presave_ind = -1;
+  int cv_col_n = -1;
+  int next = 0;
+  std::vector<int> pixt_timer;
+  int anim_snd = -1;
+  std::string shader_name = "shd_paint";
+  double touch_x = 0, touch_y = 0;
+
+  // Hit-test resources.
+  int surf_id = -1, surf_near = -1;
+  std::vector<std::uint8_t> near_buffer;
+  int near_start = 20, near_end = 50;
+  std::array<int, 256> total{}, inner{};
+
+ private:
+  void load_skeleton();
+  void prepare_pixter();
+  void tint_regions(const region_discovery& d);
+  void discover();
+  void load_saved();
+  void make_hit_resources();
+  void bind_uniforms();
+  void set_uniforms();
+  void ensure_grid();
+  void save();
+  void render_picture();
+
+  int scene_sprite_ = -1;
+  bool owns_sprite_ = false;
+  int grid_ = -1;
+  bool owns_grid_ = false;
+  int shader_ = -1;
+  struct uniforms {
+    int colors = -1, mix = -1, fade_idx = -1, centr = -1, fadecol = -1, radius = -1, rect = -1;
+  } u_;
+};
+
+// The host of a picture on the screen now being built.
+paint_host current_paint_host(const struct game_context& c);
+
+}  // namespace px

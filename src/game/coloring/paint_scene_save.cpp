@@ -1,0 +1,86 @@
+// The save command of paint_scene: the save map, and on the colouring screen the picture the
+// menu shows as the scene's thumbnail.
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "game/coloring/paint_scene.hpp"
+#include "game/core/game.hpp"
+#include "runtime/entity/log.hpp"
+#include "runtime/gfx/renderer.hpp"
+#include "runtime/skeleton/skeleton_sprite.hpp"
+
+namespace px {
+namespace fs = std::filesystem;
+
+void paint_scene::save() {
+  auto& c = ctx(*this);
+  if (!saved.is_object()) saved = nlohmann::json::object();
+  for (int n = 0; n < region_count; ++n)
+    saved[std::to_string(n)] = t.colors[static_cast<std::size_t>(n)];
+  const auto file = c.paths.save_map(c.gs.scene);
+  std::string error;
+  if (file.empty() || !c.maps.save(file, saved, error)) {
+    log_line("save map not written: " + c.gs.scene + " " + error);
+  }
+  if (host == paint_host::coloring) render_picture();
+}
+
+void paint_scene::render_picture() {
+  auto& c = ctx(*this);
+  if (!c.gfx || sprite_index < 0) return;
+  auto& r = *c.gfx;
+  const auto file = c.paths.save_picture(c.gs.scene);
+  if (file.empty()) return;
+  constexpr int width = 1024, height = 575;
+  const int surface = r.surface_create(width, height);
+  if (surface < 0) return;
+
+  // The start pose, every region in its full colour.
+  presave_ind = static_cast<int>(std::lround(image_index));
+  auto* sk = skeleton();
+  std::string animation;
+  if (sk) {
+    animation = std::string(sk->instance().state().animation_name());
+    sk->instance().set_animation("start", true);
+  }
+  const auto full = t.full_colours();
+  r.push_target(surface);
+  r.clear(gfx::c_white, 1);
+  const auto old_blend = r.blend();
+  r.set_blend(gfx::blend_mode::separate_alpha);
+  shader_name = "shd_paint_snapshot";
+  bind_uniforms();
+  if (shader_ >= 0) {
+    r.shader_set(shader_);
+    set_uniforms();
+    if (u_.colors >= 0) r.set_uniform_f_array(u_.colors, full);
+    const float radius[1] = {1024};
+    if (u_.radius >= 0) r.set_uniform_f(u_.radius, radius);
+  }
+  r.draw_sprite_ext(sprite_index, 0, x, y, image_xscale, image_yscale, 0, gfx::c_white, 1);
+  r.flush();
+  if (shader_ >= 0) r.shader_reset();
+  r.pop_target();
+  shader_name = "shd_paint";
+  bind_uniforms();
+  r.set_blend(old_blend);
+  if (sk && !animation.empty()) sk->instance().set_animation(animation, true);
+
+  // Written beside the target and renamed, so a crash never leaves half a picture.
+  const fs::path temp = file.string() + ".tmp";
+  std::string error;
+  const int left = static_cast<int>(std::lround(x - 320));
+  const int top = static_cast<int>(std::lround(y - 180));
+  if (r.surface_save_png(surface, left, top, 641, 360, temp.string(), error)) {
+    std::error_code ec;
+    fs::rename(temp, file, ec);
+    if (ec) log_line("save picture not written: " + ec.message());
+  } else {
+    log_line("save picture not written: " + error);
+  }
+  r.surface_free(surface);
+}
+
+}  // namespace px

@@ -1,0 +1,208 @@
+// The colouring screen's picture: its regions, saved colours, bookkeeping and pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "game/coloring/paint_color.hpp"
+#include "game/coloring/paint_control.hpp"
+#include "game/coloring/paint_scene.hpp"
+#include "game/core/game.hpp"
+#include "runtime/entity/log.hpp"
+#include "runtime/gfx/renderer.hpp"
+#include "runtime/skeleton/skeleton_loader.hpp"
+#include "runtime/skeleton/skeleton_sprite.hpp"
+#include "test_support.hpp"
+
+namespace px {
+namespace {
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+constexpr std::uint32_t red = 3490034;    // #F24035
+constexpr std::uint32_t green = 2995737;  // #19B62D
+
+// An asset tree holding only the fixture pictures, under the given scene names.
+void add_scene(const fs::path& assets, const std::string& scene, const std::string& fixture) {
+  const fs::path src = fs::path(PIXTERS_FIXTURES_DIR) / "paint";
+  fs::create_directories(assets / "scenes");
+  fs::copy_file(src / (fixture + ".json"), assets / "scenes" / (scene + ".json"),
+                fs::copy_options::overwrite_existing);
+  fs::copy_file(src / (fixture + ".atlas"), assets / "scenes" / (scene + ".atlas"),
+                fs::copy_options::overwrite_existing);
+  fs::copy_file(src / "regions.png", assets / "scenes" / "regions.png",
+                fs::copy_options::overwrite_existing);
+}
+
+// The game in-process, headless, its window one pixel per layout unit.
+struct coloring_run {
+  explicit coloring_run(const test::temp_dir& dir) {
+    set_log_quiet(true);
+    options o;
+    o.headless = true;
+    o.data_dir = (dir.path() / "data").string();
+    o.assets_dir = (dir.path() / "assets").string();
+    o.asset_report_frames = -1;
+    o.seed = 7;
+    g = std::make_unique<game>(std::move(o));
+    std::string error;
+    ok = g->init(error);
+    EXPECT_TRUE(ok) << error;
+    for (int i = 0; i < 5; ++i) g->step();
+  }
+  game_context& c() { return g->context(); }
+  void save_map(const std::string& scene, const json& m) {
+    std::string error;
+    fs::create_directories(c().paths.saves_dir());
+    ASSERT_TRUE(c().maps.save(c().paths.save_map(scene), m, error)) << error;
+  }
+  // Opens the scene and runs until the transition has finished.
+  paint_scene* open(const std::string& scene) {
+    std::string error;
+    EXPECT_TRUE(c().open_scene(scene, error)) << error;
+    for (int i = 0; i < 40; ++i) g->step();
+    EXPECT_EQ(g->w().current_screen_name(), "coloring");
+    return g->w().first<paint_scene>();
+  }
+  std::array<int, 3> pixel(int x, int y) {
+    const auto img = c().gfx->read_window();
+    const auto i = static_cast<std::size_t>((y * img.width + x) * 4);
+    return {img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]};
+  }
+  std::unique_ptr<game> g;
+  bool ok = false;
+};
+
+void expect_near(std::array<int, 3> got, std::array<int, 3> want, int tolerance,
+                 const char* what) {
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], tolerance) << what << " channel " << k;
+}
+
+TEST(paint_scene, regions_are_found_tinted_and_counted) {
+  test::temp_dir d;
+  add_scene(d.path() / "assets", "boat", "regions");
+  coloring_run run(d);
+  ASSERT_TRUE(run.ok);
+  auto* s = run.open("boat");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->t.scene_col_cnt, 3);  // 7 (three slots), 2 and 9
+  EXPECT_EQ(s->t.scene_hit_cnt, 0);
+  ASSERT_NE(s->skeleton(), nullptr);
+  const auto& pose = s->skeleton()->instance().pose();
+  for (const char* slot : {"slot7", "slot_7", "slot7_b"}) {
+    const auto tint = pose.slot_colour(slot);
+    ASSERT_TRUE(tint) << slot;
+    EXPECT_EQ(skel::colour_integer(*tint), 65287u) << slot;
+  }
+  EXPECT_EQ(skel::colour_integer(*pose.slot_colour("lines")), 0xFFFFFFu);
+  EXPECT_EQ(s->near_start, 20);
+  EXPECT_EQ(s->near_end, 50);
+  EXPECT_EQ(run.c().gs.setting["alive_new"]["boat"], 0);
+  EXPECT_EQ(run.c().gs.setting["completed"]["boat"], 0);
+  EXPECT_EQ(run.g->w().count<paint_color>(), 36u);
+}
+
+TEST(paint_scene, saved_colours_show_shaded_inside_the_window_only) {
+  test::temp_dir d;
+  add_scene(d.path() / "assets", "boat", "regions");
+  coloring_run run(d);
+  ASSERT_TRUE(run.ok);
+  run.save_map("boat", json{{"7", red}, {"9", green}});
+  auto* s = run.open("boat");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->t.scene_hit_cnt, 2);
+  run.g->step();
+  // Paper of region 7 in all three of its slots: the colour itself.
+  for (int x : {305, 335, 365}) expect_near(run.pixel(x, 348), {0xF2, 0x40, 0x35}, 40, "paper");
+  // Its grey shading keeps the shading: about half the colour.
+  expect_near(run.pixel(305, 360), {0x79, 0x20, 0x1A}, 30, "shading");
+  // Region 2 is uncoloured: the art as drawn.
+  expect_near(run.pixel(395, 348), {255, 255, 255}, 2, "uncoloured paper");
+  expect_near(run.pixel(395, 360), {128, 128, 128}, 2, "uncoloured shading");
+  // Decoration keeps its own colours.
+  expect_near(run.pixel(425, 348), {0, 0, 255}, 2, "decoration");
+  // Region 9 straddles the window's left edge (x = 23): drawn inside, nothing outside.
+  expect_near(run.pixel(25, 348), {0x19, 0xB6, 0x2D}, 40, "inside the window");
+  const auto outside = run.pixel(10, 348);
+  EXPECT_FALSE(std::abs(outside[0] - 0x19) < 40 && std::abs(outside[1] - 0xB6) < 40 &&
+               std::abs(outside[2] - 0x2D) < 40)
+      << outside[0] << "," << outside[1] << "," << outside[2];
+}
+
+TEST(paint_scene, completed_follows_the_picture_when_it_opens) {
+  test::temp_dir d;
+  add_scene(d.path() / "assets", "boat", "regions");
+  add_scene(d.path() / "assets", "bolid", "plain");
+  coloring_run run(d);
+  ASSERT_TRUE(run.ok);
+  auto& completed = run.c().gs.setting["completed"];
+  // No region at all: 0 of 0 is complete.
+  run.open("bolid");
+  EXPECT_EQ(completed["bolid"], 1);
+  // Every region coloured: complete again on reopening.
+  run.save_map("boat", json{{"7", red}, {"2", red}, {"9", green}});
+  run.open("boat");
+  EXPECT_EQ(completed["boat"], 1);
+  // Cleared since: back to 0.
+  run.save_map("boat", json::object());
+  run.open("boat");
+  EXPECT_EQ(completed["boat"], 0);
+}
+
+TEST(paint_scene, missing_damaged_and_foreign_saves) {
+  test::temp_dir d;
+  add_scene(d.path() / "assets", "boat", "regions");
+  coloring_run run(d);
+  ASSERT_TRUE(run.ok);
+  fs::create_directories(run.c().paths.saves_dir());
+  test::write_file(run.c().paths.save_map("boat"), "{not a map");
+  auto* s = run.open("boat");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->t.scene_hit_cnt, 0);
+  // Colours for regions this picture lacks survive the next save.
+  run.save_map("boat", json{{"150", red}, {"7", green}});
+  s = run.open("boat");
+  ASSERT_NE(s, nullptr);
+  s->command(paint_scene::cmd_save);
+  const auto back = run.c().maps.load(run.c().paths.save_map("boat"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ((*back)["150"], red);
+  EXPECT_EQ((*back)["7"], green);
+  EXPECT_EQ((*back)["2"], 16777215);
+  // The save picture follows the screen's rule, every region in its full colour.
+  const auto picture = skel::read_png_rgba(run.c().paths.save_picture("boat"));
+  ASSERT_TRUE(picture.ok());
+  ASSERT_EQ(picture.value().width, 641);
+  ASSERT_EQ(picture.value().height, 360);
+  auto at = [&](int px, int py) {
+    const auto i = static_cast<std::size_t>((py * 641 + px) * 4);
+    const auto& p = picture.value().rgba;
+    return std::array<int, 3>{p[i], p[i + 1], p[i + 2]};
+  };
+  expect_near(at(305 - 60, 348 - 174), {0x19, 0xB6, 0x2D}, 40, "saved region 7");
+  expect_near(at(395 - 60, 348 - 174), {255, 255, 255}, 2, "saved uncoloured region");
+}
+
+TEST(paint_scene, nudged_scenes_and_unknown_names) {
+  test::temp_dir d;
+  add_scene(d.path() / "assets", "pool", "regions");
+  add_scene(d.path() / "assets", "fox", "regions");
+  coloring_run run(d);
+  ASSERT_TRUE(run.ok);
+  auto* s = run.open("pool");
+  ASSERT_NE(s, nullptr);
+  EXPECT_DOUBLE_EQ(s->x, 384);
+  EXPECT_DOUBLE_EQ(s->y, 368);
+  s = run.open("fox");
+  ASSERT_NE(s, nullptr);
+  EXPECT_DOUBLE_EQ(s->x, 380);
+  EXPECT_DOUBLE_EQ(s->y, 360);
+  EXPECT_EQ(run.c().gs.scene_n, 38);
+  std::string error;
+  EXPECT_FALSE(run.c().open_scene("../../etc/passwd", error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace px

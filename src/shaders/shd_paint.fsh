@@ -37,7 +37,7 @@ void main() {
   // Crayon grain: a little paper shows through the colour; on white nothing changes, so a
   // region coloured white looks like an uncoloured one.
   float grain = 1.0 - texture(s_grid, v_world / 128.0).r;
-  painted = mix(painted, vec3(shade), clamp(grain * 4.0, 0.0, 0.35));
+  painted = mix(painted, vec3(shade), clamp(grain * 2.5, 0.0, 0.2));
   vec3 rgb = mix(art.rgb, clamp(painted, 0.0, 1.0), v_region.a);
   out_colour = vec4(rgb, art.a * v_colour.a);
 }

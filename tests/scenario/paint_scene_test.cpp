@@ -204,5 +204,40 @@ TEST(paint_scene, nudged_scenes_and_unknown_names) {
   EXPECT_FALSE(error.empty());
 }
 
+// The generated "fox" with every second region coloured: the counts follow the save map, and
+// the screenshot (build/paint_fox_half.png) shows the picture inside its window.
+TEST(paint_scene, generated_fox_opens_with_half_of_its_regions_coloured) {
+  const fs::path built = fs::path(PIXTERS_BUILD_DIR) / "assets";
+  if (!fs::exists(built / "scenes" / "fox.json")) GTEST_SKIP() << "assets not built";
+  test::temp_dir d;
+  fs::create_directories(d.path() / "assets");
+  fs::create_directory_symlink(built / "scenes", d.path() / "assets" / "scenes");
+  fs::create_directory_symlink(built / "sprites", d.path() / "assets" / "sprites");
+  coloring_run run(d);
+  ASSERT_TRUE(run.ok);
+  // Learn the regions first, then colour every second one.
+  auto* s = run.open("fox");
+  ASSERT_NE(s, nullptr);
+  std::vector<int> regions;
+  for (int n = 0; n < region_count; ++n) {
+    if (s->t.prest_slots[static_cast<std::size_t>(n)]) regions.push_back(n);
+  }
+  ASSERT_GE(regions.size(), 4u);
+  json m = json::object();
+  const auto& palette = run.c().gs.draw_colors;
+  for (std::size_t i = 0; i < regions.size(); i += 2)
+    m[std::to_string(regions[i])] = palette[(i * 7) % palette.size()];
+  run.save_map("fox", m);
+  s = run.open("fox");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->t.scene_hit_cnt, static_cast<int>((regions.size() + 1) / 2));
+  EXPECT_EQ(s->t.scene_col_cnt, static_cast<int>(regions.size()));
+  EXPECT_EQ(run.c().gs.setting["completed"]["fox"], 0);
+  std::string error;
+  EXPECT_TRUE(run.c().gfx->screenshot(
+      (fs::path(PIXTERS_BUILD_DIR) / "paint_fox_half.png").string(), error))
+      << error;
+}
+
 }  // namespace
 }  // namespace px

@@ -1,0 +1,77 @@
+// The colouring screen's picture with the generated "fox": opening it (skeleton load, region
+// discovery, saved colours, hit-test surfaces and the first frame) and drawing one frame.
+// Goals on the development machine: open under 100 ms, one frame under 1 ms of CPU.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "game/coloring/paint_scene.hpp"
+#include "game/core/game.hpp"
+#include "runtime/entity/log.hpp"
+#include "runtime/entity/world.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+// A headless game standing on the colouring screen of "fox".
+struct fox_game {
+  fox_game() {
+    px::set_log_quiet(true);
+    data = fs::temp_directory_path() / "pixters_bench_paint";
+    fs::remove_all(data);
+    px::options o;
+    o.headless = true;
+    o.data_dir = data.string();
+    o.asset_report_frames = -1;
+    g = std::make_unique<px::game>(std::move(o));
+    std::string error;
+    ok = g->init(error);
+    if (!ok) return;
+    for (int i = 0; i < 5; ++i) g->step();
+    ok = g->context().open_scene("fox", error);
+    for (int i = 0; i < 40; ++i) g->step();
+    ok = ok && g->w().first<px::paint_scene>() != nullptr;
+  }
+  ~fox_game() {
+    g.reset();
+    fs::remove_all(data);
+  }
+  fs::path data;
+  std::unique_ptr<px::game> g;
+  bool ok = false;
+};
+
+fox_game& shared() {
+  static fox_game f;
+  return f;
+}
+
+void open_scene(benchmark::State& state) {
+  auto& f = shared();
+  if (!f.ok) {
+    state.SkipWithError("no generated fox scene (build the assets first)");
+    return;
+  }
+  auto& w = f.g->w();
+  for (auto _ : state) {
+    if (auto* old = w.first<px::paint_scene>()) w.destroy(*old);
+    w.create<px::paint_scene>(380, 354, -2);
+    f.g->step();
+  }
+}
+BENCHMARK(open_scene)->Unit(benchmark::kMillisecond);
+
+void draw_frame(benchmark::State& state) {
+  auto& f = shared();
+  if (!f.ok) {
+    state.SkipWithError("no generated fox scene (build the assets first)");
+    return;
+  }
+  for (auto _ : state) f.g->step();
+}
+BENCHMARK(draw_frame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

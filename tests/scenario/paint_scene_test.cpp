@@ -103,6 +103,37 @@ TEST(paint_scene, regions_are_found_tinted_and_counted) {
   EXPECT_EQ(run.g->w().count<paint_color>(), 36u);
 }
 
+TEST(paint_scene, identification_image_carries_exact_region_tints) {
+  test::temp_dir d;
+  add_scene(d.path() / "assets", "boat", "regions");
+  coloring_run run(d);
+  ASSERT_TRUE(run.ok);
+  run.save_map("boat", json{{"7", red}});  // colours never reach the identification image
+  auto* s = run.open("boat");
+  ASSERT_NE(s, nullptr);
+  auto& r = *run.c().gfx;
+  const int hit = r.shader("shd_hit");
+  ASSERT_GE(hit, 0);
+  ASSERT_TRUE(r.push_target(s->surf_id));
+  r.clear_zero();
+  r.shader_set(hit);
+  r.draw_sprite_ext(s->sprite_index, s->image_index, s->x, s->y, s->image_xscale,
+                    s->image_yscale, 0, gfx::c_white, 1);
+  r.shader_reset();
+  r.pop_target();
+  gfx::rgba_image img;
+  ASSERT_TRUE(r.surface_read(s->surf_id, 0, 0, 1024, 1024, img));
+  auto at = [&](int x, int y) {
+    const auto* p = img.at(x, y);
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(at(305, 360), (std::array<int, 4>{7, 255, 0, 255}));  // shading too
+  EXPECT_EQ(at(365, 348), (std::array<int, 4>{7, 255, 0, 255}));  // "slot7_b"
+  EXPECT_EQ(at(395, 348), (std::array<int, 4>{2, 255, 0, 255}));
+  EXPECT_EQ(at(425, 348), (std::array<int, 4>{255, 255, 255, 255}));  // decoration
+  EXPECT_EQ(at(200, 348), (std::array<int, 4>{0, 0, 0, 0}));          // nothing drawn
+}
+
 TEST(paint_scene, saved_colours_show_shaded_inside_the_window_only) {
   test::temp_dir d;
   add_scene(d.path() / "assets", "boat", "regions");

@@ -215,6 +215,30 @@ TEST(paint_scene, missing_damaged_and_foreign_saves) {
   expect_near(at(395 - 60, 348 - 174), {255, 255, 255}, 2, "saved uncoloured region");
 }
 
+TEST(paint_scene, a_missing_picture_is_the_placeholder_and_everything_is_freed_at_the_end) {
+  test::temp_dir d;
+  add_scene(d.path() / "assets", "boat", "regions");
+  coloring_run run(d);
+  ASSERT_TRUE(run.ok);
+  auto& r = *run.c().gfx;
+  auto* s = run.open("balloon");  // no such file in this tree
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->sprite_index, r.placeholder_sprite());
+  EXPECT_EQ(s->t.scene_col_cnt, 0);
+  EXPECT_EQ(run.c().gs.setting["completed"]["balloon"], 1);
+  EXPECT_TRUE(r.surface_exists(s->surf_id));
+  EXPECT_TRUE(r.surface_exists(s->surf_near));
+  s = run.open("boat");
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(r.sprite_exists(r.placeholder_sprite()));
+  const int boat_sprite = s->sprite_index;
+  EXPECT_TRUE(r.sprite_exists(boat_sprite));
+  run.open("balloon");
+  EXPECT_FALSE(r.sprite_exists(boat_sprite));
+  EXPECT_EQ(run.g->w().count<paint_scene>(), 1u);
+  EXPECT_TRUE(r.sprite_exists(r.placeholder_sprite()));
+}
+
 TEST(paint_scene, nudged_scenes_and_unknown_names) {
   test::temp_dir d;
   add_scene(d.path() / "assets", "pool", "regions");

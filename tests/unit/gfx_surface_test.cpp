@@ -196,6 +196,65 @@ TEST_F(gfx_test, window_shows_the_game_image_centred_with_bars) {
   EXPECT_EQ(gfx->read_window().width, 640);
 }
 
+// A game image as large as the window is shown without a copy; whatever happens after the
+// composition, the window image must still hold exactly the composed frame.
+TEST_F(gfx_test, window_keeps_the_composed_frame_while_the_next_one_is_drawn) {
+  constexpr std::uint32_t yellow = make_colour(255, 255, 0);
+  open(64, 32);
+  gfx->set_port(64, 32);
+  gfx->set_camera({0, 0, 64, 32});
+  gfx->set_clear_colour(green, 0.5);  // translucent: the window keeps the alpha as drawn
+  gfx->begin_draw();
+  gfx->draw_rectangle(0, 0, 8, 8, red, 1);
+  gfx->compose();
+  gfx->present();
+  const int app = gfx->application_surface();
+  const auto window_pixel = [&](int x, int y) {
+    const gfx::rgba_image win = gfx->read_window();
+    const std::uint8_t* p = win.at(x, y);
+    return rgba{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(window_pixel(2, 2), (rgba{255, 0, 0, 255}));
+  const rgba translucent = pixel(app, 40, 20);
+  EXPECT_LT(translucent[3], 255);
+  EXPECT_EQ(window_pixel(40, 20), translucent);
+
+  // The next frame, half drawn: the window still shows the last one.
+  gfx->set_clear_colour(blue, 1);
+  gfx->begin_draw();
+  gfx->draw_rectangle(40, 16, 48, 24, red, 1);
+  gfx->flush();
+  EXPECT_EQ(window_pixel(2, 2), (rgba{255, 0, 0, 255}));
+  EXPECT_EQ(window_pixel(44, 20), translucent);
+
+  // Drawn over the window after composition (as a toast is): lands on this frame only.
+  gfx->compose();
+  gfx->draw_rectangle(0, 24, 8, 32, yellow, 1);
+  gfx->present();
+  EXPECT_EQ(window_pixel(4, 28), (rgba{255, 255, 0, 255}));
+  EXPECT_EQ(window_pixel(44, 20), (rgba{255, 0, 0, 255}));
+  EXPECT_EQ(window_pixel(2, 2), (rgba{0, 0, 255, 255}));
+  EXPECT_EQ(pixel(app, 4, 28), (rgba{0, 0, 255, 255}));
+
+  // Drawn into the game image after composition: the window keeps what was composed.
+  gfx->begin_draw();
+  gfx->compose();
+  gfx->present();
+  ASSERT_TRUE(gfx->push_target(app));
+  gfx->draw_rectangle(16, 0, 24, 8, yellow, 1);
+  gfx->pop_target();
+  EXPECT_EQ(pixel(app, 20, 4), (rgba{255, 255, 0, 255}));
+  EXPECT_EQ(window_pixel(20, 4), (rgba{0, 0, 255, 255}));
+  // And a screenshot taken then is of the composed frame too.
+  const temp_dir dir;
+  std::string error;
+  ASSERT_TRUE(gfx->screenshot((dir.path() / "shot.png").string(), error)) << error;
+  gfx::rgba_image shot;
+  ASSERT_TRUE(gfx::load_png((dir.path() / "shot.png").string(), shot, error)) << error;
+  EXPECT_EQ(shot.at(20, 4)[0], 0);
+  EXPECT_EQ(shot.at(20, 4)[2], 255);
+}
+
 TEST_F(gfx_test, surface_lifetime_and_target_stack) {
   EXPECT_EQ(gfx->surface_create(0, 10), gfx::no_surface);
   EXPECT_EQ(gfx->surface_create(-5, 10), gfx::no_surface);

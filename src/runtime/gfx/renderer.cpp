@@ -162,6 +162,30 @@ void renderer::impl::push_target_state(int surf, const view_rect& view) {
   bind_target(targets.back());
 }
 
+void renderer::impl::copy_game_image_to_window() {
+  if (!window_is_game_image) return;
+  window_is_game_image = false;
+  const surface_data* app = surface(app_surface);
+  const surface_data* win = surface(window_surface);
+  if (!app || !win) return;
+  const int w = win->tex->width, h = win->tex->height;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, app->fbo.get());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, win->fbo.get());
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  ++stats.window_copies;
+  if (!targets.empty()) {
+    bind_target(targets.back());
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+}
+
+void renderer::impl::before_drawing_into(int surf) {
+  if (window_is_game_image && (surf == window_surface || surf == app_surface)) {
+    copy_game_image_to_window();
+  }
+}
+
 gpu_vertex renderer::impl::vertex(double x, double y, double u, double v, std::uint32_t colour,
                                   double alpha) const {
   return gpu_vertex{static_cast<float>(x),
@@ -201,6 +225,7 @@ void renderer::impl::flush() {
     indices.clear();
     return;
   }
+  before_drawing_into(targets.back().surface);
   use_program_for_draw();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, batch_tex ? batch_tex->tex.get() : 0);
@@ -227,6 +252,21 @@ void renderer::begin_draw() {
   m.flush();
   m.targets.clear();
   surface_data* app = m.surface(m.app_surface);
+  surface_data* win = m.surface(m.window_surface);
+  if (m.window_is_game_image && app && win) {
+    // Last frame's picture moves to the window image and the game image takes the window's
+    // old storage, which the clear below overwrites: no copy either way.
+    m.window_is_game_image = false;
+    std::swap(app->tex->tex, win->tex->tex);
+    std::swap(app->fbo, win->fbo);
+    for (texture_obj* t : {app->tex.get(), win->tex.get()}) {
+      glBindTexture(GL_TEXTURE_2D, t->tex.get());
+      const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+  }
+  m.window_is_game_image = false;
   if (!app) {
     m.log_once("no-app", "the game image is gone; recreating it");
     m.app_surface = surface_create(m.port_w, m.port_h);
@@ -262,10 +302,16 @@ void renderer::compose() {
   // Drawing is in window pixels; a high-density drawable only scales them.
   m.push_target_state(m.window_surface,
                       view_rect{0, 0, double(std::max(1, ww)), double(std::max(1, wh))});
+  const bool plain = m.auto_present || !m.composer;
+  if (plain && ww == w && wh == h && surface_width(m.app_surface) == w &&
+      surface_height(m.app_surface) == h) {
+    m.window_is_game_image = true;
+    return;
+  }
   const blend_mode saved_blend = m.blend;
   const int saved_shader = m.current_shader;
   clear(c_black, 1);
-  if (m.auto_present || !m.composer) {
+  if (plain) {
     double dx = 0, dy = 0;
     compose_offset(dx, dy);
     set_blend(blend_mode::off);
@@ -282,8 +328,9 @@ void renderer::compose() {
 void renderer::present() {
   impl& m = *p_;
   m.flush();
-  const surface_data* win = m.surface(m.window_surface);
-  if (win) {
+  const surface_data* win =
+      m.surface(m.window_is_game_image ? m.app_surface : m.window_surface);
+  if (win && m.plat->shows_window()) {
     const unsigned target = m.plat->window_framebuffer();
     int w = win->tex->width, h = win->tex->height;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, win->fbo.get());

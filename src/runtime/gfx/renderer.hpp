@@ -48,6 +48,7 @@ class custom_sprite {
 struct frame_stats {
   int draw_calls = 0;  // glDraw* calls
   int triangles = 0;
+  int window_copies = 0;  // full-screen copies of the game image into the window image
 };
 
 class renderer {

@@ -95,6 +95,10 @@ struct renderer::impl {
   std::function<void()> composer;
   std::uint32_t clear_colour = 0;
   double clear_alpha = 1;
+  // The plain composition of a game image as large as the window is an exact copy: it is
+  // left undone while the window image equals the game image, and made only when something
+  // draws into either before the next frame begins (which then swaps the two instead).
+  bool window_is_game_image = false;
 
   std::vector<target_state> targets;  // the stack; back() is current
   std::uint64_t matrix_serial = 1;
@@ -114,6 +118,10 @@ struct renderer::impl {
   void apply_blend();
   void bind_target(const target_state& t);
   void push_target_state(int surface, const view_rect& view);
+  // Makes the window image a copy of its own (see window_is_game_image).
+  void copy_game_image_to_window();
+  // Before the game image is drawn into, as the game image shown in the window.
+  void before_drawing_into(int surface);
   void flush();
   gpu_vertex vertex(double x, double y, double u, double v, std::uint32_t colour,
                     double alpha) const;

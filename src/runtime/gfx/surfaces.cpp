@@ -93,6 +93,7 @@ void renderer::surface_resize(int surface, int width, int height) {
   }
   if (s->tex->width == width && s->tex->height == height) return;
   m.flush();
+  m.before_drawing_into(surface);
   surface_data fresh;
   if (!build_surface(fresh, width, height)) {
     m.log_once("surf-fbo", "framebuffer incomplete for a surface");
@@ -134,6 +135,12 @@ void renderer::clear(std::uint32_t colour, double alpha) {
   impl& m = *p_;
   m.flush();
   if (m.targets.empty()) return;
+  const int target = m.targets.back().surface;
+  if (target == m.window_surface && m.window_is_game_image) {
+    m.window_is_game_image = false;  // all of it is overwritten: no copy needed
+  } else {
+    m.before_drawing_into(target);
+  }
   glClearColor(static_cast<float>(colour_red(colour)) / 255.0f,
                static_cast<float>(colour_green(colour)) / 255.0f,
                static_cast<float>(colour_blue(colour)) / 255.0f,
@@ -147,6 +154,7 @@ bool renderer::impl::read_pixels(int surf, int x, int y, int w, int h, rgba_imag
   const surface_data* s = surface(surf);
   if (!s || w <= 0 || h <= 0) return false;
   flush();
+  if (surf == window_surface) copy_game_image_to_window();
   out = make_image(w, h);
   // Only the part inside the surface is read; the rest stays zero.
   const int sx0 = std::max(0, x), sy0 = std::max(0, y);

@@ -150,6 +150,7 @@ class headless_platform final : public platform {
     return true;
   }
 
+  bool shows_window() const override { return false; }
   unsigned window_framebuffer() override { return gl_ ? gl_->framebuffer(w_, h_) : 0; }
 
  private:

@@ -26,6 +26,9 @@ class platform {
   // The framebuffer that holds the window image: 0 on desktop, headless an offscreen one
   // of the virtual window's size (resized here when the size changed).
   virtual unsigned window_framebuffer() = 0;
+  // False when nobody looks at the window framebuffer (headless: screenshots read the
+  // renderer's window image), so the renderer need not copy the frame there.
+  virtual bool shows_window() const { return true; }
   // The window image's size in pixels (may exceed window_size on high-density screens).
   virtual void drawable_size(int& w, int& h) const { window_size(w, h); }
 

@@ -63,6 +63,25 @@ TEST_F(gfx_test, sprite_frames_from_a_strip_and_from_numbered_files) {
   EXPECT_EQ(pixel(surf, 18, 0)[3], 0);  // the part is two pixels wide
 }
 
+// A long animation wider than the GPU's texture limit wraps into rows and still draws, reads
+// back and hit-tests frame by frame.
+TEST_F(gfx_test, frames_wider_than_the_texture_limit_wrap_into_rows) {
+  const int s = gfx->sprite_from_image(strip(6, 4000, 2), 6, 0, 0);
+  ASSERT_NE(s, gfx::no_sprite);
+  EXPECT_EQ(gfx->sprite_frames(s), 6);
+  EXPECT_EQ(gfx->sprite_width(s), 4000);
+  const int surf = gfx->surface_create(8, 2);
+  ASSERT_TRUE(gfx->push_target(surf));
+  gfx->clear_zero();
+  gfx->draw_sprite(s, 5, 0, 0);
+  gfx->draw_sprite_part_ext(s, 1, 10, 0, 2, 2, 4, 0, 1, 1, gfx::c_white, 1);
+  gfx->pop_target();
+  EXPECT_EQ(pixel(surf, 1, 1)[0], 240);
+  EXPECT_EQ(pixel(surf, 5, 0)[0], 80);
+  EXPECT_EQ(gfx->sprite_image(s, 4).at(3999, 1)[0], 200);
+  EXPECT_TRUE(gfx->sprite_pixel_opaque(s, 5, 3999, 1));
+}
+
 TEST_F(gfx_test, exact_alpha_mask_under_scale_and_rotation) {
   // 4 x 4 with only the top-left 2 x 2 opaque; origin at the centre.
   gfx::rgba_image img = gfx::make_image(4, 4);

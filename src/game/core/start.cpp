@@ -24,14 +24,14 @@ constexpr int seconds(int s) {
 }
 constexpr double start_screen_w = 1024, start_screen_h = 575;
 
-// The start animation: numbered frames in the asset tree, "start/spr_start_0.png" on. None
+// The start animation: numbered frames in the asset tree, "sprites/spr_start_0.png" on. None
 // found gives no sprite, and the entity counts a stand-in animation itself.
 int load_start_animation(game_context& c) {
   if (!c.gfx) return no_sprite;
   std::vector<std::string> frames;
   for (int i = 0;; ++i) {
     auto file =
-        std::filesystem::path(c.assets_dir) / "start" / ("spr_start_" + std::to_string(i) + ".png");
+        std::filesystem::path(c.assets_dir) / "sprites" / ("spr_start_" + std::to_string(i) + ".png");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) break;
     frames.push_back(file.string());

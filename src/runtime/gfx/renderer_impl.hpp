@@ -23,10 +23,11 @@ struct texture_obj {
 
 struct sprite_data {
   bool used = false;
-  std::shared_ptr<texture_obj> tex;  // all frames side by side
+  std::shared_ptr<texture_obj> tex;  // frames side by side, in rows when one row is too wide
   int frame_w = 0, frame_h = 0, frames = 0;
+  int columns = 1;  // frames per row of the texture
   double xorigin = 0, yorigin = 0, speed = 1;
-  std::vector<std::uint8_t> alpha;  // per pixel of the strip, for the exact mask
+  std::vector<std::uint8_t> alpha;  // per pixel of the texture, for the exact mask
   rect bbox;
   std::unique_ptr<custom_sprite> custom;
 };

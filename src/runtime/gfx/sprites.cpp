@@ -54,17 +54,18 @@ namespace {
 // Fully transparent pixels take the mean colour of their visible neighbours (within the same
 // frame). Filtering a scaled sprite mixes in those colours at the edges; left black they
 // would draw a dark fringe around every white region.
-rgba_image bleed_edges(const rgba_image& src, int frame_w) {
+rgba_image bleed_edges(const rgba_image& src, int frame_w, int frame_h) {
   rgba_image out = src;
   const int w = src.width, h = src.height;
   for (int y = 0; y < h; ++y) {
+    const int fy0 = y - y % frame_h, fy1 = fy0 + frame_h;
     for (int x = 0; x < w; ++x) {
       if (src.at(x, y)[3] != 0) continue;
       const int fx0 = x - x % frame_w, fx1 = fx0 + frame_w;
       int sum[3] = {0, 0, 0}, n = 0;
       for (int dy = -1; dy <= 1; ++dy) {
         const int ny = y + dy;
-        if (ny < 0 || ny >= h) continue;
+        if (ny < fy0 || ny >= fy1) continue;
         for (int dx = -1; dx <= 1; ++dx) {
           const int nx = x + dx;
           if (nx < fx0 || nx >= fx1) continue;
@@ -90,32 +91,48 @@ int renderer::impl::make_sprite(const rgba_image& strip, int frames, double xo, 
   if (strip.empty() || frames < 1 || strip.width % frames != 0) return no_sprite;
   GLint max_size = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
-  if (strip.width > max_size || strip.height > max_size) {
+  const int fw = strip.width / frames, fh = strip.height;
+  // A strip wider than the GPU allows (long animations) wraps into rows of frames.
+  const int columns = strip.width > max_size ? std::max(1, max_size / fw) : frames;
+  const int rows = (frames + columns - 1) / columns;
+  if (fw * columns > max_size || fh * rows > max_size) {
     log_once("tex-size", "picture of " + std::to_string(strip.width) + " x " +
                              std::to_string(strip.height) + " exceeds the GL texture limit " +
                              std::to_string(max_size));
     return no_sprite;
   }
+  rgba_image grid;
+  if (columns != frames) {
+    grid = make_image(fw * columns, fh * rows);
+    for (int f = 0; f < frames; ++f) {
+      for (int y = 0; y < fh; ++y) {
+        std::memcpy(grid.at((f % columns) * fw, (f / columns) * fh + y), strip.at(f * fw, y),
+                    static_cast<std::size_t>(fw) * 4);
+      }
+    }
+  }
+  const rgba_image& layout = columns != frames ? grid : strip;
   sprite_data s;
-  s.tex = upload_texture(bleed_edges(strip, strip.width / frames));
+  s.tex = upload_texture(bleed_edges(layout, fw, fh));
   s.frames = frames;
-  s.frame_w = strip.width / frames;
-  s.frame_h = strip.height;
+  s.columns = columns;
+  s.frame_w = fw;
+  s.frame_h = fh;
   s.xorigin = xo;
   s.yorigin = yo;
-  s.alpha.resize(static_cast<std::size_t>(strip.width) * static_cast<std::size_t>(strip.height));
+  s.alpha.resize(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height));
   int l = s.frame_w, t = s.frame_h, r = 0, b = 0;
-  for (int y = 0; y < strip.height; ++y) {
-    for (int x = 0; x < strip.width; ++x) {
-      const std::uint8_t a = strip.at(x, y)[3];
-      s.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(strip.width) +
+  for (int y = 0; y < layout.height; ++y) {
+    for (int x = 0; x < layout.width; ++x) {
+      const std::uint8_t a = layout.at(x, y)[3];
+      s.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(layout.width) +
               static_cast<std::size_t>(x)] = a;
       if (a) {
-        const int fx = x % s.frame_w;
+        const int fx = x % s.frame_w, fy = y % s.frame_h;
         l = std::min(l, fx);
         r = std::max(r, fx + 1);
-        t = std::min(t, y);
-        b = std::max(b, y + 1);
+        t = std::min(t, fy);
+        b = std::max(b, fy + 1);
       }
     }
   }
@@ -135,11 +152,12 @@ void renderer::impl::frame_uv(const sprite_data& s, int frame, double left, doub
                               double w, double h, double& u0, double& v0, double& u1,
                               double& v1) const {
   const double tw = s.tex->width, th = s.tex->height;
-  const double fx = double(frame) * s.frame_w;
+  const double fx = double(frame % s.columns) * s.frame_w;
+  const double fy = double(frame / s.columns) * s.frame_h;
   u0 = (fx + left) / tw;
   u1 = (fx + left + w) / tw;
-  v0 = top / th;
-  v1 = (top + h) / th;
+  v0 = (fy + top) / th;
+  v1 = (fy + top + h) / th;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -281,9 +299,9 @@ bool renderer::sprite_pixel_opaque(int sprite, int frame, int px, int py) const 
   if (!s || s->custom || s->alpha.empty()) return false;
   if (px < 0 || py < 0 || px >= s->frame_w || py >= s->frame_h) return false;
   const int f = p_->wrap_frame(*s, frame);
-  const std::size_t stride = static_cast<std::size_t>(s->frame_w) * static_cast<std::size_t>(s->frames);
-  return s->alpha[static_cast<std::size_t>(py) * stride +
-                  static_cast<std::size_t>(f * s->frame_w + px)] > 0;
+  const std::size_t stride = static_cast<std::size_t>(s->frame_w) * static_cast<std::size_t>(s->columns);
+  const int fx = (f % s->columns) * s->frame_w, fy = (f / s->columns) * s->frame_h;
+  return s->alpha[static_cast<std::size_t>(fy + py) * stride + static_cast<std::size_t>(fx + px)] > 0;
 }
 
 bool renderer::sprite_hit(int sprite, double frame, double x, double y, double xscale,
@@ -310,7 +328,8 @@ rgba_image renderer::sprite_image(int sprite, int frame) const {
   p_->flush();
   glBindTexture(GL_TEXTURE_2D, s->tex->tex.get());
   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, strip.pixels.data());
-  return crop(strip, f * s->frame_w, 0, s->frame_w, s->frame_h);
+  return crop(strip, (f % s->columns) * s->frame_w, (f / s->columns) * s->frame_h, s->frame_w,
+              s->frame_h);
 }
 
 }  // namespace px::gfx

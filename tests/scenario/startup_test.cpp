@@ -221,7 +221,7 @@ TEST(startup, desktop_creates_everything_at_once_and_routes_on_the_next_frame) {
 TEST(startup, phones_wait_for_the_animation_and_the_asset_report) {
   struct row {
     const char* os;
-    int report_at;  // frame of the report; the stand-in animation ends at frame 90
+    int report_at;  // frame of the report; the animation ends at its own length
     bool twice;
   };
   for (const row r :
@@ -230,6 +230,7 @@ TEST(startup, phones_wait_for_the_animation_and_the_asset_report) {
     test::temp_dir d;
     test::launch run(d.path(), r.os);
     EXPECT_EQ(run.count<app_control>(), 0u);
+    const int animation = run.g->w().first<start>()->animation_frames();
     int created_at = -1;
     for (int f = 1; f <= r.report_at + 400 && created_at < 0; ++f) {
       if (f == r.report_at) run.g->w().post_async({{"id", "assets_copy"}});
@@ -238,7 +239,7 @@ TEST(startup, phones_wait_for_the_animation_and_the_asset_report) {
       run.frames(1);
       if (run.count<app_control>() > 0) created_at = f;
     }
-    EXPECT_EQ(created_at, std::max(r.report_at, start::placeholder_frames));
+    EXPECT_EQ(created_at, std::max(r.report_at, animation));
     EXPECT_EQ(run.logged("start: create objects"), 1);
     EXPECT_EQ(run.screen(), "start");
     // Three seconds later the animation already rests on its last frame: routing follows at

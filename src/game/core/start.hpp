@@ -29,8 +29,10 @@ class start final : public entity {
 
   int assets_init = 0;
 
- private:
+  // Length of the start animation in frames (the loaded sprite's, or the stand-in's).
   int animation_frames() const;
+
+ private:
   bool shows_last_frame() const;
   void route();
 

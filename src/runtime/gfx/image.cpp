@@ -39,6 +39,7 @@ rgba_image make_image(int width, int height, std::uint32_t colour, std::uint8_t 
   img.width = width;
   img.height = height;
   img.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  if ((colour & 0xFFFFFFu) == 0 && alpha == 0) return img;  // already all zero bytes
   for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
     img.pixels[i] = static_cast<std::uint8_t>(colour & 255u);
     img.pixels[i + 1] = static_cast<std::uint8_t>((colour >> 8) & 255u);

@@ -17,8 +17,8 @@ std::shared_ptr<texture_obj> upload_texture(const rgba_image& image) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, image.pixels.empty() ? nullptr : image.pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.pixels.empty() ? nullptr : image.pixels.data());
   return t;
 }
 
@@ -59,27 +59,30 @@ rgba_image bleed_edges(const rgba_image& src, int frame_w, int frame_h) {
   const int w = src.width, h = src.height;
   for (int y = 0; y < h; ++y) {
     const int fy0 = y - y % frame_h, fy1 = fy0 + frame_h;
-    for (int x = 0; x < w; ++x) {
-      if (src.at(x, y)[3] != 0) continue;
-      const int fx0 = x - x % frame_w, fx1 = fx0 + frame_w;
-      int sum[3] = {0, 0, 0}, n = 0;
-      for (int dy = -1; dy <= 1; ++dy) {
-        const int ny = y + dy;
-        if (ny < fy0 || ny >= fy1) continue;
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int nx = x + dx;
-          if (nx < fx0 || nx >= fx1) continue;
-          const std::uint8_t* q = src.at(nx, ny);
-          if (q[3] == 0) continue;
-          sum[0] += q[0];
-          sum[1] += q[1];
-          sum[2] += q[2];
-          ++n;
+    // Frame by frame along the row, so the frame's edges need no division per pixel.
+    for (int fx0 = 0; fx0 < w; fx0 += frame_w) {
+      const int fx1 = std::min(w, fx0 + frame_w);
+      for (int x = fx0; x < fx1; ++x) {
+        if (src.at(x, y)[3] != 0) continue;
+        int sum[3] = {0, 0, 0}, n = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+          const int ny = y + dy;
+          if (ny < fy0 || ny >= fy1) continue;
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx;
+            if (nx < fx0 || nx >= fx1) continue;
+            const std::uint8_t* q = src.at(nx, ny);
+            if (q[3] == 0) continue;
+            sum[0] += q[0];
+            sum[1] += q[1];
+            sum[2] += q[2];
+            ++n;
+          }
         }
+        if (n == 0) continue;
+        std::uint8_t* p = out.at(x, y);
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
       }
-      if (n == 0) continue;
-      std::uint8_t* p = out.at(x, y);
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
     }
   }
   return out;
@@ -123,17 +126,25 @@ int renderer::impl::make_sprite(const rgba_image& strip, int frames, double xo, 
   s.alpha.resize(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height));
   int l = s.frame_w, t = s.frame_h, r = 0, b = 0;
   for (int y = 0; y < layout.height; ++y) {
-    for (int x = 0; x < layout.width; ++x) {
-      const std::uint8_t a = layout.at(x, y)[3];
-      s.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(layout.width) +
-              static_cast<std::size_t>(x)] = a;
-      if (a) {
-        const int fx = x % s.frame_w, fy = y % s.frame_h;
-        l = std::min(l, fx);
-        r = std::max(r, fx + 1);
-        t = std::min(t, fy);
-        b = std::max(b, fy + 1);
+    const std::uint8_t* row = layout.at(0, y);
+    std::uint8_t* alpha_row =
+        s.alpha.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(layout.width);
+    const int fy = y % s.frame_h;
+    for (int x = 0; x < layout.width; ++x) alpha_row[x] = row[static_cast<std::size_t>(x) * 4 + 3];
+    // Left and right edges of what shows in this row, frame by frame.
+    for (int fx0 = 0; fx0 < layout.width; fx0 += s.frame_w) {
+      int first = -1, last = -1;
+      for (int fx = 0; fx < s.frame_w; ++fx) {
+        if (alpha_row[fx0 + fx]) {
+          if (first < 0) first = fx;
+          last = fx;
+        }
       }
+      if (first < 0) continue;
+      l = std::min(l, first);
+      r = std::max(r, last + 1);
+      t = std::min(t, fy);
+      b = std::max(b, fy + 1);
     }
   }
   if (r > l && b > t) s.bbox = rect{double(l), double(t), double(r), double(b)};
@@ -148,9 +159,8 @@ int renderer::impl::wrap_frame(const sprite_data& s, double frame) const {
   return f;
 }
 
-void renderer::impl::frame_uv(const sprite_data& s, int frame, double left, double top,
-                              double w, double h, double& u0, double& v0, double& u1,
-                              double& v1) const {
+void renderer::impl::frame_uv(const sprite_data& s, int frame, double left, double top, double w,
+                              double h, double& u0, double& v0, double& u1, double& v1) const {
   const double tw = s.tex->width, th = s.tex->height;
   const double fx = double(frame % s.columns) * s.frame_w;
   const double fy = double(frame / s.columns) * s.frame_h;
@@ -211,13 +221,13 @@ int renderer::sprite_from_rgba(const std::uint8_t* rgba, int width, int height, 
   rgba_image img;
   img.width = width;
   img.height = height;
-  img.pixels.assign(rgba, rgba + static_cast<std::size_t>(width) *
-                                     static_cast<std::size_t>(height) * 4);
+  img.pixels.assign(rgba,
+                    rgba + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   return p_->make_sprite(img, 1, xorigin, yorigin);
 }
 
-int renderer::sprite_from_surface(int surface, int x, int y, int width, int height,
-                                  double xorigin, double yorigin) {
+int renderer::sprite_from_surface(int surface, int x, int y, int width, int height, double xorigin,
+                                  double yorigin) {
   rgba_image img;
   if (width <= 0 || height <= 0 || !surface_read(surface, x, y, width, height, img)) {
     return no_sprite;
@@ -252,8 +262,12 @@ void renderer::sprite_delete(int sprite) {
   doomed.custom.reset();
 }
 
-bool renderer::sprite_exists(int sprite) const { return p_->sprite(sprite) != nullptr; }
-int renderer::placeholder_sprite() const { return p_->placeholder; }
+bool renderer::sprite_exists(int sprite) const {
+  return p_->sprite(sprite) != nullptr;
+}
+int renderer::placeholder_sprite() const {
+  return p_->placeholder;
+}
 
 int renderer::sprite_width(int sprite) const {
   const sprite_data* s = p_->sprite(sprite);
@@ -299,9 +313,11 @@ bool renderer::sprite_pixel_opaque(int sprite, int frame, int px, int py) const 
   if (!s || s->custom || s->alpha.empty()) return false;
   if (px < 0 || py < 0 || px >= s->frame_w || py >= s->frame_h) return false;
   const int f = p_->wrap_frame(*s, frame);
-  const std::size_t stride = static_cast<std::size_t>(s->frame_w) * static_cast<std::size_t>(s->columns);
+  const std::size_t stride =
+      static_cast<std::size_t>(s->frame_w) * static_cast<std::size_t>(s->columns);
   const int fx = (f % s->columns) * s->frame_w, fy = (f / s->columns) * s->frame_h;
-  return s->alpha[static_cast<std::size_t>(fy + py) * stride + static_cast<std::size_t>(fx + px)] > 0;
+  return s->alpha[static_cast<std::size_t>(fy + py) * stride + static_cast<std::size_t>(fx + px)] >
+         0;
 }
 
 bool renderer::sprite_hit(int sprite, double frame, double x, double y, double xscale,
@@ -316,8 +332,8 @@ bool renderer::sprite_hit(int sprite, double frame, double x, double y, double x
   const double ry = dx * sn + dy * c;
   const double lx = rx / xscale + s->xorigin;
   const double ly = ry / yscale + s->yorigin;
-  return sprite_pixel_opaque(sprite, p_->wrap_frame(*s, frame),
-                             static_cast<int>(std::floor(lx)), static_cast<int>(std::floor(ly)));
+  return sprite_pixel_opaque(sprite, p_->wrap_frame(*s, frame), static_cast<int>(std::floor(lx)),
+                             static_cast<int>(std::floor(ly)));
 }
 
 rgba_image renderer::sprite_image(int sprite, int frame) const {

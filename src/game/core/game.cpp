@@ -11,7 +11,9 @@
 #include "game/core/automation.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
+#include "game/core/sprite_loader.hpp"
 #include "game/core/transition_gfx.hpp"
+#include "game/core/view_fit.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/world_hooks.hpp"
@@ -59,6 +61,8 @@ game::game(options opts) : opts_(std::move(opts)) {
   ctx_.open_scene = [this](const std::string& scene, std::string& err) {
     return open_scene(ctx_, scene, err);
   };
+  ctx_.setup_view = [this] { setup_view(ctx_); };
+  install_sprite_loader(ctx_);
   ctx_.remote_assets_check = [this](const std::string& code) {
     if (!ctx_.svc || !ctx_.svc->packs) return std::string(R"({"r":"not_ready"})");
     return ctx_.svc->packs->remote_assets_check(code);
@@ -160,6 +164,8 @@ bool game::init_graphics(std::string& error) {
   toast_view_ = std::make_unique<toast_view>(*ctx_.svc->toasts, *renderer_);
   world_.hooks().present = [this, present = world_.hooks().present] {
     if (toast_view_) toast_view_->draw();
+    ctx_.notices.draw(*renderer_);
+    ctx_.notices.frame();
     if (present) present();
   };
   if (!ctx_.transitions) ctx_.transitions = make_transition_drawing(*renderer_);

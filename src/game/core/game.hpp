@@ -7,6 +7,7 @@
 
 #include "game/core/game_state.hpp"
 #include "game/core/map_storage.hpp"
+#include "game/core/notice_board.hpp"
 #include "game/core/options.hpp"
 #include "game/core/save_paths.hpp"
 #include "game/core/transition_drawing.hpp"
@@ -53,6 +54,7 @@ struct game_context {
   map_storage maps{{}};              // protected storage of the settings and save maps
   int setting_loads = 0;             // get_setting calls this launch (the first counts the run)
   int system_os = os_windows;        // what the game runs on (--os)
+  notice_board notices;              // failure messages shown over the game on desktop
 
   // Filled by the subsystems that own them; empty until then.
   std::function<void()> save_settings;

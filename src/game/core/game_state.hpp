@@ -2,6 +2,7 @@
 // The one record of fields shared by every subsystem of the game.
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct game_state {
   int room_pre = no_screen;
   std::deque<int> load_res;
   std::deque<std::string> load_res_name;
+  // loadSprite's cache: cache name ("spr_bg_menu") to sprite.
+  std::map<std::string, int> sprites;
   int hello = 0;
   int rate = 1;
   std::vector<int> spr_text;

@@ -50,6 +50,13 @@ class input_state {
   bool key_pressed(key k) const { return keys_pressed_[static_cast<std::size_t>(k)]; }
   // Forgets every held touch and key (the freeze of the touch pool, the mouse reset).
   void clear();
+  // This frame's key press is taken: nobody else sees it.
+  void consume_key(key k) { keys_pressed_[static_cast<std::size_t>(k)] = false; }
+  // Forgets this frame's touch presses and releases (held points and positions stay), once
+  // the touch pool has handed them out.
+  void clear_touch_events() {
+    for (auto& t : touches_) t.pressed = t.released = false;
+  }
 
   view_mapping& mapping() { return mapping_; }
   const view_mapping& mapping() const { return mapping_; }

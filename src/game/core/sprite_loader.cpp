@@ -1,0 +1,109 @@
+#include "game/core/sprite_loader.hpp"
+
+#include <filesystem>
+
+#include "game/core/game.hpp"
+#include "runtime/entity/log.hpp"
+#include "runtime/gfx/renderer.hpp"
+#include "runtime/skeleton/skeleton_sprite.hpp"
+
+namespace px {
+namespace fs = std::filesystem;
+
+namespace {
+
+double origin_of(double arg, int size) {
+  if (arg == 0) return 0;
+  if (arg == 1) return size / 2;  // integer division, as the art is laid out
+  if (arg == 2) return size;
+  return arg;
+}
+
+bool is_desktop(int os) {
+  return os == os_windows || os == os_linux;
+}
+
+int fail(game_context& c, const std::string& path, const std::string& name,
+         const std::string& why) {
+  const std::string text = "sprite load error: " + path;
+  log_line(text + (why.empty() ? "" : " (" + why + ")"));
+  if (is_desktop(c.gs.os_type)) c.notices.post(text);
+  const int placeholder = c.gfx ? c.gfx->placeholder_sprite() : -1;
+  c.gs.sprites[name] = placeholder;
+  return placeholder;
+}
+
+int load_file(game_context& c, const fs::path& file, std::string& why) {
+  const std::string ext = file.extension().string();
+  if (ext == ".png") return c.gfx->sprite_add(file.string(), 1, 0, 0, why);
+  if (ext == ".json") {
+    skel::load_error error;
+    const int s = skel::load_skeleton_sprite(*c.gfx, file, error);
+    if (s < 0) why = error.file + ": " + error.reason;
+    return s;
+  }
+  why = "not a .png or .json file";
+  return -1;
+}
+
+}  // namespace
+
+bool safe_relative_path(const std::string& path) {
+  if (path.empty()) return false;
+  const fs::path p(path);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  for (const auto& part : p) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+int cached_sprite(const game_context& c, const std::string& name) {
+  auto it = c.gs.sprites.find(name);
+  return it == c.gs.sprites.end() ? -1 : it->second;
+}
+
+int loadSprite(game_context& c, const std::string& path, const std::string& name, double x_origin,
+               double y_origin, sprite_root root) {
+  auto& gs = c.gs;
+  if (auto it = gs.sprites.find(name); it != gs.sprites.end()) {
+    const int s = it->second;
+    if (c.gfx && c.gfx->sprite_exists(s) && s != c.gfx->placeholder_sprite()) return s;
+  }
+  if (!c.gfx) return fail(c, path, name, "no renderer");
+  if (!safe_relative_path(path)) return fail(c, path, name, "path leaves its folder");
+  const fs::path base(root == sprite_root::assets ? c.assets_dir : c.data_dir);
+  std::string why;
+  const int s = load_file(c, base / path, why);
+  if (s < 0 || !c.gfx->sprite_exists(s)) return fail(c, path, name, why);
+  c.gfx->sprite_set_origin(s, origin_of(x_origin, c.gfx->sprite_width(s)),
+                           origin_of(y_origin, c.gfx->sprite_height(s)));
+  gs.sprites[name] = s;
+  gs.load_res.push_back(s);
+  gs.load_res_name.push_back(name);
+  return s;
+}
+
+void FreeRes(game_context& c) {
+  auto& gs = c.gs;
+  while (!gs.load_res.empty()) {
+    const int s = gs.load_res.front();
+    gs.load_res.pop_front();
+    std::string name;
+    if (!gs.load_res_name.empty()) {
+      name = std::move(gs.load_res_name.front());
+      gs.load_res_name.pop_front();
+    }
+    if (c.gfx && c.gfx->sprite_exists(s)) c.gfx->sprite_delete(s);
+    if (auto it = gs.sprites.find(name); it != gs.sprites.end() && it->second == s) {
+      gs.sprites.erase(it);
+    }
+  }
+  gs.load_res_name.clear();
+}
+
+void install_sprite_loader(game_context& c) {
+  c.free_res = [&c] { FreeRes(c); };
+}
+
+}  // namespace px

@@ -1,0 +1,36 @@
+#pragma once
+// Pictures loaded on demand: loaded once, cached by name in game_state, and all released at
+// the next screen change.
+#include <string>
+
+namespace px {
+
+struct game_context;
+
+// Where a path is looked up.
+enum class sprite_root { assets, save_area };
+
+// Origin arguments: 0 = left / top edge, 1 = centre, 2 = right / bottom edge, any other
+// number = that many pixels from the left / top.
+inline constexpr double origin_centre = 1;
+
+// The sprite cached under `name`, else the file at `path` (".png", or a ".json" skeleton)
+// loaded and cached under `name`. A file that cannot be loaded gives the placeholder sprite,
+// which is not cached as a success: the next call tries the file again.
+int loadSprite(game_context& c, const std::string& path, const std::string& name,
+               double x_origin = origin_centre, double y_origin = origin_centre,
+               sprite_root root = sprite_root::assets);
+
+// Releases every sprite loadSprite loaded since the last release and forgets their names.
+void FreeRes(game_context& c);
+
+// The sprite cached under `name`, or -1.
+int cached_sprite(const game_context& c, const std::string& name);
+
+// A path relative to its root that stays inside it (no root, no "..").
+bool safe_relative_path(const std::string& path);
+
+// Hooks the loader's release into screen changes.
+void install_sprite_loader(game_context& c);
+
+}  // namespace px

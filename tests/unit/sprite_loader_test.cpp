@@ -1,0 +1,127 @@
+// Pictures loaded on demand: the cache by name, origins, the placeholder and the release.
+#include "game/core/sprite_loader.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/core/game.hpp"
+#include "gfx_fixture.hpp"
+#include "runtime/gfx/image.hpp"
+#include "test_support.hpp"
+
+namespace px {
+namespace {
+
+class sprite_loader_test : public test::gfx_test {
+ protected:
+  void SetUp() override {
+    gfx_test::SetUp();
+    c.gfx = gfx.get();
+    c.assets_dir = (assets.path() / "assets").string();
+    c.data_dir = (assets.path() / "data").string();
+    c.gs.os_type = os_windows;
+  }
+  void write_png(const std::string& rel, int w, int h, const std::string& root = "assets") {
+    const auto file = assets.path() / root / rel;
+    std::filesystem::create_directories(file.parent_path());
+    std::string error;
+    ASSERT_TRUE(gfx::save_png(file.string(), gfx::make_image(w, h, 0x0000FF, 255), error)) << error;
+  }
+  int placeholder() const { return gfx->placeholder_sprite(); }
+
+  test::temp_dir assets;
+  game_context c;
+};
+
+TEST_F(sprite_loader_test, caches_by_name_until_released_then_loads_again) {
+  write_png("menu/a.png", 4, 2);
+  write_png("menu/b.png", 6, 6);
+  const int a = loadSprite(c, "menu/a.png", "spr_a");
+  ASSERT_TRUE(gfx->sprite_exists(a));
+  EXPECT_NE(a, placeholder());
+  // The cache goes by name: another path under the same name gives the first sprite.
+  EXPECT_EQ(loadSprite(c, "menu/b.png", "spr_a", 0, 0), a);
+  EXPECT_EQ(gfx->sprite_width(a), 4);
+  EXPECT_EQ(cached_sprite(c, "spr_a"), a);
+  const int b = loadSprite(c, "menu/b.png", "spr_b");
+  EXPECT_EQ(c.gs.load_res, (std::deque<int>{a, b}));
+  EXPECT_EQ(c.gs.load_res_name, (std::deque<std::string>{"spr_a", "spr_b"}));
+
+  FreeRes(c);
+  EXPECT_FALSE(gfx->sprite_exists(a));
+  EXPECT_FALSE(gfx->sprite_exists(b));
+  EXPECT_EQ(cached_sprite(c, "spr_a"), -1);
+  EXPECT_TRUE(c.gs.load_res.empty());
+  EXPECT_TRUE(c.gs.load_res_name.empty());
+  EXPECT_TRUE(gfx->sprite_exists(placeholder()));
+
+  const int again = loadSprite(c, "menu/b.png", "spr_a");
+  EXPECT_TRUE(gfx->sprite_exists(again));
+  EXPECT_EQ(gfx->sprite_width(again), 6);
+  EXPECT_EQ(cached_sprite(c, "spr_a"), again);
+}
+
+TEST_F(sprite_loader_test, origin_arguments_are_edges_centre_or_pixels) {
+  write_png("o.png", 5, 3);
+  struct row {
+    double xo, yo, want_x, want_y;
+  };
+  const row rows[] = {
+      {1, 1, 2, 1},  // centre, integer division
+      {1, 2, 2, 3},  // horizontal centre of the bottom edge
+      {0, 0, 0, 0},  // top-left corner
+      {2, 0, 5, 0},  // right edge
+      {3, 7, 3, 7},  // pixels from the left and top
+      {1.5, 4, 1.5, 4},
+  };
+  int n = 0;
+  for (const auto& r : rows) {
+    const std::string name = "spr_o" + std::to_string(n++);
+    const int s = loadSprite(c, "o.png", name, r.xo, r.yo);
+    EXPECT_EQ(gfx->sprite_xorigin(s), r.want_x) << name;
+    EXPECT_EQ(gfx->sprite_yorigin(s), r.want_y) << name;
+  }
+}
+
+TEST_F(sprite_loader_test, missing_file_gives_the_placeholder_until_the_file_appears) {
+  EXPECT_EQ(loadSprite(c, "background/late.png", "spr_late"), placeholder());
+  EXPECT_EQ(loadSprite(c, "background/late.png", "spr_late"), placeholder());
+  EXPECT_TRUE(c.gs.load_res.empty());  // the placeholder is never released
+  ASSERT_FALSE(c.notices.shown().empty());
+  EXPECT_EQ(c.notices.shown().back().text, "sprite load error: background/late.png");
+
+  write_png("background/late.png", 8, 8);
+  const int s = loadSprite(c, "background/late.png", "spr_late");
+  EXPECT_NE(s, placeholder());
+  EXPECT_EQ(gfx->sprite_width(s), 8);
+  FreeRes(c);
+  EXPECT_TRUE(gfx->sprite_exists(placeholder()));
+}
+
+TEST_F(sprite_loader_test, refuses_paths_that_leave_their_folder_and_unreadable_files) {
+  write_png("outside.png", 2, 2, ".");
+  test::write_file(assets.path() / "assets" / "broken.png", "not a png at all");
+  const std::vector<std::string> paths = {
+      "../outside.png", "menu/../../outside.png", (assets.path() / "outside.png").string(),
+      "broken.png",     "menu/none.png",          "",
+      "notes.txt"};
+  for (const auto& path : paths) {
+    EXPECT_EQ(loadSprite(c, path, "spr_bad"), placeholder()) << path;
+  }
+  EXPECT_TRUE(c.gs.load_res.empty());
+}
+
+TEST_F(sprite_loader_test, phones_show_no_message) {
+  c.gs.os_type = os_android;
+  EXPECT_EQ(loadSprite(c, "none.png", "spr_none"), placeholder());
+  EXPECT_TRUE(c.notices.shown().empty());
+}
+
+TEST_F(sprite_loader_test, save_area_pictures_load_from_the_data_folder) {
+  write_png("save_fox.png", 3, 3, "data");
+  const int s = loadSprite(c, "save_fox.png", "spr_save_fox", 0, 0, sprite_root::save_area);
+  EXPECT_NE(s, placeholder());
+  EXPECT_EQ(loadSprite(c, "save_fox.png", "spr_other"), placeholder());
+}
+
+}  // namespace
+}  // namespace px

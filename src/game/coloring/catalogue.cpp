@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/core/game_state.hpp"
+
 namespace px {
 namespace {
 
@@ -173,6 +175,11 @@ const std::vector<std::uint32_t>& draw_colors_list() {
   return list;
 }
 
+palette_place palette_place_of(int index) {
+  if (index < 0 || index >= static_cast<int>(palette.size())) return {};
+  return {index / 18, index % 18 / 3 + 1, index % 3 + 1};
+}
+
 bool is_story(std::string_view name) {
   return name.substr(0, 3) == "sc_";
 }
@@ -205,6 +212,10 @@ std::vector<int> scene_pixter_time(std::string_view scene, int kind) {
   const auto& cues = kind == 0 ? row->start_cues : row->idle_cues;
   if (cues.empty()) return {-1};
   return std::vector<int>(cues.rbegin(), cues.rend());
+}
+
+std::vector<int> scene_pixter_time(const game_state& gs, int kind) {
+  return scene_pixter_time(gs.scene, kind);
 }
 
 int get_binding_area(std::string_view scene) {

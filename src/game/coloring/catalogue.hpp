@@ -8,12 +8,21 @@
 
 namespace px {
 
+struct game_state;
+
 inline constexpr std::uint32_t uncoloured = 16777215;  // #FFFFFF, never a palette colour
 
 // The 41 catalogue names in menu order; a name starting with "sc_" is a story.
 const std::vector<std::string>& alive_col_list();
 // The 36 palette colours (red in the low byte).
 const std::vector<std::uint32_t>& draw_colors_list();
+
+// Where a palette colour sits on the palette panel: two pages of six rows by three columns,
+// rows and columns counted from 1.
+struct palette_place {
+  int page = 0, row = 1, column = 1;
+};
+palette_place palette_place_of(int index);
 
 bool is_story(std::string_view name);
 
@@ -30,6 +39,8 @@ int pixter_get_type(std::string_view name);
 // Voice cue delays of a scene's hidden pixter, consumed from the back: kind 0 the start
 // animation, kind 1 each idle loop. -1 = no cue.
 std::vector<int> scene_pixter_time(std::string_view scene, int kind);
+// The same for the scene now open (game_state's scene).
+std::vector<int> scene_pixter_time(const game_state& gs, int kind);
 
 // Half-size of the tap binding window.
 int get_binding_area(std::string_view scene);
@@ -53,6 +64,10 @@ inline constexpr const char* intro_idle_3 = "snd_intro_idle_3";
 inline constexpr const char* intro_idle_4 = "snd_intro_idle_4";
 inline constexpr const char* pixter_search = "snd_pixter_search";
 inline constexpr const char* pixter_search_idle = "snd_pixter_search_idle";
+// The menu strip's tick while it turns, and the interface clicks.
+inline constexpr const char* tick = "snd_tick";
+inline constexpr const char* click = "snd_click";
+inline constexpr const char* click_alt = "snd_click_alt";
 }  // namespace cue
 
 }  // namespace px

@@ -1,6 +1,7 @@
 // Screen changes as the player sees them: photograph, one frame on swap, cross-fade or slide.
 #include <gtest/gtest.h>
 
+#include "game/core/bg.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/start.hpp"
 #include "game/core/swap_room.hpp"
@@ -186,6 +187,7 @@ TEST(transitions, the_window_shows_the_photograph_first_and_frees_it_at_the_end)
   test::launch run(d.path());
   run.frames(30);
   ASSERT_EQ(run.screen(), "menu");
+  run.g->w().first<bg>()->visible = false;  // the new screens stay black
   run.g->w().create<painter>(0, 0, 0);
   run.frames(2);
   auto centre = [&] {

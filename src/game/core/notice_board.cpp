@@ -25,8 +25,14 @@ void notice_board::frame() {
 
 void notice_board::draw(gfx::renderer& r) const {
   if (shown_.empty()) return;
+  int ww = 0, wh = 0;
+  r.window_size(ww, wh);
+  // A thumbnail-sized window has no room for a message line (the log still has it).
+  if (wh < min_window_h) return;
   constexpr double scale = 2, pad = 6;
   double y = pad;
+  const auto previous = r.blend();
+  r.set_blend(gfx::blend_mode::normal);
   for (const auto& n : shown_) {
     const double w = r.debug_text_width(n.text, scale);
     const double h = r.debug_text_height(n.text, scale);
@@ -36,6 +42,7 @@ void notice_board::draw(gfx::renderer& r) const {
     r.draw_debug_text(pad * 2, y + pad, n.text, gfx::make_colour(255, 220, 120), alpha, scale);
     y += h + pad * 3;
   }
+  r.set_blend(previous);
 }
 
 }  // namespace px

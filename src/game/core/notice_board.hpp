@@ -14,6 +14,7 @@ class notice_board {
  public:
   static constexpr int frames_shown = 4 * 60;
   static constexpr std::size_t max_shown = 6;
+  static constexpr int min_window_h = 200;
 
   void post(const std::string& text);
   // One frame passes: messages whose time is up go.

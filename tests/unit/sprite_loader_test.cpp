@@ -123,5 +123,23 @@ TEST_F(sprite_loader_test, save_area_pictures_load_from_the_data_folder) {
   EXPECT_EQ(loadSprite(c, "save_fox.png", "spr_other"), placeholder());
 }
 
+TEST_F(sprite_loader_test, skeleton_files_load_as_skeleton_sprites_and_are_released) {
+  const auto dir = assets.path() / "assets" / "scenes";
+  std::filesystem::create_directories(dir);
+  for (const char* f : {"fox.json", "fox.atlas", "fox.png"}) {
+    std::filesystem::copy_file(std::filesystem::path(PIXTERS_FIXTURES_DIR) / "skeleton" / f,
+                               dir / f);
+  }
+  const int s = loadSprite(c, "scenes/fox.json", "spr_fox");
+  ASSERT_NE(s, placeholder());
+  EXPECT_NE(gfx->sprite_custom(s), nullptr);
+  EXPECT_EQ(loadSprite(c, "scenes/fox.json", "spr_fox"), s);
+  FreeRes(c);
+  EXPECT_FALSE(gfx->sprite_exists(s));
+  // A skeleton whose atlas is missing is a failed load like any other.
+  std::filesystem::remove(dir / "fox.atlas");
+  EXPECT_EQ(loadSprite(c, "scenes/fox.json", "spr_fox"), placeholder());
+}
+
 }  // namespace
 }  // namespace px

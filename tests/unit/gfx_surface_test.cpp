@@ -255,6 +255,44 @@ TEST_F(gfx_test, window_keeps_the_composed_frame_while_the_next_one_is_drawn) {
   EXPECT_EQ(shot.at(20, 4)[2], 255);
 }
 
+// A clear to the colour a surface was last cleared to may be skipped only while nothing
+// else was drawn into it since.
+TEST_F(gfx_test, clearing_again_after_drawing_clears) {
+  const int surf = gfx->surface_create(4, 4);
+  const auto clear_red = [&] {
+    ASSERT_TRUE(gfx->push_target(surf));
+    gfx->clear(red, 1);
+    gfx->pop_target();
+  };
+  clear_red();
+  ASSERT_TRUE(gfx->push_target(surf));
+  gfx->draw_rectangle(0, 0, 2, 2, blue, 1);
+  gfx->pop_target();
+  clear_red();
+  EXPECT_EQ(pixel(surf, 0, 0), (rgba{255, 0, 0, 255}));
+  gfx->surface_resize(surf, 5, 5);
+  clear_red();
+  EXPECT_EQ(pixel(surf, 4, 4), (rgba{255, 0, 0, 255}));
+
+  // The game image, frame after frame, with the window shown from it.
+  open(32, 16);
+  gfx->set_port(32, 16);
+  gfx->set_camera({0, 0, 32, 16});
+  gfx->set_clear_colour(green, 1);
+  const int app = gfx->application_surface();
+  for (const bool draw : {false, false, true, false, false}) {
+    gfx->begin_draw();
+    if (draw) gfx->draw_rectangle(0, 0, 8, 8, blue, 1);
+    gfx->compose();
+    gfx->present();
+    const rgba expected = draw ? rgba{0, 0, 255, 255} : rgba{0, 255, 0, 255};
+    EXPECT_EQ(pixel(app, 2, 2), expected);
+    const gfx::rgba_image win = gfx->read_window();
+    EXPECT_EQ((rgba{win.at(2, 2)[0], win.at(2, 2)[1], win.at(2, 2)[2], win.at(2, 2)[3]}),
+              expected);
+  }
+}
+
 TEST_F(gfx_test, surface_lifetime_and_target_stack) {
   EXPECT_EQ(gfx->surface_create(0, 10), gfx::no_surface);
   EXPECT_EQ(gfx->surface_create(-5, 10), gfx::no_surface);

@@ -166,12 +166,13 @@ void renderer::impl::copy_game_image_to_window() {
   if (!window_is_game_image) return;
   window_is_game_image = false;
   const surface_data* app = surface(app_surface);
-  const surface_data* win = surface(window_surface);
+  surface_data* win = surface(window_surface);
   if (!app || !win) return;
   const int w = win->tex->width, h = win->tex->height;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, app->fbo.get());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, win->fbo.get());
   glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  win->only_cleared = false;
   ++stats.window_copies;
   if (!targets.empty()) {
     bind_target(targets.back());
@@ -226,6 +227,7 @@ void renderer::impl::flush() {
     return;
   }
   before_drawing_into(targets.back().surface);
+  if (surface_data* s = surface(targets.back().surface)) s->only_cleared = false;
   use_program_for_draw();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, batch_tex ? batch_tex->tex.get() : 0);
@@ -259,6 +261,8 @@ void renderer::begin_draw() {
     m.window_is_game_image = false;
     std::swap(app->tex->tex, win->tex->tex);
     std::swap(app->fbo, win->fbo);
+    std::swap(app->only_cleared, win->only_cleared);
+    std::swap(app->cleared_to, win->cleared_to);
     for (texture_obj* t : {app->tex.get(), win->tex.get()}) {
       glBindTexture(GL_TEXTURE_2D, t->tex.get());
       const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

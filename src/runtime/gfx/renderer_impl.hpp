@@ -36,6 +36,10 @@ struct surface_data {
   bool used = false;
   std::shared_ptr<texture_obj> tex;
   gl_framebuffer fbo;
+  // Set while the surface holds nothing but a clear to this colour: clearing it to the same
+  // colour again (an empty screen, frame after frame) has nothing to do.
+  bool only_cleared = false;
+  std::array<float, 4> cleared_to{};
 };
 
 struct uniform_info {

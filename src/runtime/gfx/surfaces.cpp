@@ -141,11 +141,18 @@ void renderer::clear(std::uint32_t colour, double alpha) {
   } else {
     m.before_drawing_into(target);
   }
-  glClearColor(static_cast<float>(colour_red(colour)) / 255.0f,
-               static_cast<float>(colour_green(colour)) / 255.0f,
-               static_cast<float>(colour_blue(colour)) / 255.0f,
-               static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+  const std::array<float, 4> rgba{static_cast<float>(colour_red(colour)) / 255.0f,
+                                  static_cast<float>(colour_green(colour)) / 255.0f,
+                                  static_cast<float>(colour_blue(colour)) / 255.0f,
+                                  static_cast<float>(std::clamp(alpha, 0.0, 1.0))};
+  surface_data* s = m.surface(target);
+  if (s && s->only_cleared && s->cleared_to == rgba) return;
+  glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
   glClear(GL_COLOR_BUFFER_BIT);
+  if (s) {
+    s->only_cleared = true;
+    s->cleared_to = rgba;
+  }
 }
 
 void renderer::clear_zero() { clear(0, 0); }

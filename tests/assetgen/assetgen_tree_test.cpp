@@ -2,6 +2,7 @@
 // every catalogue scene and story follows, and the same bytes from two runs.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 
 #include "catalogue.hpp"
@@ -302,4 +303,26 @@ TEST(AssetgenTree, TwoRunsWriteTheSameBytes) {
     ++compared;
   }
   EXPECT_GT(compared, 100);
+}
+
+// Every asset path the game's own code names (as one literal, or as folder and file joined
+// with '/') is a file the tool builds, so a renamed picture cannot go unnoticed.
+TEST(AssetgenTable, EveryPathTheGameNamesIsBuilt) {
+  const std::set<std::string> have = table_paths();
+  const std::string folders = "(menu|coloring|pixters|UI|lang|background|previews|scenes|scenarios|sprites)";
+  const std::regex whole("\"" + folders + "/([A-Za-z0-9_./-]+\\.(png|json))\"");
+  const std::regex joined("\"" + folders + "\"\\s*/\\s*\"([A-Za-z0-9_.-]+\\.(png|json))\"");
+  int found = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(source / "src" / "game")) {
+    if (entry.path().extension() != ".cpp" && entry.path().extension() != ".hpp") continue;
+    const std::string text = px::test::read_file(entry.path());
+    for (const std::regex* re : {&whole, &joined}) {
+      for (std::sregex_iterator it(text.begin(), text.end(), *re), end; it != end; ++it) {
+        const std::string path = (*it)[1].str() + "/" + (*it)[2].str();
+        EXPECT_TRUE(have.count(path)) << path << " named in " << entry.path().filename();
+        ++found;
+      }
+    }
+  }
+  EXPECT_GT(found, 0);
 }

@@ -1,9 +1,8 @@
 // Resident memory over many screen changes. Every change releases the pictures loaded on
 // demand (two 1440 x 800 backgrounds here), so the resident size after 200 changes must stay
 // where it was after the first few. Counters: VmRSS after the warm-up and at the end, its
-// growth, and VmHWM (peak), in KiB.
+// growth, and VmHWM (peak), in KiB; the C heap's growth; sprites alive in the renderer.
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "game/core/swap_room.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/image.hpp"
+#include "runtime/gfx/renderer.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -30,7 +30,9 @@ double status_kib(const char* key) {
 }
 
 // Bytes in use on the C heap (as opposed to pages the process merely holds).
-double heap_kib() { return static_cast<double>(mallinfo2().uordblks) / 1024.0; }
+double heap_kib() {
+  return static_cast<double>(mallinfo2().uordblks) / 1024.0;
+}
 
 fs::path make_assets(const fs::path& root) {
   fs::create_directories(root / "background");
@@ -42,6 +44,13 @@ fs::path make_assets(const fs::path& root) {
     px::gfx::save_png((root / "background" / name).string(), img, error);
   }
   return root;
+}
+
+// Sprites the renderer holds (ids are handed out in order).
+double live_sprites(const px::gfx::renderer& r) {
+  int n = 0;
+  for (int id = 0; id < 20000; ++id) n += r.sprite_exists(id) ? 1 : 0;
+  return n;
 }
 
 // Runs frames until the screen is `target` and no transition is left.
@@ -83,6 +92,7 @@ void BM_screen_changes(benchmark::State& state) {
       if (i == 9) {
         warm = status_kib("VmRSS");
         heap_warm = heap_kib();
+        state.counters["sprites_live_warm"] = live_sprites(*c.gfx);
       }
       if (i == changes / 2) state.counters["rss_kib_half"] = status_kib("VmRSS");
     }
@@ -92,6 +102,7 @@ void BM_screen_changes(benchmark::State& state) {
     state.counters["rss_growth_kib"] = end - warm;
     state.counters["heap_growth_kib"] = heap_kib() - heap_warm;
     state.counters["hwm_kib"] = status_kib("VmHWM");
+    state.counters["sprites_live_end"] = live_sprites(*c.gfx);
     state.counters["sprites_cached"] = static_cast<double>(c.gs.sprites.size());
     state.counters["load_res"] = static_cast<double>(c.gs.load_res.size());
   }

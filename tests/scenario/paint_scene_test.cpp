@@ -9,6 +9,7 @@
 #include "game/coloring/paint_control.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/core/game.hpp"
+#include "game/core/sprite_loader.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/skeleton/skeleton_loader.hpp"
@@ -96,6 +97,7 @@ TEST(paint_scene, regions_are_found_tinted_and_counted) {
     EXPECT_EQ(skel::colour_integer(*tint), 65287u) << slot;
   }
   EXPECT_EQ(skel::colour_integer(*pose.slot_colour("lines")), 0xFFFFFFu);
+  EXPECT_EQ(cached_sprite(run.c(), "spr_anim_scene_boat"), s->sprite_index);
   EXPECT_EQ(s->near_start, 20);
   EXPECT_EQ(s->near_end, 50);
   EXPECT_EQ(run.c().gs.setting["alive_new"]["boat"], 0);
@@ -237,6 +239,24 @@ TEST(paint_scene, a_missing_picture_is_the_placeholder_and_everything_is_freed_a
   EXPECT_FALSE(r.sprite_exists(boat_sprite));
   EXPECT_EQ(run.g->w().count<paint_scene>(), 1u);
   EXPECT_TRUE(r.sprite_exists(r.placeholder_sprite()));
+}
+
+TEST(paint_scene, slot_numbers_above_199_are_shown_on_desktop) {
+  test::temp_dir d;
+  add_scene(d.path() / "assets", "boat", "regions");
+  std::string text = test::read_file(d.path() / "assets" / "scenes" / "boat.json");
+  for (std::size_t at; (at = text.find("\"slot2\"")) != std::string::npos;)
+    text.replace(at, 7, "\"slot250\"");
+  test::write_file(d.path() / "assets" / "scenes" / "boat.json", text);
+  coloring_run run(d);
+  ASSERT_TRUE(run.ok);
+  auto* s = run.open("boat");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->t.scene_col_cnt, 3);  // 250 counts but can never be coloured
+  bool shown = false;
+  for (const auto& n : run.c().notices.shown())
+    shown = shown || n.text == "slot out of range >>>------> 250";
+  EXPECT_TRUE(shown);
 }
 
 TEST(paint_scene, nudged_scenes_and_unknown_names) {

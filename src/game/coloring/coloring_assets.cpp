@@ -5,41 +5,22 @@
 #include <vector>
 
 #include "game/core/game.hpp"
+#include "game/core/sprite_loader.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
-#include "runtime/skeleton/skeleton_sprite.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
 
-namespace {
-bool inside_tree(const std::string& path) {
-  const fs::path p(path);
-  if (path.empty() || p.is_absolute() || p.has_root_name()) return false;
-  for (const auto& part : p) {
-    if (part == "..") return false;
-  }
-  return true;
-}
-}  // namespace
 
-int load_scene_sprite(game_context& c, const std::string& path, const std::string& /*cache*/,
+int load_scene_sprite(game_context& c, const std::string& path, const std::string& cache,
                       bool& owned) {
   owned = false;
   if (!c.gfx) return -1;
-  std::string why = "path leaves the asset tree";
-  if (inside_tree(path)) {
-    skel::load_error error;
-    const int s = skel::load_skeleton_sprite(*c.gfx, fs::path(c.assets_dir) / path, error);
-    if (s >= 0) {
-      owned = true;
-      return s;
-    }
-    why = error.file + ": " + error.reason;
-  }
-  log_line("sprite load error: " + path + " (" + why + ")");
-  desktop_message(c, "sprite load error: " + path);
-  return c.gfx->placeholder_sprite();
+  // The loader logs and shows a failure itself and hands out the shared placeholder.
+  const int s = loadSprite(c, path, cache);
+  owned = s != c.gfx->placeholder_sprite();
+  return s;
 }
 
 int load_grid_texture(game_context& c, bool& owned) {
@@ -64,7 +45,7 @@ int load_grid_texture(game_context& c, bool& owned) {
 
 void desktop_message(game_context& c, const std::string& text) {
   if (c.gs.os_type != os_windows && c.gs.os_type != os_linux) return;
-  (void)text;  // the notice board shows it once it is part of the build
+  c.notices.post(text);
 }
 
 }  // namespace px

@@ -14,6 +14,7 @@
 #include "game/core/game.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
+#include "game/core/sprite_loader.hpp"
 #include "game/core/swap_room.hpp"
 #include "game/ui/btnBack.hpp"
 #include "runtime/entity/log.hpp"
@@ -63,6 +64,11 @@ void paint_control::on_create() {
   wd.create<paint_progress>(24, 108, -2);
   wd.create<paint_btn_clear>(40, 131, -4);
   wd.create<paint_btn_play_stop>(720, 131, -4);
+
+  loadSprite(c, "coloring/button_color.png", "spr_col_btn_shade");
+  loadSprite(c, "coloring/button_color_base.png", "spr_col_btn_base");
+  loadSprite(c, "coloring/color_ind.png", "spr_col_btn_ind");
+  loadSprite(c, "pixters/lock.png", "spr_col_btn_lock");
 
   auto& alive_new = c.gs.setting["alive_new"];
   if (!alive_new.is_object()) alive_new = nlohmann::json::object();

@@ -286,8 +286,8 @@ TEST(paint_scene, generated_fox_opens_with_half_of_its_regions_coloured) {
   if (!fs::exists(built / "scenes" / "fox.json")) GTEST_SKIP() << "assets not built";
   test::temp_dir d;
   fs::create_directories(d.path() / "assets");
-  fs::create_directory_symlink(built / "scenes", d.path() / "assets" / "scenes");
-  fs::create_directory_symlink(built / "sprites", d.path() / "assets" / "sprites");
+  for (const auto& entry : fs::directory_iterator(built))
+    fs::create_symlink(entry.path(), d.path() / "assets" / entry.path().filename());
   coloring_run run(d);
   ASSERT_TRUE(run.ok);
   // Learn the regions first, then colour every second one.

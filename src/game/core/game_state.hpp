@@ -23,6 +23,7 @@ struct game_state {
   int scene_n = 0;
   std::string scene;
   int scenarios_n = 0;
+  int scenarios_play = 0;  // 1 while a story plays from its first page to its last
   std::vector<std::uint32_t> draw_colors;
   std::uint32_t draw_col = 0;
   std::vector<std::string> alive_col;

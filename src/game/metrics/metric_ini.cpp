@@ -1,0 +1,93 @@
+#include "game/metrics/metric_ini.hpp"
+
+// Narrow text only: keys are ASCII names, values numbers.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION  // the template bodies, in this one file
+#include <SimpleIni.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "game/core/game.hpp"
+#include "game/metrics/events.hpp"
+#include "runtime/entity/log.hpp"
+
+namespace px {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The metrics file holds a few dozen short lines; anything far bigger is not ours.
+constexpr std::uintmax_t max_ini_bytes = 1 << 20;
+
+enum class load_result { ok, missing, bad };
+
+load_result load(const fs::path& file, CSimpleIniA& ini) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return load_result::missing;
+  const auto size = fs::file_size(file, ec);
+  if (ec || size > max_ini_bytes) return load_result::bad;
+  return ini.LoadFile(file.c_str()) < 0 ? load_result::bad : load_result::ok;
+}
+
+bool write_atomically(const fs::path& file, const std::string& bytes) {
+  const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  std::string tmp = (dir / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, 0644) == 0;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(tmp.c_str(), file.c_str()) == 0;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+}  // namespace
+
+long ini_read(const fs::path& file, const std::string& section, const std::string& key,
+              long fallback) {
+  CSimpleIniA ini;
+  if (load(file, ini) != load_result::ok) return fallback;
+  return ini.GetLongValue(section.c_str(), key.c_str(), fallback);
+}
+
+bool ini_write(const fs::path& file, const std::vector<ini_value>& values) {
+  CSimpleIniA ini;
+  if (load(file, ini) == load_result::bad) {
+    log_line("metric file unreadable, left as it is: " + file.string());
+    return false;
+  }
+  for (const auto& v : values) ini.SetLongValue(v.section.c_str(), v.key.c_str(), v.value);
+  std::string bytes;
+  if (ini.Save(bytes) < 0 || !write_atomically(file, bytes)) {
+    log_line("cannot write " + file.string());
+    return false;
+  }
+  return true;
+}
+
+bool record_finished_coloring(game_context& c, const std::string& metric_name) {
+  const fs::path file = c.paths.metrics();
+  if (metric_name.empty() || ini_read(file, "colored", metric_name) != 0) return false;
+  const long count = ini_read(file, "colored", "col_count") + 1;
+  // Unrecorded, the next completion would report a first time again.
+  if (!ini_write(file, {{"colored", metric_name, 1}, {"colored", "col_count", count}}))
+    return false;
+  send_event_1st(c, "other", {"finished_coloring", metric_name, count});
+  return true;
+}
+
+}  // namespace px

@@ -9,6 +9,8 @@ class paint_btn_clear final : public entity {
  public:
   const char* type_name() const override { return "paint_btn_clear"; }
   void on_draw() override {}
+
+  int active = 0;
 };
 
 }  // namespace px

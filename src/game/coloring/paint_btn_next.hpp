@@ -9,6 +9,9 @@ class paint_btn_next final : public entity {
  public:
   const char* type_name() const override { return "paint_btn_next"; }
   void on_draw() override {}
+
+  int show = 0;
+  int go_c = 0;  // countdown in frames; 0 = not counting
 };
 
 }  // namespace px

@@ -5,6 +5,7 @@
 
 #include "game/coloring/catalogue.hpp"
 #include "game/coloring/coloring_assets.hpp"
+#include "game/coloring/paint_tap.hpp"
 #include "game/core/game.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
@@ -282,6 +283,24 @@ void paint_scene::on_draw() {
   if (shader_ >= 0) r.shader_reset();
 }
 
+void paint_scene::on_step() { paint_tap_step(*this); }
+
+void paint_scene::on_timer(int n) {
+  switch (n) {
+    case tm_hint:
+      paint_hint_fired(*this);
+      break;
+    case tm_save:
+      save();
+      break;
+    case tm_autoplay:
+      on_command(cmd_play);
+      break;
+    default:
+      break;
+  }
+}
+
 void paint_scene::on_command(int n) {
   switch (n) {
     case cmd_bind_uniforms:
@@ -289,6 +308,9 @@ void paint_scene::on_command(int n) {
       break;
     case cmd_save:
       save();
+      break;
+    case cmd_clear_last:
+      paint_clear_last(*this);
       break;
     default:
       break;  // playback, clearing and the pixters' halfway are filled in by their owners

@@ -39,6 +39,8 @@ class paint_scene final : public entity {
 
   const char* type_name() const override { return "paint_scene"; }
   void on_create() override;
+  void on_step() override;
+  void on_timer(int n) override;
   void on_draw() override;
   void on_command(int n) override;
   void on_screen_end() override;

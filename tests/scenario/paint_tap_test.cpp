@@ -1,0 +1,292 @@
+// Tapping the picture: the region under the finger takes the colour, counts, completes the
+// picture, and comes off again with the clear command; the hint blinks an uncoloured region.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/coloring/hit_test.hpp"
+#include "game/coloring/paint_scene.hpp"
+#include "game/coloring/paint_tap.hpp"
+#include "game/core/game.hpp"
+#include "game/metrics/metric_ini.hpp"
+#include "runtime/entity/log.hpp"
+#include "runtime/gfx/renderer.hpp"
+#include "test_support.hpp"
+
+namespace px {
+namespace {
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+constexpr std::uint32_t red = 3490034;
+constexpr std::uint32_t green = 2995737;
+
+struct point {
+  double x = 0, y = 0;
+};
+
+// The fixture picture (regions 7 in three slots, 2 and 9) under a scene name of the catalogue.
+void add_fixture_scene(const fs::path& assets, const std::string& scene) {
+  const fs::path src = fs::path(PIXTERS_FIXTURES_DIR) / "paint";
+  fs::create_directories(assets / "scenes");
+  fs::copy_file(src / "regions.json", assets / "scenes" / (scene + ".json"));
+  fs::copy_file(src / "regions.atlas", assets / "scenes" / (scene + ".atlas"));
+  fs::copy_file(src / "regions.png", assets / "scenes" / "regions.png");
+}
+
+// The game in-process and headless, on the built asset tree or a fixture tree.
+struct tap_run {
+  explicit tap_run(const test::temp_dir& dir, bool fixture_assets) {
+    sink = add_log_sink([this](std::string_view line) { log.emplace_back(line); });
+    set_log_quiet(true);
+    options o;
+    o.headless = true;
+    o.data_dir = (dir.path() / "data").string();
+    if (fixture_assets) o.assets_dir = (dir.path() / "assets").string();
+    o.analytics_log = (dir.path() / "events.jsonl").string();
+    events_file = o.analytics_log;
+    o.asset_report_frames = -1;
+    o.seed = 7;
+    g = std::make_unique<game>(std::move(o));
+    std::string error;
+    ok = g->init(error);
+    EXPECT_TRUE(ok) << error;
+    frames(5);
+  }
+  ~tap_run() {
+    g.reset();
+    remove_log_sink(sink);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) g->step();
+  }
+  game_context& c() { return g->context(); }
+  paint_scene* open(const std::string& scene) {
+    std::string error;
+    EXPECT_TRUE(c().open_scene(scene, error)) << error;
+    frames(40);
+    EXPECT_EQ(g->w().current_screen_name(), "coloring");
+    return g->w().first<paint_scene>();
+  }
+  // "other" events with their parameter text, in order.
+  std::vector<std::string> events() const {
+    std::vector<std::string> out;
+    std::ifstream in(events_file);
+    for (std::string line; std::getline(in, line);) {
+      auto j = json::parse(line, nullptr, false);
+      if (j.is_object() && j["name"] == "other") out.push_back(j["params"].dump());
+    }
+    return out;
+  }
+  int logged(const std::string& line) const {
+    return static_cast<int>(std::count(log.begin(), log.end(), line));
+  }
+
+  std::unique_ptr<game> g;
+  std::vector<std::string> log;
+  std::string events_file;
+  bool ok = false;
+  int sink = -1;
+};
+
+// For every present region a point that the hit test gives to it: its pixels nearest their
+// centroid first, scored on one read-back of the whole identification image.
+std::map<int, point> region_points(paint_scene& s) {
+  auto& r = *ctx(s).gfx;
+  const int hit = r.shader("shd_hit");
+  r.push_target(s.surf_id);
+  r.clear_zero();
+  r.shader_set(hit);
+  r.draw_sprite_ext(s.sprite_index, s.image_index, s.x, s.y, s.image_xscale, s.image_yscale, 0,
+                    gfx::c_white, 1);
+  r.flush();
+  r.shader_reset();
+  r.pop_target();
+  gfx::rgba_image img;
+  r.surface_read(s.surf_id, 0, 0, 1024, 1024, img);
+  std::map<int, std::vector<point>> pixels;
+  for (int y = 0; y < 1024; y += 2)
+    for (int x = 0; x < 1024; x += 2) {
+      const auto* p = img.at(x, y);
+      if (p[1] == 255 && p[2] == 0 && p[0] < hit_regions) pixels[p[0]].push_back({double(x), double(y)});
+    }
+  std::map<int, point> out;
+  for (auto& [n, list] : pixels) {
+    point mid;
+    for (auto q : list) mid.x += q.x, mid.y += q.y;
+    mid.x /= double(list.size());
+    mid.y /= double(list.size());
+    std::sort(list.begin(), list.end(), [&](point a, point b) {
+      return std::hypot(a.x - mid.x, a.y - mid.y) < std::hypot(b.x - mid.x, b.y - mid.y);
+    });
+    for (auto q : list) {
+      std::vector<std::uint8_t> window(hit_window * hit_window * 4, 0);
+      for (int wy = 0; wy < hit_window; ++wy)
+        for (int wx = 0; wx < hit_window; ++wx) {
+          const int ix = int(q.x) - 35 + wx, iy = int(q.y) - 35 + wy;
+          if (ix < 0 || iy < 0 || ix >= 1024 || iy >= 1024) continue;
+          std::copy_n(img.at(ix, iy), 4, &window[std::size_t((wy * hit_window + wx) * 4)]);
+        }
+      hit_counters counts;
+      if (hit_test_window(window, s.near_start, s.near_end, s.t.prest_slots, counts, false) == n) {
+        out[n] = q;
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+TEST(paint_tap, a_tap_colours_counts_saves_and_reports) {
+  test::temp_dir d;
+  add_fixture_scene(d.path() / "assets", "boat");
+  tap_run run(d, true);
+  ASSERT_TRUE(run.ok);
+  auto* s = run.open("boat");
+  ASSERT_NE(s, nullptr);
+  const auto at = region_points(*s);
+  ASSERT_EQ(at.size(), 3u);
+
+  run.c().gs.draw_col = 0;
+  paint_tap(*s, at.at(2).x, at.at(2).y);
+  EXPECT_EQ(s->t.scene_hit_cnt, 0) << "no colour chosen yet";
+
+  run.c().gs.draw_col = red;
+  paint_tap(*s, at.at(2).x, at.at(2).y);
+  EXPECT_EQ(s->t.colors[2], red);
+  EXPECT_EQ(s->t.scene_hit_cnt, 1);
+  EXPECT_EQ(s->t.scene_tap_hist, std::vector<int>{2});
+  EXPECT_EQ(s->fade_idx, 2);
+  EXPECT_EQ(run.logged("Coloring slot 2"), 1);
+  EXPECT_EQ(run.events(), std::vector<std::string>{R"({"colored":"boat_3"})"});
+
+  // The same colour again: nothing at all.
+  paint_tap(*s, at.at(2).x, at.at(2).y);
+  EXPECT_EQ(run.logged("Coloring slot 2"), 1);
+  EXPECT_EQ(run.events().size(), 1u);
+
+  // The save comes one second after the colouring; the reveal has ended by then.
+  const auto map = run.c().paths.save_map("boat");
+  run.frames(59);
+  EXPECT_FALSE(fs::exists(map));
+  run.frames(2);
+  ASSERT_TRUE(fs::exists(map));
+  EXPECT_TRUE(fs::exists(run.c().paths.save_picture("boat")));
+  EXPECT_EQ((*run.c().maps.load(map))["2"], red);
+  EXPECT_EQ(s->fade_idx, 255);
+
+  // A recolouring counts nothing new but is still reported.
+  run.c().gs.draw_col = green;
+  paint_tap(*s, at.at(2).x, at.at(2).y);
+  EXPECT_EQ(s->t.colors[2], green);
+  EXPECT_EQ(s->t.scene_hit_cnt, 1);
+  EXPECT_EQ(run.events().size(), 2u);
+}
+
+TEST(paint_tap, completing_then_clearing_back_to_nothing) {
+  test::temp_dir d;
+  add_fixture_scene(d.path() / "assets", "boat");
+  tap_run run(d, true);
+  ASSERT_TRUE(run.ok);
+  auto* s = run.open("boat");
+  ASSERT_NE(s, nullptr);
+  const auto at = region_points(*s);
+  run.c().gs.draw_col = red;
+  auto colour_all = [&] {
+    for (auto [n, p] : at) paint_tap(*s, p.x, p.y);
+  };
+  colour_all();
+  EXPECT_EQ(s->t.scene_hit_cnt, 3);
+  EXPECT_EQ(run.c().gs.setting["completed"]["boat"], 1);
+  EXPECT_EQ(run.logged("voice other_1 priority 4"), 1);
+  EXPECT_EQ(s->timer[paint_scene::tm_autoplay], 180);
+  EXPECT_EQ(s->timer[paint_scene::tm_hint], -1) << "no hint once complete";
+  const auto ini = run.c().paths.metrics();
+  EXPECT_EQ(ini_read(ini, "colored", "boat"), 1);
+  EXPECT_EQ(ini_read(ini, "colored", "col_count"), 1);
+  EXPECT_EQ(run.events().back(), R"({"finished_coloring":{"boat":"1"}})");
+  run.frames(70);
+  ASSERT_TRUE(fs::exists(run.c().paths.save_picture("boat")));
+
+  // Clearing the last region fades it out and makes the picture incomplete again.
+  const int last = s->t.scene_tap_hist.back();
+  s->on_command(paint_scene::cmd_clear_last);
+  EXPECT_EQ(s->t.scene_hit_cnt, 2);
+  EXPECT_EQ(s->t.colors[static_cast<std::size_t>(last)], uncoloured);
+  EXPECT_EQ(s->clean_targ, std::vector<int>{last});
+  EXPECT_EQ(s->timer[paint_scene::tm_autoplay], -1) << "the automatic play is cancelled";
+  EXPECT_EQ(run.c().gs.setting["completed"]["boat"], 0);
+  EXPECT_EQ(run.events().back(), R"({"cleared":"boat_3"})");
+  run.frames(5);
+  EXPECT_GT(s->t.col_mix[static_cast<std::size_t>(last)], 0.f);
+  EXPECT_LT(s->t.col_mix[static_cast<std::size_t>(last)], 1.f);
+
+  // Colouring it while it fades shows the new colour at once and ends the fade.
+  paint_tap(*s, at.at(last).x, at.at(last).y);
+  EXPECT_TRUE(s->clean_targ.empty());
+  EXPECT_EQ(s->t.col_mix[static_cast<std::size_t>(last)], 1.f);
+  run.frames(3);
+  EXPECT_EQ(s->t.col_mix[static_cast<std::size_t>(last)], 1.f);
+  EXPECT_EQ(run.events().back(), R"({"colored":"boat_3"})") << "finished only once per name";
+
+  for (int k = 0; k < 3; ++k) s->on_command(paint_scene::cmd_clear_last);
+  EXPECT_EQ(s->t.scene_hit_cnt, 0);
+  EXPECT_FALSE(fs::exists(run.c().paths.save_picture("boat")));
+  EXPECT_EQ(*run.c().maps.load(run.c().paths.save_map("boat")), json::object());
+  EXPECT_EQ(run.logged("clear_images"), 1);
+  run.frames(20);
+  EXPECT_EQ(*run.c().maps.load(run.c().paths.save_map("boat")), json::object())
+      << "no save left pending";
+  for (int n : {2, 7, 9}) EXPECT_EQ(s->t.col_mix[static_cast<std::size_t>(n)], 0.f);
+  EXPECT_EQ(ini_read(ini, "colored", "col_count"), 1);
+}
+
+TEST(paint_tap, an_idle_child_is_hinted_at_the_first_uncoloured_region) {
+  test::temp_dir d;
+  add_fixture_scene(d.path() / "assets", "boat");
+  tap_run run(d, true);
+  ASSERT_TRUE(run.ok);
+  auto* s = run.open("boat");
+  ASSERT_NE(s, nullptr);
+  const auto at = region_points(*s);
+  run.c().gs.draw_col = red;
+  paint_tap(*s, at.at(2).x, at.at(2).y);
+  run.frames(8 * 60);
+  EXPECT_TRUE(s->help_show);
+  EXPECT_EQ(s->help_targ, 7);
+  // The scene's hidden pixter still holds a colour, so the hint says that colour is blocked.
+  ASSERT_GE(s->cv_col_n, 0);
+  EXPECT_EQ(run.logged("voice coloring_blocked_color_2 priority 1"), 1);
+  run.frames(15);
+  EXPECT_GT(s->t.col_mix[7], 0.3f) << "a dark pulse";
+  // A tap ends the blink; the hint timer keeps running.
+  paint_tap(*s, 200, 200);
+  EXPECT_FALSE(s->help_show);
+  EXPECT_EQ(s->t.col_mix[7], 0.f);
+}
+
+TEST(paint_tap, tapping_every_region_of_a_generated_scene_completes_it) {
+  test::temp_dir d;
+  tap_run run(d, false);
+  ASSERT_TRUE(run.ok);
+  auto* s = run.open("fox");
+  ASSERT_NE(s, nullptr);
+  const auto at = region_points(*s);
+  EXPECT_EQ(static_cast<int>(at.size()), s->t.scene_col_cnt);
+  run.c().gs.draw_col = red;
+  for (auto [n, p] : at) {
+    paint_tap(*s, p.x, p.y);
+    EXPECT_EQ(s->t.colors[static_cast<std::size_t>(n)], red) << "region " << n;
+  }
+  EXPECT_EQ(s->t.scene_hit_cnt, s->t.scene_col_cnt);
+  EXPECT_EQ(run.c().gs.setting["completed"]["fox"], 1);
+}
+
+}  // namespace
+}  // namespace px

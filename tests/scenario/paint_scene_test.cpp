@@ -248,6 +248,10 @@ TEST(paint_scene, slot_numbers_above_199_are_shown_on_desktop) {
   for (std::size_t at; (at = text.find("\"slot2\"")) != std::string::npos;)
     text.replace(at, 7, "\"slot250\"");
   test::write_file(d.path() / "assets" / "scenes" / "boat.json", text);
+  // The frame picture too, so that its load error does not push the message off the board.
+  fs::create_directories(d.path() / "assets" / "coloring");
+  fs::copy_file(fs::path(PIXTERS_BUILD_DIR) / "assets" / "coloring" / "deck.png",
+                d.path() / "assets" / "coloring" / "deck.png");
   coloring_run run(d);
   ASSERT_TRUE(run.ok);
   auto* s = run.open("boat");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -97,7 +98,10 @@ struct tap_run {
 
 // For every present region a point that the hit test gives to it: its pixels nearest their
 // centroid first, scored on one read-back of the whole identification image.
-std::map<int, point> region_points(paint_scene& s) {
+struct area {
+  double left = 0, top = 0, right = 1024, bottom = 1024;
+};
+std::map<int, point> region_points(paint_scene& s, area within = {}) {
   auto& r = *ctx(s).gfx;
   const int hit = r.shader("shd_hit");
   r.push_target(s.surf_id);
@@ -114,7 +118,9 @@ std::map<int, point> region_points(paint_scene& s) {
   for (int y = 0; y < 1024; y += 2)
     for (int x = 0; x < 1024; x += 2) {
       const auto* p = img.at(x, y);
-      if (p[1] == 255 && p[2] == 0 && p[0] < hit_regions) pixels[p[0]].push_back({double(x), double(y)});
+      const bool inside = x >= within.left && x < within.right && y >= within.top && y < within.bottom;
+      if (inside && p[1] == 255 && p[2] == 0 && p[0] < hit_regions)
+        pixels[p[0]].push_back({double(x), double(y)});
     }
   std::map<int, point> out;
   for (auto& [n, list] : pixels) {
@@ -286,6 +292,45 @@ TEST(paint_tap, tapping_every_region_of_a_generated_scene_completes_it) {
   }
   EXPECT_EQ(s->t.scene_hit_cnt, s->t.scene_col_cnt);
   EXPECT_EQ(run.c().gs.setting["completed"]["fox"], 1);
+}
+
+// The whole road of a finger: a script opens "fox", picks a colour, taps every region through
+// the touch pool and the frame, and the dump shows the picture completed.
+TEST(paint_tap, a_script_tapping_every_region_of_fox_completes_it) {
+  test::temp_dir d;
+  std::map<int, point> at;
+  {
+    tap_run run(d, false);
+    ASSERT_TRUE(run.ok);
+    auto* s = run.open("fox");
+    ASSERT_NE(s, nullptr);
+    // Presses reach the scene only inside the frame's forwarding box.
+    at = region_points(*s, {27, 154, 732, 552});
+    ASSERT_EQ(static_cast<int>(at.size()), s->t.scene_col_cnt);
+  }
+  const fs::path data = d.path() / "script-data";
+  const fs::path script = d.path() / "colour_fox.txt";
+  const fs::path dump = d.path() / "fox.json";
+  const fs::path shot = d.path() / "fox.png";
+  {
+    std::ofstream out(script);
+    out << "frames 5\nopen-scene fox\nuntil-screen coloring\nframes 30\n"
+        << "set game_state.draw_col " << red << "\n";
+    for (auto [n, p] : at) out << "tap " << p.x << " " << p.y << "\n";
+    out << "frames 70\ndump " << dump.string() << "\nscreenshot " << shot.string() << "\n";
+  }
+  const auto r = test::run_pixters({"--headless", "--data-dir", data.string(), "--seed", "3",
+                                    "--script", script.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const auto state = json::parse(test::read_file(dump));
+  const auto& scene = state["entities"]["paint_scene"][0];
+  EXPECT_EQ(scene["scene_hit_cnt"], scene["scene_col_cnt"]);
+  EXPECT_EQ(state["settings"]["completed"]["fox"], 1);
+  EXPECT_TRUE(fs::exists(shot));
+  if (const char* keep = std::getenv("PIXTERS_KEEP_SCRIPT_RUN")) {
+    fs::copy_file(script, fs::path(keep) / "colour_fox.txt", fs::copy_options::overwrite_existing);
+    fs::copy_file(shot, fs::path(keep) / "fox_coloured.png", fs::copy_options::overwrite_existing);
+  }
 }
 
 }  // namespace

@@ -99,12 +99,18 @@ int paint_hit_test(paint_scene& s, double x, double y) {
   auto& c = ctx(s);
   if (!c.gfx || s.sprite_index < 0) return -1;
   auto& r = *c.gfx;
-  constexpr int size = paint_scene::hit_surface_size;
-  if (s.surf_id < 0 || !r.surface_exists(s.surf_id)) s.surf_id = r.surface_create(size, size);
-  if (s.surf_id < 0) return -1;
+  constexpr int size = paint_scene::near_size;
+  constexpr int image = paint_scene::hit_surface_size;
+  if (s.surf_near < 0 || !r.surface_exists(s.surf_near)) s.surf_near = r.surface_create(size, size);
+  if (s.surf_near < 0) return -1;
 
+  // The identification image is drawn only where the window lies: the same pixels as the
+  // window of a whole 1024 x 1024 image, without drawing and clearing all of it.
+  const int left = static_cast<int>(std::floor(x)) - size / 2;
+  const int top = static_cast<int>(std::floor(y)) - size / 2;
   const int shader = r.shader("shd_hit");
-  if (!r.push_target(s.surf_id)) return -1;
+  if (!r.push_target(s.surf_near)) return -1;
+  r.set_projection({double(left), double(top), double(size), double(size)});
   r.clear_zero();
   if (shader >= 0) r.shader_set(shader);
   r.draw_sprite_ext(s.sprite_index, s.image_index, s.x, s.y, s.image_xscale, s.image_yscale, 0,
@@ -113,13 +119,14 @@ int paint_hit_test(paint_scene& s, double x, double y) {
   if (shader >= 0) r.shader_reset();
   r.pop_target();
 
-  // Only the window around the finger comes back from the graphics side.
-  constexpr int half = paint_scene::near_size / 2;
   gfx::rgba_image window;
-  if (!r.surface_read(s.surf_id, static_cast<int>(std::floor(x)) - half,
-                      static_cast<int>(std::floor(y)) - half, paint_scene::near_size,
-                      paint_scene::near_size, window))
-    return -1;
+  if (!r.surface_read(s.surf_near, 0, 0, size, size, window)) return -1;
+  // Outside the 1024 x 1024 image nothing is drawn.
+  for (int wy = 0; wy < size; ++wy)
+    for (int wx = 0; wx < size; ++wx) {
+      const int ix = left + wx, iy = top + wy;
+      if (ix < 0 || iy < 0 || ix >= image || iy >= image) std::fill_n(window.at(wx, wy), 4, 0);
+    }
   s.near_buffer = std::move(window.pixels);
   hit_counters counts;
   const int n = hit_test_window(s.near_buffer, s.near_start, s.near_end, s.t.prest_slots, counts);

@@ -362,12 +362,13 @@ void renderer::set_uniform_f_array(int handle, std::span<const float> values) {
   if (const uniform_info* u = p_->find_uniform(handle)) write_array(*u, values);
 }
 
-void renderer::set_sampler(const std::string& name, int sprite, int /*frame*/, bool repeat) {
-  impl& m = *p_;
+namespace {
+// Binds a texture to a sampler of the current shader; `what` names the source in the log.
+void bind_sampler(renderer::impl& m, const std::string& name,
+                  const std::shared_ptr<texture_obj>& tex, bool repeat, const char* what) {
   shader_data* s = m.shader(m.current_shader);
-  const sprite_data* sp = m.sprite(sprite);
-  if (!s || !sp || !sp->tex) {
-    m.log_once("samp:" + name, "sampler " + name + ": no shader or no such sprite");
+  if (!s || !tex) {
+    m.log_once("samp:" + name, "sampler " + name + ": no shader or no such " + what);
     return;
   }
   auto it = s->sampler_units.find(name);
@@ -376,28 +377,20 @@ void renderer::set_sampler(const std::string& name, int sprite, int /*frame*/, b
     return;
   }
   m.flush();
-  set_texture_repeat(*sp->tex, repeat);
-  std::erase_if(s->bound, [&](const auto& b) { return b.first == it->second; });
-  s->bound.emplace_back(it->second, sp->tex);
+  set_texture_repeat(*tex, repeat);
+  std::erase_if(s->bound, [&](const auto& bound) { return bound.first == it->second; });
+  s->bound.emplace_back(it->second, tex);
+}
+}  // namespace
+
+void renderer::set_sampler(const std::string& name, int sprite, int /*frame*/, bool repeat) {
+  const sprite_data* sp = p_->sprite(sprite);
+  bind_sampler(*p_, name, sp ? sp->tex : nullptr, repeat, "sprite");
 }
 
 void renderer::set_sampler_surface(const std::string& name, int surface, bool repeat) {
-  impl& m = *p_;
-  shader_data* s = m.shader(m.current_shader);
-  const surface_data* sf = m.surface(surface);
-  if (!s || !sf) {
-    m.log_once("samp:" + name, "sampler " + name + ": no shader or no such surface");
-    return;
-  }
-  auto it = s->sampler_units.find(name);
-  if (it == s->sampler_units.end()) {
-    m.log_once("samp:" + s->name + name, "shader " + s->name + " has no sampler " + name);
-    return;
-  }
-  m.flush();
-  set_texture_repeat(*sf->tex, repeat);
-  std::erase_if(s->bound, [&](const auto& b) { return b.first == it->second; });
-  s->bound.emplace_back(it->second, sf->tex);
+  const surface_data* sf = p_->surface(surface);
+  bind_sampler(*p_, name, sf ? sf->tex : nullptr, repeat, "surface");
 }
 
 }  // namespace px::gfx

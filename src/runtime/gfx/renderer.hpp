@@ -110,7 +110,8 @@ class renderer {
   // Numbered files (one frame each, all of the first file's size).
   int sprite_add_frames(const std::vector<std::string>& paths, double xorigin, double yorigin,
                         std::string& error);
-  int sprite_from_image(const rgba_image& image, int frames, double xorigin, double yorigin);
+  // Pass the picture with std::move when it is not needed afterwards: it saves a copy.
+  int sprite_from_image(rgba_image image, int frames, double xorigin, double yorigin);
   // rgba: w * h * 4 bytes, top row first.
   int sprite_from_rgba(const std::uint8_t* rgba, int width, int height, double xorigin,
                        double yorigin);

@@ -138,7 +138,7 @@ struct renderer::impl {
   sprite_data* sprite(int id);
   const sprite_data* sprite(int id) const;
   int add_sprite(sprite_data s);
-  int make_sprite(const rgba_image& strip, int frames, double xo, double yo);
+  int make_sprite(rgba_image strip, int frames, double xo, double yo);
   // Texture coordinates of a frame's pixel rectangle.
   void frame_uv(const sprite_data& s, int frame, double left, double top, double w, double h,
                 double& u0, double& v0, double& u1, double& v1) const;

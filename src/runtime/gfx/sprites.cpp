@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/gfx/renderer_impl.hpp"
+#include "runtime/gfx/sprite_pixels.hpp"
 
 namespace px::gfx {
 
@@ -49,48 +50,7 @@ int renderer::impl::add_sprite(sprite_data s) {
   return static_cast<int>(sprites.size() - 1);
 }
 
-namespace {
-
-// Fully transparent pixels take the mean colour of their visible neighbours (within the same
-// frame). Filtering a scaled sprite mixes in those colours at the edges; left black they
-// would draw a dark fringe around every white region.
-rgba_image bleed_edges(const rgba_image& src, int frame_w, int frame_h) {
-  rgba_image out = src;
-  const int w = src.width, h = src.height;
-  for (int y = 0; y < h; ++y) {
-    const int fy0 = y - y % frame_h, fy1 = fy0 + frame_h;
-    // Frame by frame along the row, so the frame's edges need no division per pixel.
-    for (int fx0 = 0; fx0 < w; fx0 += frame_w) {
-      const int fx1 = std::min(w, fx0 + frame_w);
-      for (int x = fx0; x < fx1; ++x) {
-        if (src.at(x, y)[3] != 0) continue;
-        int sum[3] = {0, 0, 0}, n = 0;
-        for (int dy = -1; dy <= 1; ++dy) {
-          const int ny = y + dy;
-          if (ny < fy0 || ny >= fy1) continue;
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx;
-            if (nx < fx0 || nx >= fx1) continue;
-            const std::uint8_t* q = src.at(nx, ny);
-            if (q[3] == 0) continue;
-            sum[0] += q[0];
-            sum[1] += q[1];
-            sum[2] += q[2];
-            ++n;
-          }
-        }
-        if (n == 0) continue;
-        std::uint8_t* p = out.at(x, y);
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
-      }
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-int renderer::impl::make_sprite(const rgba_image& strip, int frames, double xo, double yo) {
+int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double yo) {
   if (strip.empty() || frames < 1 || strip.width % frames != 0) return no_sprite;
   GLint max_size = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
@@ -104,50 +64,28 @@ int renderer::impl::make_sprite(const rgba_image& strip, int frames, double xo, 
                              std::to_string(max_size));
     return no_sprite;
   }
-  rgba_image grid;
   if (columns != frames) {
-    grid = make_image(fw * columns, fh * rows);
+    rgba_image grid = make_image(fw * columns, fh * rows);
     for (int f = 0; f < frames; ++f) {
       for (int y = 0; y < fh; ++y) {
         std::memcpy(grid.at((f % columns) * fw, (f / columns) * fh + y), strip.at(f * fw, y),
                     static_cast<std::size_t>(fw) * 4);
       }
     }
+    strip = std::move(grid);
   }
-  const rgba_image& layout = columns != frames ? grid : strip;
+  sprite_pixels px = alpha_and_bbox(strip, fw, fh);
+  bleed_edges(strip, fw, fh, px.alpha);
   sprite_data s;
-  s.tex = upload_texture(bleed_edges(layout, fw, fh));
+  s.tex = upload_texture(strip);
   s.frames = frames;
   s.columns = columns;
   s.frame_w = fw;
   s.frame_h = fh;
   s.xorigin = xo;
   s.yorigin = yo;
-  s.alpha.resize(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height));
-  int l = s.frame_w, t = s.frame_h, r = 0, b = 0;
-  for (int y = 0; y < layout.height; ++y) {
-    const std::uint8_t* row = layout.at(0, y);
-    std::uint8_t* alpha_row =
-        s.alpha.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(layout.width);
-    const int fy = y % s.frame_h;
-    for (int x = 0; x < layout.width; ++x) alpha_row[x] = row[static_cast<std::size_t>(x) * 4 + 3];
-    // Left and right edges of what shows in this row, frame by frame.
-    for (int fx0 = 0; fx0 < layout.width; fx0 += s.frame_w) {
-      int first = -1, last = -1;
-      for (int fx = 0; fx < s.frame_w; ++fx) {
-        if (alpha_row[fx0 + fx]) {
-          if (first < 0) first = fx;
-          last = fx;
-        }
-      }
-      if (first < 0) continue;
-      l = std::min(l, first);
-      r = std::max(r, last + 1);
-      t = std::min(t, fy);
-      b = std::max(b, fy + 1);
-    }
-  }
-  if (r > l && b > t) s.bbox = rect{double(l), double(t), double(r), double(b)};
+  s.alpha = std::move(px.alpha);
+  s.bbox = px.bbox;
   return add_sprite(std::move(s));
 }
 
@@ -182,7 +120,7 @@ int renderer::sprite_add(const std::string& path, int frames, double xorigin, do
             std::to_string(frames) + " frames";
     return no_sprite;
   }
-  return p_->make_sprite(img, frames, xorigin, yorigin);
+  return p_->make_sprite(std::move(img), frames, xorigin, yorigin);
 }
 
 int renderer::sprite_add_frames(const std::vector<std::string>& paths, double xorigin,
@@ -207,12 +145,11 @@ int renderer::sprite_add_frames(const std::vector<std::string>& paths, double xo
                   static_cast<std::size_t>(fw) * 4);
     }
   }
-  return p_->make_sprite(strip, static_cast<int>(frames.size()), xorigin, yorigin);
+  return p_->make_sprite(std::move(strip), static_cast<int>(frames.size()), xorigin, yorigin);
 }
 
-int renderer::sprite_from_image(const rgba_image& image, int frames, double xorigin,
-                                double yorigin) {
-  return p_->make_sprite(image, std::max(1, frames), xorigin, yorigin);
+int renderer::sprite_from_image(rgba_image image, int frames, double xorigin, double yorigin) {
+  return p_->make_sprite(std::move(image), std::max(1, frames), xorigin, yorigin);
 }
 
 int renderer::sprite_from_rgba(const std::uint8_t* rgba, int width, int height, double xorigin,
@@ -223,7 +160,7 @@ int renderer::sprite_from_rgba(const std::uint8_t* rgba, int width, int height, 
   img.height = height;
   img.pixels.assign(rgba,
                     rgba + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-  return p_->make_sprite(img, 1, xorigin, yorigin);
+  return p_->make_sprite(std::move(img), 1, xorigin, yorigin);
 }
 
 int renderer::sprite_from_surface(int surface, int x, int y, int width, int height, double xorigin,
@@ -232,7 +169,7 @@ int renderer::sprite_from_surface(int surface, int x, int y, int width, int heig
   if (width <= 0 || height <= 0 || !surface_read(surface, x, y, width, height, img)) {
     return no_sprite;
   }
-  return p_->make_sprite(img, 1, xorigin, yorigin);
+  return p_->make_sprite(std::move(img), 1, xorigin, yorigin);
 }
 
 int renderer::sprite_add_custom(std::unique_ptr<custom_sprite> sprite) {

@@ -16,7 +16,7 @@ struct pack_place {
 
 struct pack_result {
   std::vector<pack_place> places;           // one per item, same order as the input
-  std::vector<std::pair<int, int>> pages;   // page sizes, powers of two
+  std::vector<std::pair<int, int>> pages;   // page sizes: the used area, sides multiples of 4
   std::string error;                        // set when an item cannot fit any page
 };
 

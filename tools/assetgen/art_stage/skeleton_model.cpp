@@ -310,6 +310,11 @@ std::string write_skeleton(const skeleton_model& m, const fs::path& dir, const s
     }
     if (!write_png(dir / page_name, page)) return "cannot write " + (dir / page_name).string();
   }
+  // A rebuild may need fewer pages than the last one: its extra pages would ship unused.
+  for (std::size_t p = std::max<std::size_t>(pr.pages.size(), 1) + 1;; ++p) {
+    std::error_code ec;
+    if (!fs::remove(dir / (base + std::to_string(p) + ".png"), ec)) break;
+  }
   if (!write_text_file(dir / (base + ".atlas"), atlas.str())) return "cannot write the atlas";
   if (!write_text_file(dir / (base + ".json"), j.dump(1, '\t') + "\n")) return "cannot write the skeleton";
   return "";

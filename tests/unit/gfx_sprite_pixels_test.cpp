@@ -76,6 +76,7 @@ TEST(gfx_sprite_pixels, fast_passes_match_plain_ones) {
       {9, 4, 1, 4, 30},      // frames one pixel wide
       {16, 16, 16, 16, 0},   // blobs only
       {1, 1, 1, 1, 100},     // a single pixel
+      {48, 20, 48, 20, 95},  // mostly solid, with holes
       {64, 64, 64, 64, -1},  // nothing shows
   };
   unsigned seed = 1;

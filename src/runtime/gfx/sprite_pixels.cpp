@@ -15,6 +15,13 @@ std::uint64_t load8(const std::uint8_t* p) {
   return w;
 }
 
+void store8(std::uint8_t* p, std::uint64_t w) { std::memcpy(p, &w, sizeof w); }
+
+// True when one of the eight bytes is zero.
+bool has_zero_byte(std::uint64_t w) {
+  return ((w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull) != 0;
+}
+
 int first_nonzero(const std::uint8_t* p, int n) {
   int i = 0;
   while (i + 8 <= n && load8(p + i) == 0) i += 8;
@@ -40,7 +47,9 @@ void spread_row(const std::uint8_t* a, int width, int frame_w, std::uint8_t* out
     return;
   }
   out[0] = a[0] | a[1];
-  for (int x = 1; x < width - 1; ++x) out[x] = a[x - 1] | a[x] | a[x + 1];
+  int x = 1;
+  for (; x + 9 <= width; x += 8) store8(out + x, load8(a + x - 1) | load8(a + x) | load8(a + x + 1));
+  for (; x < width - 1; ++x) out[x] = a[x - 1] | a[x] | a[x + 1];
   out[width - 1] = a[width - 2] | a[width - 1];
   // Neighbours across a frame's side belong to another frame.
   for (int fx0 = frame_w; fx0 < width; fx0 += frame_w) {
@@ -106,14 +115,22 @@ void bleed_edges(rgba_image& image, int frame_w, int frame_h,
       std::rotate(rows, rows + 1, rows + 3);  // this row's spread was computed as "below"
     }
     if (has_below) spread_row(mask_row(y + 1), w, frame_w, rows[2]);
-    for (int x = 0; x < w; ++x) {
-      near[static_cast<std::size_t>(x)] = std::uint8_t(
-          rows[1][x] | (has_above ? rows[0][x] : 0) | (has_below ? rows[2][x] : 0));
+    {
+      const std::uint8_t* above = has_above ? rows[0] : rows[1];
+      const std::uint8_t* below = has_below ? rows[2] : rows[1];
+      int x = 0;
+      for (; x + 8 <= w; x += 8) {
+        store8(near.data() + x, load8(rows[1] + x) | load8(above + x) | load8(below + x));
+      }
+      for (; x < w; ++x) near[static_cast<std::size_t>(x)] = rows[1][x] | above[x] | below[x];
     }
     const std::uint8_t* a = mask_row(y);
     for (int x0 = 0; x0 < w; x0 += 8) {
       const int x1 = std::min(w, x0 + 8);
-      if (x1 - x0 == 8 && load8(near.data() + x0) == 0) continue;
+      // Nothing shows nearby, or all eight show: no pixel here to colour.
+      if (x1 - x0 == 8 && (load8(near.data() + x0) == 0 || !has_zero_byte(load8(a + x0)))) {
+        continue;
+      }
       for (int x = x0; x < x1; ++x) {
         if (a[x] != 0 || near[static_cast<std::size_t>(x)] == 0) continue;
         const int fx0 = x - x % frame_w, fx1 = std::min(w, fx0 + frame_w);

@@ -10,15 +10,12 @@
 #include <memory>
 #include <system_error>
 
+#include "runtime/gfx/png_decode.hpp"
+
 namespace px::gfx {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Keeps pictures of absurd size (a corrupt or hostile header) from exhausting memory; the
-// game's largest pictures are atlas pages and frame strips well inside these.
-constexpr png_uint_32 max_side = 16384;
-constexpr std::uint64_t max_pixels = 64ull * 1024 * 1024;
 
 // libpng's simplified reader catches its own errors and reports them in image.message;
 // this frees its state on every path out.
@@ -49,7 +46,10 @@ rgba_image make_image(int width, int height, std::uint32_t colour, std::uint8_t 
   return img;
 }
 
-bool decode_png(const std::uint8_t* data, std::size_t size, rgba_image& out, std::string& error) {
+namespace png_detail {
+
+bool decode_libpng(const std::uint8_t* data, std::size_t size, rgba_image& out,
+                   std::string& error) {
   out = rgba_image{};
   if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
     error = "not a PNG file";
@@ -77,6 +77,15 @@ bool decode_png(const std::uint8_t* data, std::size_t size, rgba_image& out, std
   }
   out = std::move(img);
   return true;
+}
+
+}  // namespace png_detail
+
+bool decode_png(const std::uint8_t* data, std::size_t size, rgba_image& out, std::string& error) {
+  // Our own pictures (atlas pages above all) decode several times faster on the fast path;
+  // whatever it does not take, damaged files included, libpng reads and judges.
+  if (png_detail::decode_fast(data, size, out)) return true;
+  return png_detail::decode_libpng(data, size, out, error);
 }
 
 bool load_png(const std::string& path, rgba_image& out, std::string& error) {

@@ -1,10 +1,9 @@
 #include "runtime/skeleton/skeleton_loader.hpp"
 
-#include <png.h>
-
 #include <fstream>
 #include <sstream>
 
+#include "runtime/gfx/image.hpp"
 #include "runtime/skeleton/skeleton_json.hpp"
 
 namespace px::skel {
@@ -26,15 +25,6 @@ load_result<std::string> read_text(const std::filesystem::path& file) {
   return text;
 }
 
-// Frees libpng's state however decoding ends.
-struct png_image_guard {
-  png_image img{};
-  png_image_guard() { img.version = PNG_IMAGE_VERSION; }
-  ~png_image_guard() { png_image_free(&img); }
-  png_image_guard(const png_image_guard&) = delete;
-  png_image_guard& operator=(const png_image_guard&) = delete;
-};
-
 }  // namespace
 
 std::filesystem::path atlas_path_for(const std::filesystem::path& json_path) {
@@ -47,22 +37,29 @@ load_result<page_image> read_png_rgba(const std::filesystem::path& file) {
   auto bytes = read_text(file);
   if (!bytes) return bytes.error();
   const auto& data = bytes.value();
-  png_image_guard g;
-  if (!png_image_begin_read_from_memory(&g.img, data.data(), data.size())) {
-    return load_error{file.string(), std::string("not a readable PNG: ") + g.img.message};
+  // IHDR comes first in every PNG: an oversized page is refused before it is decoded.
+  const auto* p = reinterpret_cast<const std::uint8_t*>(data.data());
+  if (data.size() >= 24 && data.compare(12, 4, "IHDR") == 0) {
+    const auto side = [&](std::size_t at) {
+      return (std::uint32_t(p[at]) << 24) | (std::uint32_t(p[at + 1]) << 16) |
+             (std::uint32_t(p[at + 2]) << 8) | std::uint32_t(p[at + 3]);
+    };
+    if (side(16) > std::uint32_t(max_page_side) || side(20) > std::uint32_t(max_page_side)) {
+      return load_error{file.string(), "PNG size out of range"};
+    }
   }
-  if (g.img.width == 0 || g.img.height == 0 || g.img.width > max_page_side ||
-      g.img.height > max_page_side) {
+  gfx::rgba_image img;
+  std::string error;
+  if (!gfx::decode_png(p, data.size(), img, error)) {
+    return load_error{file.string(), "not a readable PNG: " + error};
+  }
+  if (img.width > max_page_side || img.height > max_page_side) {
     return load_error{file.string(), "PNG size out of range"};
   }
-  g.img.format = PNG_FORMAT_RGBA;
   page_image out;
-  out.width = int(g.img.width);
-  out.height = int(g.img.height);
-  out.rgba.resize(PNG_IMAGE_SIZE(g.img));
-  if (!png_image_finish_read(&g.img, nullptr, out.rgba.data(), 0, nullptr)) {
-    return load_error{file.string(), std::string("PNG data is damaged: ") + g.img.message};
-  }
+  out.width = img.width;
+  out.height = img.height;
+  out.rgba = std::move(img.pixels);
   return out;
 }
 

@@ -6,8 +6,9 @@ in vec2 a_texcoord;
 in vec4 a_colour;
 
 uniform mat4 u_matrix;
-uniform float v_colors[600];
-uniform float f_col_mix[200];
+// Packed four numbers a vector: phones guarantee only 256 vertex uniform vectors.
+uniform vec3 v_colors[200];  // region N's colour
+uniform vec4 f_col_mix[50];  // region N's mix at [N / 4][N % 4]
 uniform int i_fade_idx;
 
 out vec2 v_texcoord;
@@ -28,7 +29,7 @@ void main() {
   v_region = vec4(1.0, 1.0, 1.0, 0.0);
   v_fading = 0.0;
   if (v_is_region > 0.5 && n < 200) {
-    v_region = vec4(v_colors[3 * n], v_colors[3 * n + 1], v_colors[3 * n + 2], f_col_mix[n]);
+    v_region = vec4(v_colors[n], f_col_mix[n / 4][n % 4]);
     v_fading = (n == i_fade_idx) ? 1.0 : 0.0;
   }
 }

@@ -6,7 +6,8 @@ in vec2 a_texcoord;
 in vec4 a_colour;
 
 uniform mat4 u_matrix;
-uniform float v_colors[600];
+// Packed four numbers a vector: phones guarantee only 256 vertex uniform vectors.
+uniform vec3 v_colors[200];  // region N's colour
 uniform int i_fade_idx;
 
 out vec2 v_texcoord;
@@ -27,7 +28,7 @@ void main() {
   v_region = vec4(1.0, 1.0, 1.0, 0.0);
   v_fading = 0.0;
   if (v_is_region > 0.5 && n < 200) {
-    v_region = vec4(v_colors[3 * n], v_colors[3 * n + 1], v_colors[3 * n + 2], 1.0);
+    v_region = vec4(v_colors[n], 1.0);
     v_fading = (n == i_fade_idx) ? 1.0 : 0.0;
   }
 }

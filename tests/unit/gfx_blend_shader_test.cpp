@@ -1,6 +1,8 @@
 // Blend modes, uniforms and tints as they reach pixels.
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -180,6 +182,55 @@ TEST_F(gfx_test, identification_tints_arrive_unchanged) {
   }
 }
 
+GLuint compile_es(GLenum stage, const std::string& text) {
+  const std::string src = gfx::shader_preamble(gfx::shader_dialect::gles300) + text;
+  GLuint obj = glCreateShader(stage);
+  const char* p = src.c_str();
+  glShaderSource(obj, 1, &p, nullptr);
+  glCompileShader(obj);
+  return obj;
+}
+
+// Uniform vectors the vertex stage of a linked GLSL ES program uses, counted without any
+// packing: each float, vector or array element a row, matrices a row per column.
+int vertex_uniform_vectors(const std::string& vertex_text, const std::string& fragment_text) {
+  std::set<std::string> declared;
+  std::istringstream lines(vertex_text);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string word, type, name;
+    if (!(words >> word) || word != "uniform" || !(words >> type >> name)) continue;
+    declared.insert(name.substr(0, name.find_first_of("[;")));
+  }
+  GLuint vs = compile_es(GL_VERTEX_SHADER, vertex_text);
+  GLuint fs = compile_es(GL_FRAGMENT_SHADER, fragment_text);
+  GLuint prog = glCreateProgram();
+  glAttachShader(prog, vs);
+  glAttachShader(prog, fs);
+  glLinkProgram(prog);
+  GLint linked = 0, count = 0;
+  glGetProgramiv(prog, GL_LINK_STATUS, &linked);
+  glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
+  int rows = linked ? 0 : -1;
+  for (GLint i = 0; linked && i < count; ++i) {
+    GLint size = 0;
+    GLenum type = 0;
+    char name[128] = {};
+    glGetActiveUniform(prog, GLuint(i), sizeof name - 1, nullptr, &size, &type, name);
+    const std::string base = std::string(name).substr(0, std::string(name).find('['));
+    if (!declared.count(base)) continue;
+    const int per = type == GL_FLOAT_MAT4   ? 4
+                    : type == GL_FLOAT_MAT3 ? 3
+                    : type == GL_FLOAT_MAT2 ? 2
+                                            : 1;
+    rows += per * size;
+  }
+  glDeleteProgram(prog);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  return rows;
+}
+
 TEST_F(gfx_test, every_game_shader_builds_for_desktop_and_phone_dialects) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(PIXTERS_SOURCE_DIR) / "src" / "shaders";
@@ -208,6 +259,13 @@ TEST_F(gfx_test, every_game_shader_builds_for_desktop_and_phone_dialects) {
       glGetShaderInfoLog(obj, sizeof log, nullptr, log);
       EXPECT_TRUE(ok) << file << ": " << log;
       glDeleteShader(obj);
+    }
+    // Phones guarantee 256 vertex uniform vectors (GLSL ES 3.0), far fewer than desktops.
+    const fs::path vsh = dir / (name + ".vsh");
+    if (fs::exists(vsh)) {
+      const int rows = vertex_uniform_vectors(read_file(vsh), read_file(entry.path()));
+      EXPECT_GE(rows, 1) << "no uniforms found or the program does not link";
+      EXPECT_LE(rows, 256) << vsh << ": more uniform vectors than phones guarantee";
     }
     ++checked;
   }

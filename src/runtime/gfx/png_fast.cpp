@@ -156,7 +156,6 @@ __m128i select(__m128i mask, __m128i yes, __m128i no) {
 }
 
 void row_paeth(u8* dst, const u8* src, const u8* prev, std::size_t n) {
-  const __m128i low_byte = _mm_set1_epi16(0xff);
   __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
   for (std::size_t i = 0; i < n; i += 4) {
     const __m128i b = widen(prev + i);
@@ -164,7 +163,8 @@ void row_paeth(u8* dst, const u8* src, const u8* prev, std::size_t n) {
     const __m128i pa = abs16(bc), pb = abs16(ac), pc = abs16(_mm_add_epi16(bc, ac));
     const __m128i not_a = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
     const __m128i b_or_c = select(_mm_cmpgt_epi16(pb, pc), c, b);
-    a = _mm_and_si128(_mm_add_epi16(widen(src + i), select(not_a, b_or_c, a)), low_byte);
+    // A bytewise add wraps at 256 and leaves the lanes' zero high bytes alone.
+    a = _mm_add_epi8(widen(src + i), select(not_a, b_or_c, a));
     store4(dst + i, u32(_mm_cvtsi128_si32(_mm_packus_epi16(a, a))));
     c = b;
   }

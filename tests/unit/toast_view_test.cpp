@@ -4,6 +4,7 @@
 
 #include "gfx_fixture.hpp"
 #include "runtime/platform/toast.hpp"
+#include "runtime/text/text_renderer.hpp"
 
 namespace px::test {
 namespace {
@@ -22,7 +23,8 @@ void count(const gfx::rgba_image& win, int x0, int y0, int x1, int y1, int& dark
 
 TEST_F(gfx_test, toast_shows_over_the_window_then_goes) {
   toast_queue toasts(30);
-  toast_view view(toasts, *gfx);
+  text::text_renderer text;
+  toast_view view(toasts, *gfx, text);
   auto frame = [&] {
     gfx->set_clear_colour(gfx::make_colour(0, 160, 255), 1);
     gfx->begin_draw();

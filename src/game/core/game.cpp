@@ -161,7 +161,7 @@ bool game::init_graphics(std::string& error) {
   text_sprites_ = std::make_unique<text::text_sprites>(*text_renderer_, *renderer_);
   ctx_.text = text_sprites_.get();
   // The toast goes over the finished window image, transitions included.
-  toast_view_ = std::make_unique<toast_view>(*ctx_.svc->toasts, *renderer_);
+  toast_view_ = std::make_unique<toast_view>(*ctx_.svc->toasts, *renderer_, *text_renderer_);
   world_.hooks().present = [this, present = world_.hooks().present] {
     if (toast_view_) toast_view_->draw();
     ctx_.notices.draw(*renderer_);

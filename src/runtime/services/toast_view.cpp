@@ -12,7 +12,8 @@ namespace {
 constexpr int fade_frames = 12;
 }
 
-toast_view::toast_view(const toast_queue& toasts, gfx::renderer& r) : toasts_(toasts), gfx_(r) {}
+toast_view::toast_view(const toast_queue& toasts, gfx::renderer& r, text::text_renderer& text)
+    : toasts_(toasts), gfx_(r), text_(text) {}
 
 toast_view::~toast_view() {
   if (sprite_ != gfx::no_sprite) gfx_.sprite_delete(sprite_);
@@ -27,9 +28,8 @@ void toast_view::draw() {
   if (text != shown_ || wh != window_h_ || sprite_ == gfx::no_sprite) {
     if (sprite_ != gfx::no_sprite) gfx_.sprite_delete(sprite_);
     sprite_ = gfx::no_sprite;
-    if (!text_) text_ = std::make_unique<text::text_renderer>();
     double size = std::max(12.0, wh * 0.042);
-    auto img = text_->render(text, size, text::style_label, static_cast<int>(ww * 0.8));
+    auto img = text_.render(text, size, text::style_label, static_cast<int>(ww * 0.8));
     if (img.width > 0 && img.height > 0) {
       sprite_ = gfx_.sprite_from_rgba(img.rgba.data(), img.width, img.height, img.width / 2.0,
                                       img.height / 2.0);

@@ -1,7 +1,6 @@
 #pragma once
 // Draws the toast on top of the finished window image: a dark band near the bottom with the
 // text in white, fading in and out. The text picture is made once per toast.
-#include <memory>
 #include <string>
 
 namespace px {
@@ -15,7 +14,8 @@ class text_renderer;
 
 class toast_view {
  public:
-  toast_view(const toast_queue& toasts, gfx::renderer& r);
+  // The text renderer is the game's own, so the fonts are scanned once.
+  toast_view(const toast_queue& toasts, gfx::renderer& r, text::text_renderer& text);
   ~toast_view();
   toast_view(const toast_view&) = delete;
   toast_view& operator=(const toast_view&) = delete;
@@ -26,7 +26,7 @@ class toast_view {
  private:
   const toast_queue& toasts_;
   gfx::renderer& gfx_;
-  std::unique_ptr<text::text_renderer> text_;  // made with the first toast (font scan)
+  text::text_renderer& text_;
   std::string shown_;
   int sprite_ = -1;
   int window_h_ = 0;

@@ -10,6 +10,9 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "runtime/gfx/png_decode.hpp"
 
@@ -210,6 +213,18 @@ bool unfilter(u8* buf, std::size_t stride, std::size_t height) {
   return true;
 }
 
+// An atlas page's worth of fresh memory takes thousands of page faults when first written; on
+// Linux, asking for transparent huge pages first makes that a handful. Only a hint.
+void reserve_for_big_write(std::vector<u8>& buf, std::size_t n) {
+  buf.reserve(n);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(buf.data());
+  const std::uintptr_t begin = (start + huge - 1) & ~(huge - 1), end = (start + n) & ~(huge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
 struct decompressor_deleter {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
@@ -290,7 +305,9 @@ bool decode_fast(const u8* data, std::size_t size, rgba_image& out) {
   std::unique_ptr<libdeflate_decompressor, decompressor_deleter> inflater(
       libdeflate_alloc_decompressor());
   if (!inflater) return false;
-  std::vector<u8> pixels(filtered);
+  std::vector<u8> pixels;
+  reserve_for_big_write(pixels, filtered);
+  pixels.resize(filtered);
   std::size_t used_in = 0, produced = 0;
   if (libdeflate_zlib_decompress_ex(inflater.get(), z, z_size, pixels.data(), filtered, &used_in,
                                     &produced) != LIBDEFLATE_SUCCESS ||

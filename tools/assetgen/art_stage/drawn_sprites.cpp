@@ -115,16 +115,31 @@ std::string age_window() {
 }
 
 std::string grid() {
-  // Faint paper grain with a soft grid, tiling seamlessly every 128 pixels.
+  // Paper and crayon grain, tiling seamlessly every 128 pixels: fine specks and short slanted
+  // strokes at random. No regular lines, which would read as squared paper under a colour.
   std::string body = "<rect width='128' height='128' fill='#ffffff'/>";
-  for (int k = 0; k <= 128; k += 32)
-    body += "<path d='M" + std::to_string(k) + ",0 V128 M0," + std::to_string(k) +
-            " H128' stroke='#000' stroke-opacity='0.05' stroke-width='1.5'/>";
   unsigned s = 12345;
-  for (int k = 0; k < 90; ++k) {
+  auto next = [&s](unsigned range) {
     s = s * 1103515245u + 12345u;
-    double x = (s >> 8) % 128, y = (s >> 16) % 128;
-    body += "<circle cx='" + n(x) + "' cy='" + n(y) + "' r='1' fill='#000' fill-opacity='0.04'/>";
+    return (s >> 8) % range;
+  };
+  // Drawn at (x, y) and, where it crosses an edge, again one tile over so the seams meet.
+  auto tiled = [&body](double x, double y, const std::string& shape) {
+    for (int dx : {-128, 0, 128})
+      for (int dy : {-128, 0, 128})
+        if (x + dx > -8 && x + dx < 136 && y + dy > -8 && y + dy < 136)
+          body += "<g transform='translate(" + n(x + dx) + "," + n(y + dy) + ")'>" + shape + "</g>";
+  };
+  for (int k = 0; k < 260; ++k) {
+    const double x = next(1280) / 10.0, y = next(1280) / 10.0;
+    const double r = 0.5 + next(8) / 10.0, o = 0.03 + next(5) / 100.0;
+    tiled(x, y, "<circle r='" + n(r) + "' fill='#000' fill-opacity='" + n(o) + "'/>");
+  }
+  for (int k = 0; k < 70; ++k) {
+    const double x = next(1280) / 10.0, y = next(1280) / 10.0;
+    const double len = 3 + next(6), o = 0.025 + next(3) / 100.0;
+    tiled(x, y, "<path d='M0,0 l" + n(len) + "," + n(-len * 0.6) + "' stroke='#000' stroke-opacity='" + n(o) +
+                    "' stroke-width='0.8' stroke-linecap='round'/>");
   }
   return doc(128, 128, body);
 }

@@ -10,6 +10,7 @@
 #include "game/core/game.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/entity/world.hpp"
+#include "runtime/gfx/renderer.hpp"
 
 namespace {
 namespace fs = std::filesystem;
@@ -58,6 +59,8 @@ void open_scene(benchmark::State& state) {
     if (auto* old = w.first<px::paint_scene>()) w.destroy(*old);
     w.create<px::paint_scene>(380, 354, -2);
     f.g->step();
+    // Until the first frame is really drawn: the software GL driver renders on its own threads.
+    benchmark::DoNotOptimize(f.g->context().gfx->read_window());
   }
 }
 BENCHMARK(open_scene)->Unit(benchmark::kMillisecond);

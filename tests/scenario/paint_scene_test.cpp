@@ -210,7 +210,7 @@ TEST(paint_scene, missing_damaged_and_foreign_saves) {
   ASSERT_EQ(picture.value().height, 360);
   auto at = [&](int px, int py) {
     const auto i = static_cast<std::size_t>((py * 641 + px) * 4);
-    const auto& p = picture.value().rgba;
+    const auto& p = picture.value().pixels;
     return std::array<int, 3>{p[i], p[i + 1], p[i + 2]};
   };
   expect_near(at(305 - 60, 348 - 174), {0x19, 0xB6, 0x2D}, 40, "saved region 7");

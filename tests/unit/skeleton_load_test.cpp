@@ -54,7 +54,7 @@ TEST(SkeletonLoad, ReadsBonesSlotsSkinsAndAtlasPlacement) {
   EXPECT_EQ(d.skins[1].name, "cvetik");
   ASSERT_EQ(loaded.value().pages.size(), 1u);
   EXPECT_EQ(loaded.value().pages[0].width, 32);
-  EXPECT_EQ(loaded.value().pages[0].rgba.size(), 32u * 32u * 4u);
+  EXPECT_EQ(loaded.value().pages[0].pixels.size(), 32u * 32u * 4u);
 
   const auto slot3 = d.resolve_attachment(0, d.find_slot("slot3"), d.find_attachment_name("slot3"));
   ASSERT_GE(slot3, 0);

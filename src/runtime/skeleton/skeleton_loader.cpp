@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "runtime/gfx/image.hpp"
 #include "runtime/skeleton/skeleton_json.hpp"
 
 namespace px::skel {
@@ -48,7 +47,7 @@ load_result<page_image> read_png_rgba(const std::filesystem::path& file) {
       return load_error{file.string(), "PNG size out of range"};
     }
   }
-  gfx::rgba_image img;
+  page_image img;
   std::string error;
   if (!gfx::decode_png(p, data.size(), img, error)) {
     return load_error{file.string(), "not a readable PNG: " + error};
@@ -56,11 +55,7 @@ load_result<page_image> read_png_rgba(const std::filesystem::path& file) {
   if (img.width > max_page_side || img.height > max_page_side) {
     return load_error{file.string(), "PNG size out of range"};
   }
-  page_image out;
-  out.width = img.width;
-  out.height = img.height;
-  out.rgba = std::move(img.pixels);
-  return out;
+  return img;
 }
 
 load_result<loaded_skeleton> load_skeleton(const std::filesystem::path& json_path) {

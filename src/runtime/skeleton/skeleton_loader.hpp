@@ -6,15 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/gfx/image.hpp"
 #include "runtime/skeleton/skeleton_data.hpp"
 
 namespace px::skel {
 
 // A decoded atlas page, straight RGBA, top row first; handed to the renderer once.
-struct page_image {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-};
+using page_image = gfx::rgba_image;
 
 struct loaded_skeleton {
   std::shared_ptr<const skeleton_data> data;

@@ -49,15 +49,7 @@ void draw_skeleton(gfx::renderer& r, const skeleton_pose& pose, const std::vecto
 skeleton_sprite::skeleton_sprite(gfx::renderer& r, loaded_skeleton loaded)
     : renderer_(r), data_(loaded.data), instance_(loaded.data) {
   // The decoded pages are handed over, not copied: an atlas page is many megabytes.
-  for (auto& page : loaded.pages) {
-    gfx::rgba_image img;
-    img.width = page.width;
-    img.height = page.height;
-    img.pixels = std::move(page.rgba);
-    const bool whole = img.width > 0 && img.height > 0 &&
-                       img.pixels.size() == std::size_t(img.width) * std::size_t(img.height) * 4;
-    pages_.push_back(whole ? r.sprite_from_image(std::move(img), 1, 0, 0) : gfx::no_sprite);
-  }
+  for (auto& page : loaded.pages) pages_.push_back(r.sprite_from_image(std::move(page), 1, 0, 0));
 }
 
 skeleton_sprite::~skeleton_sprite() {

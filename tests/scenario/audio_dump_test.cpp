@@ -58,7 +58,7 @@ TEST(audio_dump, an_unwritable_dump_is_reported_and_fails_the_run) {
   auto r = test::run_pixters({"--headless", "--frames", "5", "--data-dir",
                               (d.path() / "data").string(), "--audio-dump", out.string()});
   EXPECT_EQ(r.exit_code, 1) << r.output;
-  EXPECT_NE(r.output.find("cannot write " + out.string() + ".part"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("cannot write " + out.string()), std::string::npos) << r.output;
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 

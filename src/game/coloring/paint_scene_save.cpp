@@ -68,18 +68,12 @@ void paint_scene::render_picture() {
   r.set_blend(old_blend);
   if (sk && !animation.empty()) sk->instance().set_animation(animation, true);
 
-  // Written beside the target and renamed, so a crash never leaves half a picture.
-  const fs::path temp = file.string() + ".tmp";
+  // The PNG writer replaces the file atomically itself.
   std::string error;
   const int left = static_cast<int>(std::lround(x - 320));
   const int top = static_cast<int>(std::lround(y - 180));
-  if (r.surface_save_png(surface, left, top, 641, 360, temp.string(), error)) {
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    if (ec) log_line("save picture not written: " + ec.message());
-  } else {
+  if (!r.surface_save_png(surface, left, top, 641, 360, file.string(), error))
     log_line("save picture not written: " + error);
-  }
   r.surface_free(surface);
 }
 

@@ -1,16 +1,12 @@
 #include "game/core/map_storage.hpp"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "runtime/entity/log.hpp"
+#include "runtime/platform/atomic_file.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
@@ -21,52 +17,6 @@ constexpr std::size_t mac_bytes = crypto_generichash_BYTES;  // 32
 // Settings and save maps are a few kilobytes; anything this large is not ours.
 constexpr std::uintmax_t max_file_bytes = 16u << 20;
 
-class unique_fd {
- public:
-  explicit unique_fd(int fd = -1) : fd_(fd) {}
-  ~unique_fd() { reset(); }
-  unique_fd(const unique_fd&) = delete;
-  unique_fd& operator=(const unique_fd&) = delete;
-  int get() const { return fd_; }
-  // Closes now; false when close reported an error (a late write failure).
-  bool reset() {
-    if (fd_ < 0) return true;
-    const bool ok = ::close(fd_) == 0;
-    fd_ = -1;
-    return ok;
-  }
-
- private:
-  int fd_;
-};
-
-std::string errno_text() {
-  return std::strerror(errno);
-}
-
-bool write_all(int fd, const std::string& bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Temp files left by a writer that was killed before its rename.
-void remove_stale_temps(const fs::path& dir, const std::string& prefix) {
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.rfind(prefix, 0) == 0) fs::remove(it->path(), ec);
-  }
-}
 }  // namespace
 
 std::vector<std::uint8_t> bytes_from_hex(const std::string& hex) {
@@ -160,41 +110,8 @@ std::optional<nlohmann::json> map_storage::load(const fs::path& file, std::strin
 }
 
 bool map_storage::save(const fs::path& file, const nlohmann::json& map, std::string& error) const {
-  const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    error = "cannot create " + dir.string() + ": " + ec.message();
-    return false;
-  }
-  const std::string prefix = "." + file.filename().string() + ".tmp-";
-  remove_stale_temps(dir, prefix);
-
-  std::string tmp = (dir / (prefix + "XXXXXX")).string();
-  unique_fd fd(::mkstemp(tmp.data()));
-  if (fd.get() < 0) {
-    error = "cannot create a temp file in " + dir.string() + ": " + errno_text();
-    return false;
-  }
-  auto abandon = [&](const std::string& what) {
-    error = what + " " + tmp + ": " + errno_text();
-    fd.reset();
-    ::unlink(tmp.c_str());
-    return false;
-  };
-  if (::fchmod(fd.get(), 0644) != 0) return abandon("cannot set the mode of");
-  if (!write_all(fd.get(), encode(map))) return abandon("cannot write");
-  if (::fsync(fd.get()) != 0) return abandon("cannot flush");
-  if (!fd.reset()) return abandon("cannot close");
-  if (::rename(tmp.c_str(), file.c_str()) != 0) {
-    error = "cannot replace " + file.string() + ": " + errno_text();
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  // The rename itself must reach the disk before we call the save done.
-  unique_fd dfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dfd.get() >= 0) ::fsync(dfd.get());
-  return true;
+  remove_stale_temps(file);
+  return atomic_write(file, encode(map), error);
 }
 
 }  // namespace px

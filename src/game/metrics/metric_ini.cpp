@@ -4,17 +4,13 @@
 #define SI_NO_CONVERSION
 #define SI_IMPLEMENTATION  // the template bodies, in this one file
 #include <SimpleIni.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include "game/core/game.hpp"
 #include "game/metrics/events.hpp"
 #include "runtime/entity/log.hpp"
+#include "runtime/platform/atomic_file.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
@@ -34,27 +30,6 @@ load_result load(const fs::path& file, CSimpleIniA& ini) {
   return ini.LoadFile(file.c_str()) < 0 ? load_result::bad : load_result::ok;
 }
 
-bool write_atomically(const fs::path& file, const std::string& bytes) {
-  const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  std::string tmp = (dir / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0644) == 0;
-  for (std::size_t done = 0; ok && done < bytes.size();) {
-    const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(tmp.c_str(), file.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
-}
-
 }  // namespace
 
 long ini_read(const fs::path& file, const std::string& section, const std::string& key,
@@ -72,8 +47,9 @@ bool ini_write(const fs::path& file, const std::vector<ini_value>& values) {
   }
   for (const auto& v : values) ini.SetLongValue(v.section.c_str(), v.key.c_str(), v.value);
   std::string bytes;
-  if (ini.Save(bytes) < 0 || !write_atomically(file, bytes)) {
-    log_line("cannot write " + file.string());
+  std::string error;
+  if (ini.Save(bytes) < 0 || !atomic_write(file, bytes, error)) {
+    log_line("cannot write " + file.string() + ": " + error);
     return false;
   }
   return true;

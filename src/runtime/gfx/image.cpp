@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "runtime/gfx/png_decode.hpp"
+#include "runtime/platform/atomic_file.hpp"
 
 namespace px::gfx {
 namespace fs = std::filesystem;
@@ -133,30 +134,10 @@ bool save_png(const std::string& path, const rgba_image& image, std::string& err
   png_image_free(&pi);
   bytes.resize(size);
 
-  const fs::path target(path);
-  fs::path tmp = target;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot write " + tmp.string();
-      return false;
-    }
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      error = "cannot write " + tmp.string();
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, target, ec);
-  if (ec) {
-    error = "cannot replace " + path + ": " + ec.message();
-    fs::remove(tmp, ec);
+  // The caller's folder must exist: a mistyped screenshot path fails instead of making folders.
+  if (!atomic_write(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, error,
+                    atomic_file::folder::must_exist)) {
+    error = "cannot replace " + path + ": " + error;
     return false;
   }
   return true;

@@ -137,6 +137,17 @@ std::unique_ptr<platform> make_window_platform(int width, int height, std::strin
     error = SDL_GetError();
     return nullptr;
   }
+  // With no display SDL quietly falls back to an invisible window; a player would see nothing.
+  // Only someone who asks for such a driver by name gets one.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcmp(asked, driver) == 0)) {
+    error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set); start the game from a "
+            "desktop session";
+    SDL_Quit();
+    return nullptr;
+  }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -12,6 +12,7 @@
 
 #include "runtime/entity/log.hpp"
 #include "runtime/services/fetch.hpp"
+#include "runtime/platform/atomic_file.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
@@ -41,32 +42,9 @@ std::string hex(const unsigned char* p, std::size_t n) {
   return s;
 }
 
-void sync_dir(const fs::path& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
-// Writes a small file durably (the completion marker and the saved index).
-bool write_durable(const fs::path& path, const std::string& text) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-            ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 bool write_atomic(const fs::path& path, const std::string& text) {
-  fs::path tmp = path;
-  tmp += ".tmp";
-  if (!write_durable(tmp, text)) return false;
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) fs::remove(tmp, ec);
-  return !ec;
+  std::string error;
+  return atomic_write(path, text, error);
 }
 
 void remove_tree(const fs::path& p) {
@@ -339,11 +317,10 @@ void pack_service::run_download(pack_entry entry) {
   }
   fs::remove(part, ec);
   nlohmann::json marker = {{"code", entry.code}, {"sha256", entry.sha256}};
-  if (!write_durable(staging / "pack" / pack_complete_marker, marker.dump())) {
+  if (!write_atomic(staging / "pack" / pack_complete_marker, marker.dump())) {
     error = "cannot write the completion marker";
     return finish();
   }
-  sync_dir(staging / "pack");
   if (cancel_) {
     stopped = true;
     return finish();
@@ -382,7 +359,7 @@ bool pack_service::install(const pack_entry& entry, std::string& error) {
     error = std::string("cannot move the pack into place: ") + std::strerror(errno);
     return false;
   }
-  sync_dir(packs);
+  sync_folder(packs);
   return true;
 }
 

@@ -45,15 +45,13 @@ std::array<unsigned char, header_bytes> make_header(int rate, int channels, std:
 }  // namespace
 
 wav_dump::wav_dump(const std::string& path, int rate, int channels)
-    : path_(path), part_path_(path + ".part"), rate_(rate), channels_(channels) {
-  file_.reset(std::fopen(part_path_.c_str(), "wb"));
-  if (!file_) {
-    error_ = "cannot write " + part_path_ + ": " + std::strerror(errno);
+    : path_(path), rate_(rate), channels_(channels) {
+  std::string why;
+  if (!file_.open(path_, why, atomic_file::folder::must_exist)) {
+    error_ = "cannot write " + path_ + ": " + why;
   } else {
     auto h = make_header(rate, channels, 0);
-    if (std::fwrite(h.data(), 1, h.size(), file_.get()) != h.size()) {
-      error_ = "cannot write " + part_path_;
-    }
+    if (!file_.write(h.data(), h.size())) error_ = "cannot write " + path_ + ": " + file_.error();
   }
   if (!error_.empty()) log_line("audio dump: " + error_);
 }
@@ -72,8 +70,8 @@ void wav_dump::put(const std::int16_t* samples, std::size_t count) {
     return;
   }
   // WAV is little-endian, as is every machine we build for.
-  if (std::fwrite(samples, 2, count, file_.get()) != count) {
-    error_ = "cannot write " + part_path_;
+  if (!file_.write(samples, count * 2)) {
+    error_ = "cannot write " + path_ + ": " + file_.error();
     return;
   }
   data_bytes_ += bytes;
@@ -102,24 +100,17 @@ bool wav_dump::finish(std::string& error) {
     return error_.empty();
   }
   finished_ = true;
-  if (!file_) {
+  if (!file_.is_open()) {
     error = error_;
     return false;
   }
-  std::FILE* f = file_.get();
   auto h = make_header(rate_, channels_, static_cast<std::uint32_t>(data_bytes_));
-  bool ok = error_.empty() && std::fseek(f, 0, SEEK_SET) == 0 &&
-            std::fwrite(h.data(), 1, h.size(), f) == h.size() && std::fflush(f) == 0 &&
-            ::fsync(fileno(f)) == 0;
-  ok = (std::fclose(file_.release()) == 0) && ok;
-  if (ok) {
-    std::error_code ec;
-    std::filesystem::rename(part_path_, path_, ec);
-    if (ec) error_ = "cannot rename " + part_path_ + " to " + path_ + ": " + ec.message();
-  } else if (error_.empty()) {
-    error_ = "cannot write " + part_path_;
+  std::string why;
+  if (!error_.empty()) {
+    file_.abandon();
+  } else if (!file_.write_at(0, h.data(), h.size()) || !file_.commit(why)) {
+    error_ = "cannot write " + path_ + ": " + (why.empty() ? file_.error() : why);
   }
-  if (!error_.empty()) std::remove(part_path_.c_str());
   error = error_;
   return error_.empty();
 }

@@ -1,11 +1,11 @@
 #pragma once
-// The mix of a run as a 16-bit PCM WAV file. Samples go to "<path>.part" as they come, so a
-// long run does not hold its audio in memory; finish() completes the header and renames the
-// file into place, so the path never holds a half-written WAV.
+// The mix of a run as a 16-bit PCM WAV file. Samples go to a temporary file beside the path as
+// they come, so a long run does not hold its audio in memory; finish() completes the header and
+// moves the file into place, so the path never holds a half-written WAV.
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
+
+#include "runtime/platform/atomic_file.hpp"
 
 namespace px::sound {
 
@@ -23,13 +23,10 @@ class wav_dump {
   bool finish(std::string& error);
 
  private:
-  struct file_closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
   void put(const std::int16_t* samples, std::size_t count);
 
-  std::string path_, part_path_;
-  std::unique_ptr<std::FILE, file_closer> file_;
+  std::string path_;
+  atomic_file file_;
   int rate_ = 0, channels_ = 0;
   std::uint64_t data_bytes_ = 0;
   std::string error_;

@@ -17,10 +17,19 @@ std::string n(double v) {
 std::string frame(int w, int h, int bw, int r_out, int r_in, const std::string& fill, const std::string& edge,
                   const std::string& accent) {
   auto rr = [](double x, double y, double w, double h, double r) {
-    return "M" + n(x + r) + "," + n(y) + " H" + n(x + w - r) + " A" + n(r) + "," + n(r) + " 0 0 1 " + n(x + w) + "," +
-           n(y + r) + " V" + n(y + h - r) + " A" + n(r) + "," + n(r) + " 0 0 1 " + n(x + w - r) + "," + n(y + h) +
-           " H" + n(x + r) + " A" + n(r) + "," + n(r) + " 0 0 1 " + n(x) + "," + n(y + h - r) + " V" + n(y + r) +
-           " A" + n(r) + "," + n(r) + " 0 0 1 " + n(x + r) + "," + n(y) + " Z ";
+    // Appended piece by piece: GCC 12 misreads a "literal" + temporary chain as an overlapping copy.
+    std::string d;
+    d.append("M").append(n(x + r)).append(",").append(n(y));
+    d.append(" H").append(n(x + w - r));
+    d.append(" A").append(n(r)).append(",").append(n(r)).append(" 0 0 1 ").append(n(x + w)).append(",").append(n(y + r));
+    d.append(" V").append(n(y + h - r));
+    d.append(" A").append(n(r)).append(",").append(n(r)).append(" 0 0 1 ").append(n(x + w - r)).append(",").append(n(y + h));
+    d.append(" H").append(n(x + r));
+    d.append(" A").append(n(r)).append(",").append(n(r)).append(" 0 0 1 ").append(n(x)).append(",").append(n(y + h - r));
+    d.append(" V").append(n(y + r));
+    d.append(" A").append(n(r)).append(",").append(n(r)).append(" 0 0 1 ").append(n(x + r)).append(",").append(n(y));
+    d.append(" Z ");
+    return d;
   };
   std::string outer = rr(1.5, 1.5, w - 3, h - 3, r_out);
   std::string inner = rr(bw, bw, w - 2 * bw, h - 2 * bw, r_in);

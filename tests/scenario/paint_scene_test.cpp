@@ -9,11 +9,11 @@
 #include "game/coloring/paint_control.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/core/game.hpp"
-#include "game/core/sprite_loader.hpp"
-#include "runtime/entity/log.hpp"
+#include "game_harness.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/skeleton/skeleton_loader.hpp"
 #include "runtime/skeleton/skeleton_sprite.hpp"
+#include "scene_fixture.hpp"
 #include "test_support.hpp"
 
 namespace px {
@@ -24,56 +24,22 @@ using json = nlohmann::json;
 constexpr std::uint32_t red = 3490034;    // #F24035
 constexpr std::uint32_t green = 2995737;  // #19B62D
 
-// An asset tree holding only the fixture pictures, under the given scene names.
-void add_scene(const fs::path& assets, const std::string& scene, const std::string& fixture) {
-  const fs::path src = fs::path(PIXTERS_FIXTURES_DIR) / "paint";
-  fs::create_directories(assets / "scenes");
-  fs::copy_file(src / (fixture + ".json"), assets / "scenes" / (scene + ".json"),
-                fs::copy_options::overwrite_existing);
-  fs::copy_file(src / (fixture + ".atlas"), assets / "scenes" / (scene + ".atlas"),
-                fs::copy_options::overwrite_existing);
-  fs::copy_file(src / "regions.png", assets / "scenes" / "regions.png",
-                fs::copy_options::overwrite_existing);
+// The game at one pixel per layout unit on the test's own asset tree.
+test::game_setup picture_setup(const test::temp_dir& d) {
+  test::game_setup s;
+  s.data_dir = d.path() / "data";
+  s.assets_dir = d.path() / "assets";
+  s.window = test::full_window;
+  s.seed = 7;
+  s.settle_frames = 5;
+  return s;
 }
 
-// The game in-process, headless, its window one pixel per layout unit.
-struct coloring_run {
-  explicit coloring_run(const test::temp_dir& dir) {
-    set_log_quiet(true);
-    options o;
-    o.headless = true;
-    o.data_dir = (dir.path() / "data").string();
-    o.assets_dir = (dir.path() / "assets").string();
-    o.asset_report_frames = -1;
-    o.seed = 7;
-    g = std::make_unique<game>(std::move(o));
-    std::string error;
-    ok = g->init(error);
-    EXPECT_TRUE(ok) << error;
-    for (int i = 0; i < 5; ++i) g->step();
-  }
-  game_context& c() { return g->context(); }
-  void save_map(const std::string& scene, const json& m) {
-    std::string error;
-    fs::create_directories(c().paths.saves_dir());
-    ASSERT_TRUE(c().maps.save(c().paths.save_map(scene), m, error)) << error;
-  }
-  // Opens the scene and runs until the transition has finished.
-  paint_scene* open(const std::string& scene) {
-    std::string error;
-    EXPECT_TRUE(c().open_scene(scene, error)) << error;
-    for (int i = 0; i < 40; ++i) g->step();
-    EXPECT_EQ(g->w().current_screen_name(), "coloring");
-    return g->w().first<paint_scene>();
-  }
-  std::array<int, 3> pixel(int x, int y) {
-    const auto img = c().gfx->read_window();
-    const auto i = static_cast<std::size_t>((y * img.width + x) * 4);
-    return {img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]};
-  }
-  std::unique_ptr<game> g;
-  bool ok = false;
-};
+void save_map(test::game_harness& run, const std::string& scene, const json& m) {
+  std::string error;
+  fs::create_directories(run.paths().saves_dir());
+  ASSERT_TRUE(run.save_map(run.paths().save_map(scene), m, error)) << error;
+}
 
 void expect_near(std::array<int, 3> got, std::array<int, 3> want, int tolerance,
                  const char* what) {
@@ -82,10 +48,10 @@ void expect_near(std::array<int, 3> got, std::array<int, 3> want, int tolerance,
 
 TEST(paint_scene, regions_are_found_tinted_and_counted) {
   test::temp_dir d;
-  add_scene(d.path() / "assets", "boat", "regions");
-  coloring_run run(d);
-  ASSERT_TRUE(run.ok);
-  auto* s = run.open("boat");
+  test::add_fixture_scene(d.path() / "assets", "boat");
+  test::game_harness run(picture_setup(d));
+  ASSERT_TRUE(run.ok()) << run.error();
+  auto* s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->t.scene_col_cnt, 3);  // 7 (three slots), 2 and 9
   EXPECT_EQ(s->t.scene_hit_cnt, 0);
@@ -97,23 +63,23 @@ TEST(paint_scene, regions_are_found_tinted_and_counted) {
     EXPECT_EQ(skel::colour_integer(*tint), 65287u) << slot;
   }
   EXPECT_EQ(skel::colour_integer(*pose.slot_colour("lines")), 0xFFFFFFu);
-  EXPECT_EQ(cached_sprite(run.c(), "spr_anim_scene_boat"), s->sprite_index);
+  EXPECT_EQ(run.state_at("game_state.sprites.spr_anim_scene_boat"), s->sprite_index);
   EXPECT_EQ(s->near_start, 20);
   EXPECT_EQ(s->near_end, 50);
-  EXPECT_EQ(run.c().gs.setting["alive_new"]["boat"], 0);
-  EXPECT_EQ(run.c().gs.setting["completed"]["boat"], 0);
-  EXPECT_EQ(run.g->w().count<paint_color>(), 36u);
+  EXPECT_EQ(run.state_at("settings.alive_new.boat"), 0);
+  EXPECT_EQ(run.state_at("settings.completed.boat"), 0);
+  EXPECT_EQ(run.count<paint_color>(), 36u);
 }
 
 TEST(paint_scene, identification_image_carries_exact_region_tints) {
   test::temp_dir d;
-  add_scene(d.path() / "assets", "boat", "regions");
-  coloring_run run(d);
-  ASSERT_TRUE(run.ok);
-  run.save_map("boat", json{{"7", red}});  // colours never reach the identification image
-  auto* s = run.open("boat");
+  test::add_fixture_scene(d.path() / "assets", "boat");
+  test::game_harness run(picture_setup(d));
+  ASSERT_TRUE(run.ok()) << run.error();
+  save_map(run, "boat", json{{"7", red}});  // colours never reach the identification image
+  auto* s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
-  auto& r = *run.c().gfx;
+  auto& r = run.gfx();
   const int hit = r.shader("shd_hit");
   ASSERT_GE(hit, 0);
   ASSERT_TRUE(r.push_target(s->surf_id));
@@ -138,14 +104,14 @@ TEST(paint_scene, identification_image_carries_exact_region_tints) {
 
 TEST(paint_scene, saved_colours_show_shaded_inside_the_window_only) {
   test::temp_dir d;
-  add_scene(d.path() / "assets", "boat", "regions");
-  coloring_run run(d);
-  ASSERT_TRUE(run.ok);
-  run.save_map("boat", json{{"7", red}, {"9", green}});
-  auto* s = run.open("boat");
+  test::add_fixture_scene(d.path() / "assets", "boat");
+  test::game_harness run(picture_setup(d));
+  ASSERT_TRUE(run.ok()) << run.error();
+  save_map(run, "boat", json{{"7", red}, {"9", green}});
+  auto* s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->t.scene_hit_cnt, 2);
-  run.g->step();
+  run.frames(1);
   // Paper of region 7 in all three of its slots: the colour itself.
   for (int x : {305, 335, 365}) expect_near(run.pixel(x, 348), {0xF2, 0x40, 0x35}, 40, "paper");
   // Its grey shading keeps the shading: about half the colour.
@@ -165,46 +131,45 @@ TEST(paint_scene, saved_colours_show_shaded_inside_the_window_only) {
 
 TEST(paint_scene, completed_follows_the_picture_when_it_opens) {
   test::temp_dir d;
-  add_scene(d.path() / "assets", "boat", "regions");
-  add_scene(d.path() / "assets", "bolid", "plain");
-  coloring_run run(d);
-  ASSERT_TRUE(run.ok);
-  auto& completed = run.c().gs.setting["completed"];
+  test::add_fixture_scene(d.path() / "assets", "boat");
+  test::add_fixture_scene(d.path() / "assets", "bolid", "plain");
+  test::game_harness run(picture_setup(d));
+  ASSERT_TRUE(run.ok()) << run.error();
   // No region at all: 0 of 0 is complete.
-  run.open("bolid");
-  EXPECT_EQ(completed["bolid"], 1);
+  test::open_picture(run, "bolid");
+  EXPECT_EQ(run.state_at("settings.completed.bolid"), 1);
   // Every region coloured: complete again on reopening.
-  run.save_map("boat", json{{"7", red}, {"2", red}, {"9", green}});
-  run.open("boat");
-  EXPECT_EQ(completed["boat"], 1);
+  save_map(run, "boat", json{{"7", red}, {"2", red}, {"9", green}});
+  test::open_picture(run, "boat");
+  EXPECT_EQ(run.state_at("settings.completed.boat"), 1);
   // Cleared since: back to 0.
-  run.save_map("boat", json::object());
-  run.open("boat");
-  EXPECT_EQ(completed["boat"], 0);
+  save_map(run, "boat", json::object());
+  test::open_picture(run, "boat");
+  EXPECT_EQ(run.state_at("settings.completed.boat"), 0);
 }
 
 TEST(paint_scene, missing_damaged_and_foreign_saves) {
   test::temp_dir d;
-  add_scene(d.path() / "assets", "boat", "regions");
-  coloring_run run(d);
-  ASSERT_TRUE(run.ok);
-  fs::create_directories(run.c().paths.saves_dir());
-  test::write_file(run.c().paths.save_map("boat"), "{not a map");
-  auto* s = run.open("boat");
+  test::add_fixture_scene(d.path() / "assets", "boat");
+  test::game_harness run(picture_setup(d));
+  ASSERT_TRUE(run.ok()) << run.error();
+  fs::create_directories(run.paths().saves_dir());
+  test::write_file(run.paths().save_map("boat"), "{not a map");
+  auto* s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->t.scene_hit_cnt, 0);
   // Colours for regions this picture lacks survive the next save.
-  run.save_map("boat", json{{"150", red}, {"7", green}});
-  s = run.open("boat");
+  save_map(run, "boat", json{{"150", red}, {"7", green}});
+  s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
   s->command(paint_scene::cmd_save);
-  const auto back = run.c().maps.load(run.c().paths.save_map("boat"));
+  const auto back = run.load_map(run.paths().save_map("boat"));
   ASSERT_TRUE(back);
   EXPECT_EQ((*back)["150"], red);
   EXPECT_EQ((*back)["7"], green);
   EXPECT_EQ((*back)["2"], 16777215);
   // The save picture follows the screen's rule, every region in its full colour.
-  const auto picture = skel::read_png_rgba(run.c().paths.save_picture("boat"));
+  const auto picture = skel::read_png_rgba(run.paths().save_picture("boat"));
   ASSERT_TRUE(picture.ok());
   ASSERT_EQ(picture.value().width, 641);
   ASSERT_EQ(picture.value().height, 360);
@@ -219,31 +184,31 @@ TEST(paint_scene, missing_damaged_and_foreign_saves) {
 
 TEST(paint_scene, a_missing_picture_is_the_placeholder_and_everything_is_freed_at_the_end) {
   test::temp_dir d;
-  add_scene(d.path() / "assets", "boat", "regions");
-  coloring_run run(d);
-  ASSERT_TRUE(run.ok);
-  auto& r = *run.c().gfx;
-  auto* s = run.open("balloon");  // no such file in this tree
+  test::add_fixture_scene(d.path() / "assets", "boat");
+  test::game_harness run(picture_setup(d));
+  ASSERT_TRUE(run.ok()) << run.error();
+  auto& r = run.gfx();
+  auto* s = test::open_picture(run, "balloon");  // no such file in this tree
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->sprite_index, r.placeholder_sprite());
   EXPECT_EQ(s->t.scene_col_cnt, 0);
-  EXPECT_EQ(run.c().gs.setting["completed"]["balloon"], 1);
+  EXPECT_EQ(run.state_at("settings.completed.balloon"), 1);
   EXPECT_TRUE(r.surface_exists(s->surf_id));
   EXPECT_TRUE(r.surface_exists(s->surf_near));
-  s = run.open("boat");
+  s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(r.sprite_exists(r.placeholder_sprite()));
   const int boat_sprite = s->sprite_index;
   EXPECT_TRUE(r.sprite_exists(boat_sprite));
-  run.open("balloon");
+  test::open_picture(run, "balloon");
   EXPECT_FALSE(r.sprite_exists(boat_sprite));
-  EXPECT_EQ(run.g->w().count<paint_scene>(), 1u);
+  EXPECT_EQ(run.count<paint_scene>(), 1u);
   EXPECT_TRUE(r.sprite_exists(r.placeholder_sprite()));
 }
 
 TEST(paint_scene, slot_numbers_above_199_are_shown_on_desktop) {
   test::temp_dir d;
-  add_scene(d.path() / "assets", "boat", "regions");
+  test::add_fixture_scene(d.path() / "assets", "boat");
   std::string text = test::read_file(d.path() / "assets" / "scenes" / "boat.json");
   for (std::size_t at; (at = text.find("\"slot2\"")) != std::string::npos;)
     text.replace(at, 7, "\"slot250\"");
@@ -252,9 +217,9 @@ TEST(paint_scene, slot_numbers_above_199_are_shown_on_desktop) {
   fs::create_directories(d.path() / "assets" / "coloring");
   fs::copy_file(fs::path(PIXTERS_BUILD_DIR) / "assets" / "coloring" / "deck.png",
                 d.path() / "assets" / "coloring" / "deck.png");
-  coloring_run run(d);
-  ASSERT_TRUE(run.ok);
-  auto* s = run.open("boat");
+  test::game_harness run(picture_setup(d));
+  ASSERT_TRUE(run.ok()) << run.error();
+  auto* s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->t.scene_col_cnt, 3);  // 250 counts but can never be coloured
   bool shown = false;
@@ -265,21 +230,21 @@ TEST(paint_scene, slot_numbers_above_199_are_shown_on_desktop) {
 
 TEST(paint_scene, nudged_scenes_and_unknown_names) {
   test::temp_dir d;
-  add_scene(d.path() / "assets", "pool", "regions");
-  add_scene(d.path() / "assets", "fox", "regions");
-  coloring_run run(d);
-  ASSERT_TRUE(run.ok);
-  auto* s = run.open("pool");
+  test::add_fixture_scene(d.path() / "assets", "pool");
+  test::add_fixture_scene(d.path() / "assets", "fox");
+  test::game_harness run(picture_setup(d));
+  ASSERT_TRUE(run.ok()) << run.error();
+  auto* s = test::open_picture(run, "pool");
   ASSERT_NE(s, nullptr);
   EXPECT_DOUBLE_EQ(s->x, 384);
   EXPECT_DOUBLE_EQ(s->y, 368);
-  s = run.open("fox");
+  s = test::open_picture(run, "fox");
   ASSERT_NE(s, nullptr);
   EXPECT_DOUBLE_EQ(s->x, 380);
   EXPECT_DOUBLE_EQ(s->y, 360);
-  EXPECT_EQ(run.c().gs.scene_n, 38);
+  EXPECT_EQ(run.state_at("game_state.scene_n"), 38);
   std::string error;
-  EXPECT_FALSE(run.c().open_scene("../../etc/passwd", error));
+  EXPECT_FALSE(run.open_scene("../../etc/passwd", error));
   EXPECT_FALSE(error.empty());
 }
 
@@ -292,10 +257,10 @@ TEST(paint_scene, generated_fox_opens_with_half_of_its_regions_coloured) {
   fs::create_directories(d.path() / "assets");
   for (const auto& entry : fs::directory_iterator(built))
     fs::create_symlink(entry.path(), d.path() / "assets" / entry.path().filename());
-  coloring_run run(d);
-  ASSERT_TRUE(run.ok);
+  test::game_harness run(picture_setup(d));
+  ASSERT_TRUE(run.ok()) << run.error();
   // Learn the regions first, then colour every second one.
-  auto* s = run.open("fox");
+  auto* s = test::open_picture(run, "fox");
   ASSERT_NE(s, nullptr);
   std::vector<int> regions;
   for (int n = 0; n < region_count; ++n) {
@@ -303,18 +268,18 @@ TEST(paint_scene, generated_fox_opens_with_half_of_its_regions_coloured) {
   }
   ASSERT_GE(regions.size(), 4u);
   json m = json::object();
-  const auto& palette = run.c().gs.draw_colors;
+  const auto palette = run.state_at("game_state.draw_colors");
   for (std::size_t i = 0; i < regions.size(); i += 2)
     m[std::to_string(regions[i])] = palette[(i * 7) % palette.size()];
-  run.save_map("fox", m);
-  s = run.open("fox");
+  save_map(run, "fox", m);
+  s = test::open_picture(run, "fox");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->t.scene_hit_cnt, static_cast<int>((regions.size() + 1) / 2));
   EXPECT_EQ(s->t.scene_col_cnt, static_cast<int>(regions.size()));
-  EXPECT_EQ(run.c().gs.setting["completed"]["fox"], 0);
+  EXPECT_EQ(run.state_at("settings.completed.fox"), 0);
   std::string error;
-  EXPECT_TRUE(run.c().gfx->screenshot(
-      (fs::path(PIXTERS_BUILD_DIR) / "paint_fox_half.png").string(), error))
+  EXPECT_TRUE(
+      run.gfx().screenshot((fs::path(PIXTERS_BUILD_DIR) / "paint_fox_half.png").string(), error))
       << error;
 }
 

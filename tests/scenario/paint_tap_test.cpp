@@ -14,10 +14,10 @@
 #include "game/coloring/hit_test.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/coloring/paint_tap.hpp"
-#include "game/core/game.hpp"
 #include "game/metrics/metric_ini.hpp"
-#include "runtime/entity/log.hpp"
+#include "game_harness.hpp"
 #include "runtime/gfx/renderer.hpp"
+#include "scene_fixture.hpp"
 #include "test_support.hpp"
 
 namespace px {
@@ -32,77 +32,32 @@ struct point {
   double x = 0, y = 0;
 };
 
-// The fixture picture (regions 7 in three slots, 2 and 9) under a scene name of the catalogue.
-void add_fixture_scene(const fs::path& assets, const std::string& scene) {
-  const fs::path src = fs::path(PIXTERS_FIXTURES_DIR) / "paint";
-  fs::create_directories(assets / "scenes");
-  fs::copy_file(src / "regions.json", assets / "scenes" / (scene + ".json"));
-  fs::copy_file(src / "regions.atlas", assets / "scenes" / (scene + ".atlas"));
-  fs::copy_file(src / "regions.png", assets / "scenes" / "regions.png");
+// The game at one pixel per layout unit, on the built asset tree or a fixture tree.
+test::game_setup tap_setup(const test::temp_dir& d, bool fixture_assets) {
+  test::game_setup s;
+  s.data_dir = d.path() / "data";
+  if (fixture_assets) s.assets_dir = d.path() / "assets";
+  s.window = test::full_window;
+  s.seed = 7;
+  s.analytics_log = d.path() / "events.jsonl";
+  s.settle_frames = 5;
+  return s;
 }
 
-// The game in-process and headless, on the built asset tree or a fixture tree.
-struct tap_run {
-  explicit tap_run(const test::temp_dir& dir, bool fixture_assets) {
-    sink = add_log_sink([this](std::string_view line) { log.emplace_back(line); });
-    set_log_quiet(true);
-    options o;
-    o.headless = true;
-    o.data_dir = (dir.path() / "data").string();
-    if (fixture_assets) o.assets_dir = (dir.path() / "assets").string();
-    o.analytics_log = (dir.path() / "events.jsonl").string();
-    events_file = o.analytics_log;
-    o.asset_report_frames = -1;
-    o.seed = 7;
-    g = std::make_unique<game>(std::move(o));
-    std::string error;
-    ok = g->init(error);
-    EXPECT_TRUE(ok) << error;
-    frames(5);
-  }
-  ~tap_run() {
-    g.reset();
-    remove_log_sink(sink);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) g->step();
-  }
-  game_context& c() { return g->context(); }
-  paint_scene* open(const std::string& scene) {
-    std::string error;
-    EXPECT_TRUE(c().open_scene(scene, error)) << error;
-    frames(40);
-    EXPECT_EQ(g->w().current_screen_name(), "coloring");
-    return g->w().first<paint_scene>();
-  }
-  // "other" events with their parameter text, in order.
-  std::vector<std::string> events() const {
-    std::vector<std::string> out;
-    std::ifstream in(events_file);
-    for (std::string line; std::getline(in, line);) {
-      auto j = json::parse(line, nullptr, false);
-      if (j.is_object() && j["name"] == "other") out.push_back(j["params"].dump());
-    }
-    return out;
-  }
-  int logged(const std::string& line) const {
-    return static_cast<int>(std::count(log.begin(), log.end(), line));
-  }
-
-  std::unique_ptr<game> g;
-  std::vector<std::string> log;
-  std::string events_file;
-  bool ok = false;
-  int sink = -1;
-};
+// "other" events with their parameter text, in order.
+std::vector<std::string> events(const test::game_harness& run) {
+  std::vector<std::string> out;
+  for (auto& j : run.analytics())
+    if (j["name"] == "other") out.push_back(j["params"].dump());
+  return out;
+}
 
 // For every present region a point that the hit test gives to it: its pixels nearest their
 // centroid first, scored on one read-back of the whole identification image.
 struct area {
   double left = 0, top = 0, right = 1024, bottom = 1024;
 };
-std::map<int, point> region_points(paint_scene& s, area within = {}) {
-  auto& r = *ctx(s).gfx;
+std::map<int, point> region_points(gfx::renderer& r, paint_scene& s, area within = {}) {
   const int hit = r.shader("shd_hit");
   r.push_target(s.surf_id);
   r.clear_zero();
@@ -151,74 +106,74 @@ std::map<int, point> region_points(paint_scene& s, area within = {}) {
 
 TEST(paint_tap, a_tap_colours_counts_saves_and_reports) {
   test::temp_dir d;
-  add_fixture_scene(d.path() / "assets", "boat");
-  tap_run run(d, true);
-  ASSERT_TRUE(run.ok);
-  auto* s = run.open("boat");
+  test::add_fixture_scene(d.path() / "assets", "boat");
+  test::game_harness run(tap_setup(d, true));
+  ASSERT_TRUE(run.ok()) << run.error();
+  auto* s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
-  const auto at = region_points(*s);
+  const auto at = region_points(run.gfx(), *s);
   ASSERT_EQ(at.size(), 3u);
 
-  run.c().gs.draw_col = 0;
+  run.set_state("draw_col", 0);
   paint_tap(*s, at.at(2).x, at.at(2).y);
   EXPECT_EQ(s->t.scene_hit_cnt, 0) << "no colour chosen yet";
 
-  run.c().gs.draw_col = red;
+  run.set_state("draw_col", red);
   paint_tap(*s, at.at(2).x, at.at(2).y);
   EXPECT_EQ(s->t.colors[2], red);
   EXPECT_EQ(s->t.scene_hit_cnt, 1);
   EXPECT_EQ(s->t.scene_tap_hist, std::vector<int>{2});
   EXPECT_EQ(s->fade_idx, 2);
   EXPECT_EQ(run.logged("Coloring slot 2"), 1);
-  EXPECT_EQ(run.events(), std::vector<std::string>{R"({"colored":"boat_3"})"});
+  EXPECT_EQ(events(run), std::vector<std::string>{R"({"colored":"boat_3"})"});
 
   // The same colour again: nothing at all.
   paint_tap(*s, at.at(2).x, at.at(2).y);
   EXPECT_EQ(run.logged("Coloring slot 2"), 1);
-  EXPECT_EQ(run.events().size(), 1u);
+  EXPECT_EQ(events(run).size(), 1u);
 
   // The save comes one second after the colouring; the reveal has ended by then.
-  const auto map = run.c().paths.save_map("boat");
+  const auto map = run.paths().save_map("boat");
   run.frames(59);
   EXPECT_FALSE(fs::exists(map));
   run.frames(2);
   ASSERT_TRUE(fs::exists(map));
-  EXPECT_TRUE(fs::exists(run.c().paths.save_picture("boat")));
-  EXPECT_EQ((*run.c().maps.load(map))["2"], red);
+  EXPECT_TRUE(fs::exists(run.paths().save_picture("boat")));
+  EXPECT_EQ((*run.load_map(map))["2"], red);
   EXPECT_EQ(s->fade_idx, 255);
 
   // A recolouring counts nothing new but is still reported.
-  run.c().gs.draw_col = green;
+  run.set_state("draw_col", green);
   paint_tap(*s, at.at(2).x, at.at(2).y);
   EXPECT_EQ(s->t.colors[2], green);
   EXPECT_EQ(s->t.scene_hit_cnt, 1);
-  EXPECT_EQ(run.events().size(), 2u);
+  EXPECT_EQ(events(run).size(), 2u);
 }
 
 TEST(paint_tap, completing_then_clearing_back_to_nothing) {
   test::temp_dir d;
-  add_fixture_scene(d.path() / "assets", "boat");
-  tap_run run(d, true);
-  ASSERT_TRUE(run.ok);
-  auto* s = run.open("boat");
+  test::add_fixture_scene(d.path() / "assets", "boat");
+  test::game_harness run(tap_setup(d, true));
+  ASSERT_TRUE(run.ok()) << run.error();
+  auto* s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
-  const auto at = region_points(*s);
-  run.c().gs.draw_col = red;
+  const auto at = region_points(run.gfx(), *s);
+  run.set_state("draw_col", red);
   auto colour_all = [&] {
     for (auto [n, p] : at) paint_tap(*s, p.x, p.y);
   };
   colour_all();
   EXPECT_EQ(s->t.scene_hit_cnt, 3);
-  EXPECT_EQ(run.c().gs.setting["completed"]["boat"], 1);
+  EXPECT_EQ(run.state_at("settings.completed.boat"), 1);
   EXPECT_EQ(run.logged("voice other_1 priority 4"), 1);
   EXPECT_EQ(s->timer[paint_scene::tm_autoplay], 180);
   EXPECT_EQ(s->timer[paint_scene::tm_hint], -1) << "no hint once complete";
-  const auto ini = run.c().paths.metrics();
+  const auto ini = run.paths().metrics();
   EXPECT_EQ(ini_read(ini, "colored", "boat"), 1);
   EXPECT_EQ(ini_read(ini, "colored", "col_count"), 1);
-  EXPECT_EQ(run.events().back(), R"({"finished_coloring":{"boat":"1"}})");
+  EXPECT_EQ(events(run).back(), R"({"finished_coloring":{"boat":"1"}})");
   run.frames(70);
-  ASSERT_TRUE(fs::exists(run.c().paths.save_picture("boat")));
+  ASSERT_TRUE(fs::exists(run.paths().save_picture("boat")));
 
   // Clearing the last region fades it out and makes the picture incomplete again.
   const int last = s->t.scene_tap_hist.back();
@@ -227,8 +182,8 @@ TEST(paint_tap, completing_then_clearing_back_to_nothing) {
   EXPECT_EQ(s->t.colors[static_cast<std::size_t>(last)], uncoloured);
   EXPECT_EQ(s->clean_targ, std::vector<int>{last});
   EXPECT_EQ(s->timer[paint_scene::tm_autoplay], -1) << "the automatic play is cancelled";
-  EXPECT_EQ(run.c().gs.setting["completed"]["boat"], 0);
-  EXPECT_EQ(run.events().back(), R"({"cleared":"boat_3"})");
+  EXPECT_EQ(run.state_at("settings.completed.boat"), 0);
+  EXPECT_EQ(events(run).back(), R"({"cleared":"boat_3"})");
   run.frames(5);
   EXPECT_GT(s->t.col_mix[static_cast<std::size_t>(last)], 0.f);
   EXPECT_LT(s->t.col_mix[static_cast<std::size_t>(last)], 1.f);
@@ -239,29 +194,28 @@ TEST(paint_tap, completing_then_clearing_back_to_nothing) {
   EXPECT_EQ(s->t.col_mix[static_cast<std::size_t>(last)], 1.f);
   run.frames(3);
   EXPECT_EQ(s->t.col_mix[static_cast<std::size_t>(last)], 1.f);
-  EXPECT_EQ(run.events().back(), R"({"colored":"boat_3"})") << "finished only once per name";
+  EXPECT_EQ(events(run).back(), R"({"colored":"boat_3"})") << "finished only once per name";
 
   for (int k = 0; k < 3; ++k) s->on_command(paint_scene::cmd_clear_last);
   EXPECT_EQ(s->t.scene_hit_cnt, 0);
-  EXPECT_FALSE(fs::exists(run.c().paths.save_picture("boat")));
-  EXPECT_EQ(*run.c().maps.load(run.c().paths.save_map("boat")), json::object());
+  EXPECT_FALSE(fs::exists(run.paths().save_picture("boat")));
+  EXPECT_EQ(*run.load_map(run.paths().save_map("boat")), json::object());
   EXPECT_EQ(run.logged("clear_images"), 1);
   run.frames(20);
-  EXPECT_EQ(*run.c().maps.load(run.c().paths.save_map("boat")), json::object())
-      << "no save left pending";
+  EXPECT_EQ(*run.load_map(run.paths().save_map("boat")), json::object()) << "no save left pending";
   for (int n : {2, 7, 9}) EXPECT_EQ(s->t.col_mix[static_cast<std::size_t>(n)], 0.f);
   EXPECT_EQ(ini_read(ini, "colored", "col_count"), 1);
 }
 
 TEST(paint_tap, an_idle_child_is_hinted_at_the_first_uncoloured_region) {
   test::temp_dir d;
-  add_fixture_scene(d.path() / "assets", "boat");
-  tap_run run(d, true);
-  ASSERT_TRUE(run.ok);
-  auto* s = run.open("boat");
+  test::add_fixture_scene(d.path() / "assets", "boat");
+  test::game_harness run(tap_setup(d, true));
+  ASSERT_TRUE(run.ok()) << run.error();
+  auto* s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
-  const auto at = region_points(*s);
-  run.c().gs.draw_col = red;
+  const auto at = region_points(run.gfx(), *s);
+  run.set_state("draw_col", red);
   paint_tap(*s, at.at(2).x, at.at(2).y);
   run.frames(8 * 60);
   EXPECT_TRUE(s->help_show);
@@ -279,19 +233,19 @@ TEST(paint_tap, an_idle_child_is_hinted_at_the_first_uncoloured_region) {
 
 TEST(paint_tap, tapping_every_region_of_a_generated_scene_completes_it) {
   test::temp_dir d;
-  tap_run run(d, false);
-  ASSERT_TRUE(run.ok);
-  auto* s = run.open("fox");
+  test::game_harness run(tap_setup(d, false));
+  ASSERT_TRUE(run.ok()) << run.error();
+  auto* s = test::open_picture(run, "fox");
   ASSERT_NE(s, nullptr);
-  const auto at = region_points(*s);
+  const auto at = region_points(run.gfx(), *s);
   EXPECT_EQ(static_cast<int>(at.size()), s->t.scene_col_cnt);
-  run.c().gs.draw_col = red;
+  run.set_state("draw_col", red);
   for (auto [n, p] : at) {
     paint_tap(*s, p.x, p.y);
     EXPECT_EQ(s->t.colors[static_cast<std::size_t>(n)], red) << "region " << n;
   }
   EXPECT_EQ(s->t.scene_hit_cnt, s->t.scene_col_cnt);
-  EXPECT_EQ(run.c().gs.setting["completed"]["fox"], 1);
+  EXPECT_EQ(run.state_at("settings.completed.fox"), 1);
 }
 
 // The whole road of a finger: a script opens "fox", picks a colour, taps every region through
@@ -300,12 +254,12 @@ TEST(paint_tap, a_script_tapping_every_region_of_fox_completes_it) {
   test::temp_dir d;
   std::map<int, point> at;
   {
-    tap_run run(d, false);
-    ASSERT_TRUE(run.ok);
-    auto* s = run.open("fox");
+    test::game_harness run(tap_setup(d, false));
+    ASSERT_TRUE(run.ok()) << run.error();
+    auto* s = test::open_picture(run, "fox");
     ASSERT_NE(s, nullptr);
     // Presses reach the scene only inside the frame's forwarding box.
-    at = region_points(*s, {27, 154, 732, 552});
+    at = region_points(run.gfx(), *s, {27, 154, 732, 552});
     ASSERT_EQ(static_cast<int>(at.size()), s->t.scene_col_cnt);
   }
   const fs::path data = d.path() / "script-data";

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "launch_harness.hpp"
+#include "game_harness.hpp"
 #include "test_support.hpp"
 
 namespace px {

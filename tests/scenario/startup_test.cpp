@@ -5,18 +5,27 @@
 #include "game/core/SPromo.hpp"
 #include "game/core/app_control.hpp"
 #include "game/core/bg.hpp"
+#include "game/core/game.hpp"
 #include "game/core/mtPool.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/start.hpp"
 #include "game/metrics/metric_control.hpp"
 #include "game/parental/age_input_controller.hpp"
-#include "launch_harness.hpp"
+#include "game_harness.hpp"
 #include "test_support.hpp"
 
 namespace px {
 namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
+
+// The built game on this save area, in a tiny window.
+test::game_setup launch_setup(const test::temp_dir& d, const std::string& os = "windows") {
+  test::game_setup s;
+  s.data_dir = d.path();
+  s.os = os;
+  return s;
+}
 
 json stored_settings(const test::temp_dir& d) {
   auto m = test::game_store().load(d.path() / "setting.json");
@@ -31,12 +40,12 @@ void store_settings(const test::temp_dir& d, const json& m) {
 TEST(startup, first_launch_writes_the_defaults_and_asks_for_a_language) {
   test::temp_dir d;
   {
-    test::launch run(d.path());
-    ASSERT_TRUE(run.ok);
+    test::game_harness run(launch_setup(d));
+    ASSERT_TRUE(run.ok()) << run.error();
     run.frames(5);
     EXPECT_EQ(run.screen(), "langSel");
-    EXPECT_EQ(run.c().gs.run_count, 1);
-    EXPECT_EQ(run.c().gs.current_mod, "XX");
+    EXPECT_EQ(run.state_at("game_state.run_count"), 1);
+    EXPECT_EQ(run.state_at("game_state.current_mod"), "XX");
   }
   json s = stored_settings(d);
   ASSERT_TRUE(s.is_object());
@@ -61,12 +70,12 @@ TEST(startup, first_launch_writes_the_defaults_and_asks_for_a_language) {
 TEST(startup, every_launch_counts_once_though_settings_load_twice) {
   test::temp_dir d;
   for (int launch_no = 1; launch_no <= 5; ++launch_no) {
-    test::launch run(d.path());
+    test::game_harness run(launch_setup(d));
     // Both loads have happened by now (the desktop build creates its objects at once).
     EXPECT_EQ(run.c().setting_loads, 2);
-    EXPECT_EQ(run.c().gs.run_count, launch_no);
+    EXPECT_EQ(run.state_at("game_state.run_count"), launch_no);
     run.frames(3);
-    EXPECT_EQ(run.c().gs.run_count, launch_no);
+    EXPECT_EQ(run.state_at("game_state.run_count"), launch_no);
   }
   EXPECT_EQ(stored_settings(d)["run"], 5);
 }
@@ -84,9 +93,9 @@ TEST(startup, an_older_file_is_completed_and_keeps_its_values) {
                      {"alive_new", {{"fox", 0}}},
                      {"completed", {{"fox", 1}}}});
   {
-    test::launch run(d.path());
-    EXPECT_EQ(run.c().gs.scene_n, 12);
-    EXPECT_EQ(run.c().gs.current_mod, "en");
+    test::game_harness run(launch_setup(d));
+    EXPECT_EQ(run.state_at("game_state.scene_n"), 12);
+    EXPECT_EQ(run.state_at("game_state.current_mod"), "en");
   }
   json s = stored_settings(d);
   EXPECT_EQ(s["run"], 8);
@@ -108,8 +117,8 @@ TEST(startup, short_mistyped_or_damaged_files_are_repaired) {
   // No "alive_new" at all: every scene counts as known.
   store_settings(d, {{"colors", {"0"}}, {"music", "loud"}, {"scenarios", 5}, {"run", 2}});
   {
-    test::launch run(d.path());
-    EXPECT_EQ(run.c().gs.music, 1);
+    test::game_harness run(launch_setup(d));
+    EXPECT_EQ(run.state_at("game_state.music"), 1);
   }
   json s = stored_settings(d);
   ASSERT_EQ(s["colors"].size(), 36u);
@@ -124,12 +133,10 @@ TEST(startup, short_mistyped_or_damaged_files_are_repaired) {
   auto text = test::read_file(d.path() / "setting.json");
   text.replace(text.find("\"run\": 3"), 8, "\"run\": 9");
   test::write_file(d.path() / "setting.json", text);
-  test::launch run(d.path());
-  EXPECT_EQ(run.c().gs.run_count, 1);
-  EXPECT_EQ(run.c().gs.current_mod, "XX");
-  EXPECT_TRUE(std::any_of(run.log.begin(), run.log.end(), [](const std::string& l) {
-    return l.find("settings: MAC check failed") == 0;
-  }));
+  test::game_harness run(launch_setup(d));
+  EXPECT_EQ(run.state_at("game_state.run_count"), 1);
+  EXPECT_EQ(run.state_at("game_state.current_mod"), "XX");
+  EXPECT_GE(run.logged_starting("settings: MAC check failed"), 1);
 }
 
 TEST(startup, routes_by_language_pack_and_introduction) {
@@ -156,16 +163,18 @@ TEST(startup, routes_by_language_pack_and_introduction) {
     test::temp_dir d;
     store_settings(d, {{"lang", r.lang}, {"pixt_intro", r.pixt_intro}, {"run", 3}});
     std::vector<std::string> asked;
-    test::launch run(d.path(), "windows", [&](game& g) {
-      g.context().remote_assets_check = [&](const std::string& code) {
+    auto setup = launch_setup(d);
+    setup.prepare = [&](test::game_harness& h) {
+      h.c().remote_assets_check = [&](const std::string& code) {
         asked.push_back(code);
         return std::string(r.pack_answer ? r.pack_answer : "");
       };
-    });
+    };
+    test::game_harness run(setup);
     run.frames(3);
     EXPECT_EQ(run.screen(), r.screen);
-    EXPECT_EQ(run.c().gs.update_lang, r.update_lang);
-    EXPECT_EQ(run.c().gs.room_pre, rm_start);
+    EXPECT_EQ(run.state_at("game_state.update_lang"), r.update_lang);
+    EXPECT_EQ(run.state_at("game_state.room_pre"), rm_start);
     if (r.pack_answer) {
       EXPECT_EQ(asked, std::vector<std::string>{r.lang});
       EXPECT_EQ(run.logged(std::string("use_rasc rs = ") + r.pack_answer), 1);
@@ -180,13 +189,13 @@ TEST(startup, a_pack_counts_as_ready_once_it_is_completely_installed) {
   store_settings(d, {{"lang", "de"}, {"pixt_intro", 0}});
   test::write_file(d.path() / "packs" / "de" / "coloring_hello_1.ogg", "OggS");
   {
-    test::launch run(d.path());
+    test::game_harness run(launch_setup(d));
     run.frames(3);
     EXPECT_EQ(run.screen(), "langSel");
-    EXPECT_EQ(run.c().gs.update_lang, 1);
+    EXPECT_EQ(run.state_at("game_state.update_lang"), 1);
   }
   test::write_file(d.path() / "packs" / "de" / ".complete", "");
-  test::launch run(d.path());
+  test::game_harness run(launch_setup(d));
   run.frames(3);
   EXPECT_EQ(run.screen(), "menu");
   EXPECT_EQ(run.logged(R"(use_rasc rs = {"r":"ready"})"), 1);
@@ -194,26 +203,26 @@ TEST(startup, a_pack_counts_as_ready_once_it_is_completely_installed) {
 
 TEST(startup, desktop_creates_everything_at_once_and_routes_on_the_next_frame) {
   test::temp_dir d;
-  test::launch run(d.path());
+  test::game_harness run(launch_setup(d));
   EXPECT_EQ(run.logged("start: create objects"), 1);
   ASSERT_EQ(run.count<app_control>(), 1u);
-  EXPECT_EQ(run.g->w().first<app_control>()->depth, -200);
+  EXPECT_EQ(run.first<app_control>()->depth, -200);
   EXPECT_EQ(run.count<age_input_controller>(), 1u);
   EXPECT_EQ(run.count<metric_control>(), 1u);
   EXPECT_EQ(run.count<mtPool>(), 0u);
   run.frames(1);
   // Routed in the first frame: the persistent entities exist and the change is under way.
   EXPECT_EQ(run.screen(), "swap");
-  EXPECT_EQ(run.c().gs.next_room, rm_langSel);
+  EXPECT_EQ(run.state_at("game_state.next_room"), rm_langSel);
   EXPECT_EQ(run.count<mtPool>(), 1u);
-  EXPECT_EQ(run.g->w().first<bg>()->depth, 2);
+  EXPECT_EQ(run.first<bg>()->depth, 2);
   EXPECT_EQ(run.count<SPromo>(), 1u);
   run.frames(1);
   EXPECT_EQ(run.screen(), "langSel");
   run.frames(400);
   // The start entity ended with its screen, so its later timers never fired.
   EXPECT_EQ(run.logged("start: create objects end"), 0);
-  for (entity* e : run.g->w().entities()) EXPECT_TRUE(e->persistent) << e->type_name();
+  for (entity* e : run.w().entities()) EXPECT_TRUE(e->persistent) << e->type_name();
   EXPECT_EQ(run.count<app_control>(), 1u);
 }
 
@@ -228,14 +237,14 @@ TEST(startup, phones_wait_for_the_animation_and_the_asset_report) {
        {row{"android", 10, false}, row{"android", 150, true}, row{"ios", 150, false}}) {
     SCOPED_TRACE(std::string(r.os) + " report at " + std::to_string(r.report_at));
     test::temp_dir d;
-    test::launch run(d.path(), r.os);
+    test::game_harness run(launch_setup(d, r.os));
     EXPECT_EQ(run.count<app_control>(), 0u);
-    const int animation = run.g->w().first<start>()->animation_frames();
+    const int animation = run.first<start>()->animation_frames();
     int created_at = -1;
     for (int f = 1; f <= r.report_at + 400 && created_at < 0; ++f) {
-      if (f == r.report_at) run.g->w().post_async({{"id", "assets_copy"}});
-      if (f == r.report_at + 1 && r.twice) run.g->w().post_async({{"id", "assets_copy"}});
-      run.g->w().post_async({{"id", "something_else"}});
+      if (f == r.report_at) run.w().post_async({{"id", "assets_copy"}});
+      if (f == r.report_at + 1 && r.twice) run.w().post_async({{"id", "assets_copy"}});
+      run.w().post_async({{"id", "something_else"}});
       run.frames(1);
       if (run.count<app_control>() > 0) created_at = f;
     }
@@ -244,24 +253,20 @@ TEST(startup, phones_wait_for_the_animation_and_the_asset_report) {
     EXPECT_EQ(run.screen(), "start");
     // Three seconds later the animation already rests on its last frame: routing follows at
     // once instead of two seconds after.
-    int end_at = 0, menu_at = 0;
-    for (int f = 1; f <= 400 && !menu_at; ++f) {
-      run.frames(1);
-      if (!end_at && run.logged("start: create objects end") == 1) end_at = f;
-      if (run.screen() == "langSel") menu_at = f;
-    }
+    const int end_at =
+        run.run_until([&] { return run.logged("start: create objects end") == 1; }, 400);
     EXPECT_NEAR(end_at, 180, 1);
-    EXPECT_EQ(menu_at - end_at, 2);  // one frame to route, one on swap
+    EXPECT_EQ(run.run_until_screen("langSel", 400), 2);  // one frame to route, one on swap
     EXPECT_EQ(run.count<app_control>(), 1u);
     EXPECT_EQ(run.count<SPromo>(), std::string(r.os) == "ios" ? 0u : 1u);
     EXPECT_EQ(run.c().setting_loads, 2);
-    EXPECT_EQ(run.c().gs.run_count, 1);
+    EXPECT_EQ(run.state_at("game_state.run_count"), 1);
   }
 }
 
 TEST(startup, phones_never_leave_the_start_screen_without_the_asset_report) {
   test::temp_dir d;
-  test::launch run(d.path(), "android");
+  test::game_harness run(launch_setup(d, "android"));
   run.frames(600);
   EXPECT_EQ(run.screen(), "start");
   EXPECT_EQ(run.count<app_control>(), 0u);

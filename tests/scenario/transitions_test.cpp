@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "game/core/bg.hpp"
+#include "game/core/game.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/start.hpp"
 #include "game/core/swap_room.hpp"
-#include "launch_harness.hpp"
+#include "game_harness.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "test_support.hpp"
 
@@ -55,17 +56,20 @@ struct release_log {
   std::size_t start_entities = 99;
 };
 
-std::unique_ptr<test::launch> launch_to_menu(const test::temp_dir& d, drawing_log& log,
-                                             release_log& released) {
+std::unique_ptr<test::game_harness> launch_to_menu(const test::temp_dir& d, drawing_log& log,
+                                                   release_log& released) {
   store(d, {{"lang", "en"}, {"pixt_intro", 0}});
-  return std::make_unique<test::launch>(d.path(), "windows", [&](game& g) {
-    g.context().transitions = std::make_unique<recording_drawing>(log);
-    g.context().free_res = [&released, &g] {
+  test::game_setup setup;
+  setup.data_dir = d.path();
+  setup.prepare = [&](test::game_harness& h) {
+    h.c().transitions = std::make_unique<recording_drawing>(log);
+    h.c().free_res = [&released, &h] {
       ++released.calls;
-      released.screen = g.w().current_screen_name();
-      released.start_entities = g.w().count<start>();
+      released.screen = h.screen();
+      released.start_entities = h.count<start>();
     };
-  });
+  };
+  return std::make_unique<test::game_harness>(setup);
 }
 
 TEST(transitions, cross_fade_shows_the_old_screen_then_fades_in_the_new_one_over_ten_steps) {
@@ -75,7 +79,7 @@ TEST(transitions, cross_fade_shows_the_old_screen_then_fades_in_the_new_one_over
   auto run = launch_to_menu(d, log, released);
   run->frames(30);
   EXPECT_EQ(run->screen(), "menu");
-  EXPECT_EQ(run->c().gs.room_pre, rm_start);
+  EXPECT_EQ(run->state_at("game_state.room_pre"), rm_start);
   // The routing frame and the frame on swap show the photograph alone, then ten steps.
   std::vector<double> alphas;
   for (const auto& f : log.frames) alphas.push_back(f.live_alpha);
@@ -95,7 +99,7 @@ TEST(transitions, cross_fade_shows_the_old_screen_then_fades_in_the_new_one_over
   EXPECT_EQ(released.start_entities, 0u);
   EXPECT_EQ(run->count<swap_room>(), 0u);
   EXPECT_TRUE(run->c().automatic_present_on);
-  EXPECT_TRUE(run->c().gfx->auto_present());
+  EXPECT_TRUE(run->gfx().auto_present());
 }
 
 TEST(transitions, slide_takes_twenty_five_steps_sharp_at_both_ends) {
@@ -108,7 +112,7 @@ TEST(transitions, slide_takes_twenty_five_steps_sharp_at_both_ends) {
   room_goto_ext(run->c(), rm_pixters, 1, 1);
   run->frames(40);
   EXPECT_EQ(run->screen(), "pixters");
-  EXPECT_EQ(run->c().gs.room_pre, rm_menu);
+  EXPECT_EQ(run->state_at("game_state.room_pre"), rm_menu);
   // The request frame and the frame on swap at pos 0, then 0.04 to 0.96: the 25th step ends it.
   ASSERT_EQ(log.frames.size(), 26u);
   EXPECT_EQ(log.frames.front().blur_lvl, 0.0);
@@ -154,7 +158,7 @@ TEST(transitions, a_change_during_a_transition_replaces_it) {
   EXPECT_EQ(run->screen(), "parental");
   EXPECT_EQ(run->count<swap_room>(), 0u);
   EXPECT_EQ(log.made, log.deleted);
-  EXPECT_TRUE(run->c().gfx->auto_present());
+  EXPECT_TRUE(run->gfx().auto_present());
 }
 
 TEST(transitions, menu_detours_to_the_age_gate_once) {
@@ -162,13 +166,13 @@ TEST(transitions, menu_detours_to_the_age_gate_once) {
   drawing_log log;
   release_log released;
   auto run = launch_to_menu(d, log, released);
-  run->c().gs.show_age_window = 1;
+  run->set_state("show_age_window", 1);
   run->frames(30);
   EXPECT_EQ(run->screen(), "age_input");
-  EXPECT_EQ(run->c().gs.show_age_window, 2);
-  EXPECT_EQ(run->c().gs.next_room, rm_menu);
+  EXPECT_EQ(run->state_at("game_state.show_age_window"), 2);
+  EXPECT_EQ(run->state_at("game_state.next_room"), rm_menu);
   EXPECT_EQ(released.calls, 1);      // the detour itself releases nothing
-  run->g->w().goto_screen(rm_menu);  // the age gate's own way back
+  run->w().goto_screen(rm_menu);     // the age gate's own way back
   run->frames(30);
   EXPECT_EQ(run->screen(), "menu");
 }
@@ -184,21 +188,23 @@ class painter final : public entity {
 TEST(transitions, the_window_shows_the_photograph_first_and_frees_it_at_the_end) {
   test::temp_dir d;
   store(d, {{"lang", "en"}, {"pixt_intro", 0}});
-  test::launch run(d.path());
+  test::game_setup setup;
+  setup.data_dir = d.path();
+  test::game_harness run(setup);
   run.frames(30);
   ASSERT_EQ(run.screen(), "menu");
-  run.g->w().first<bg>()->visible = false;  // the new screens stay black
-  run.g->w().create<painter>(0, 0, 0);
+  run.w().first<bg>()->visible = false;  // the new screens stay black
+  run.w().create<painter>(0, 0, 0);
   run.frames(2);
   auto centre = [&] {
-    auto img = run.c().gfx->read_window();
-    const auto* px = img.at(img.width / 2, img.height / 2);
-    return std::array<int, 3>{px[0], px[1], px[2]};
+    const auto img = run.window_image();
+    const auto* p = img.at(img.width / 2, img.height / 2);
+    return std::array<int, 3>{p[0], p[1], p[2]};
   };
   ASSERT_EQ(centre(), (std::array<int, 3>{255, 0, 0}));
   room_goto_ext(run.c(), rm_pixters, 0, 1);
-  const int photo = run.g->w().first<swap_room>()->photo;
-  ASSERT_TRUE(run.c().gfx->sprite_exists(photo));
+  const int photo = run.w().first<swap_room>()->photo;
+  ASSERT_TRUE(run.gfx().sprite_exists(photo));
   run.frames(2);
   // On swap the live image is already black, yet the window still shows the old screen.
   EXPECT_EQ(run.screen(), "pixters");
@@ -207,10 +213,10 @@ TEST(transitions, the_window_shows_the_photograph_first_and_frees_it_at_the_end)
   EXPECT_NEAR(centre()[0], 128, 20);
   run.frames(10);
   EXPECT_EQ(centre(), (std::array<int, 3>{0, 0, 0}));
-  EXPECT_FALSE(run.c().gfx->sprite_exists(photo));
+  EXPECT_FALSE(run.gfx().sprite_exists(photo));
 
   // The slide: at pos 0 the unblurred old screen still fills the window.
-  run.g->w().create<painter>(0, 0, 0);
+  run.w().create<painter>(0, 0, 0);
   run.frames(2);
   room_goto_ext(run.c(), rm_menu, 1, 1);
   run.frames(2);
@@ -218,8 +224,9 @@ TEST(transitions, the_window_shows_the_photograph_first_and_frees_it_at_the_end)
   run.frames(30);
   EXPECT_EQ(run.screen(), "menu");
   EXPECT_EQ(centre(), (std::array<int, 3>{0, 0, 0}));
-  EXPECT_GE(run.c().gfx->shader("shd_hrz_blur"), 0);
-  for (const auto& line : run.log) EXPECT_EQ(line.find("shd_hrz_blur"), std::string::npos) << line;
+  EXPECT_GE(run.gfx().shader("shd_hrz_blur"), 0);
+  for (const auto& line : run.log())
+    EXPECT_EQ(line.find("shd_hrz_blur"), std::string::npos) << line;
 }
 
 }  // namespace

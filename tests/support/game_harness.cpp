@@ -1,0 +1,148 @@
+#include "game_harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "game/core/game.hpp"
+#include "runtime/entity/log.hpp"
+#include "runtime/gfx/renderer.hpp"
+
+namespace px::test {
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+map_storage game_store() {
+  std::ifstream in(fs::path(PIXTERS_BUILD_DIR) / "assets" / "config.json");
+  return map_storage::from_config(json::parse(in, nullptr, false));
+}
+
+game_harness::game_harness(game_setup setup) : setup_(std::move(setup)) {
+  sink_ = add_log_sink([this](std::string_view line) { log_.emplace_back(line); });
+  set_log_quiet(true);
+  options o;
+  o.headless = true;
+  o.data_dir = setup_.data_dir.string();
+  o.assets_dir = setup_.assets_dir.string();
+  o.os = setup_.os;
+  o.window_w = setup_.window.w;
+  o.window_h = setup_.window.h;
+  o.seed = setup_.seed;
+  o.analytics_log = setup_.analytics_log.string();
+  // No simulated asset-copy report: the phone tests post it themselves.
+  o.asset_report_frames = -1;
+  game_ = std::make_unique<game>(std::move(o));
+  world_ = &game_->w();
+  if (setup_.prepare) setup_.prepare(*this);
+  ok_ = game_->init(error_);
+  frames(setup_.settle_frames);
+}
+
+game_harness::~game_harness() {
+  game_.reset();
+  remove_log_sink(sink_);
+}
+
+void game_harness::frames(int n) {
+  if (!ok_) return;
+  for (int i = 0; i < n; ++i) game_->step();
+}
+
+int game_harness::run_until(const std::function<bool()>& done, int max_frames) {
+  for (int f = 0; f <= max_frames; ++f) {
+    if (done()) return f;
+    if (f < max_frames) frames(1);
+  }
+  return -1;
+}
+
+int game_harness::run_until_screen(const std::string& screen, int max_frames) {
+  return run_until([&] { return this->screen() == screen; }, max_frames);
+}
+
+std::string game_harness::screen() const {
+  return world_->current_screen_name();
+}
+
+json game_harness::state() const {
+  return game_->state_json();
+}
+
+json game_harness::state_at(std::string_view path) const {
+  std::string pointer = "/" + std::string(path);
+  std::replace(pointer.begin(), pointer.end(), '.', '/');
+  const json all = state();
+  const json::json_pointer ptr(pointer);
+  return all.contains(ptr) ? all.at(ptr) : json();
+}
+
+void game_harness::set_state(const std::string& field, const json& value) {
+  json j = game_->context().gs;
+  if (!j.contains(field)) {
+    ADD_FAILURE() << "game_state has no field '" << field << "'";
+    return;
+  }
+  j[field] = value;
+  try {
+    from_json(j, game_->context().gs);
+  } catch (const json::exception& e) {
+    ADD_FAILURE() << "game_state." << field << " = " << value.dump() << ": " << e.what();
+  }
+}
+
+int game_harness::logged(std::string_view line) const {
+  return static_cast<int>(std::count(log_.begin(), log_.end(), line));
+}
+
+int game_harness::logged_starting(std::string_view prefix) const {
+  return static_cast<int>(std::count_if(
+      log_.begin(), log_.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+std::vector<json> game_harness::analytics() const {
+  std::vector<json> out;
+  if (setup_.analytics_log.empty()) return out;
+  std::ifstream in(setup_.analytics_log);
+  for (std::string line; std::getline(in, line);) {
+    auto j = json::parse(line, nullptr, false);
+    if (j.is_object()) out.push_back(std::move(j));
+  }
+  return out;
+}
+
+const save_paths& game_harness::paths() const {
+  return game_->context().paths;
+}
+
+std::optional<json> game_harness::load_map(const fs::path& file) const {
+  return game_->context().maps.load(file);
+}
+
+bool game_harness::save_map(const fs::path& file, const json& map, std::string& error) const {
+  return game_->context().maps.save(file, map, error);
+}
+
+bool game_harness::open_scene(const std::string& scene, std::string& error) {
+  return game_->context().open_scene(scene, error);
+}
+
+gfx::renderer& game_harness::gfx() {
+  return *game_->context().gfx;
+}
+
+gfx::rgba_image game_harness::window_image() {
+  return gfx().read_window();
+}
+
+std::array<int, 3> game_harness::pixel(int x, int y) {
+  const auto img = window_image();
+  const auto* p = img.at(x, y);
+  return {p[0], p[1], p[2]};
+}
+
+game_context& game_harness::c() {
+  return game_->context();
+}
+
+}  // namespace px::test

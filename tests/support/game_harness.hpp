@@ -1,0 +1,126 @@
+#pragma once
+// The whole game in-process and headless, frame by frame, with its log captured. This is the
+// only place the tests build or drive px::game, so a change to the game's insides is adapted
+// here once; tests should use these helpers and the state JSON before reaching for c().
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/core/map_storage.hpp"
+#include "game/core/save_paths.hpp"
+#include "runtime/entity/world.hpp"
+#include "runtime/gfx/image.hpp"
+
+namespace px {
+class game;
+struct game_context;
+namespace gfx {
+class renderer;
+}
+}  // namespace px
+
+namespace px::test {
+
+struct window_size {
+  int w = 0, h = 0;
+};
+// Timing and routing tests need no pixels; a tiny window keeps software GL fast.
+inline constexpr window_size tiny_window{64, 36};
+// One pixel per layout unit: for tests that look at pixels or positions.
+inline constexpr window_size full_window{1024, 575};
+
+class game_harness;
+
+struct game_setup {
+  std::filesystem::path data_dir;    // the save area
+  std::filesystem::path assets_dir;  // empty: the built asset tree
+  std::string os = "windows";
+  window_size window = tiny_window;
+  std::optional<std::uint64_t> seed;
+  std::filesystem::path analytics_log;  // empty: no analytics file
+  int settle_frames = 0;                // frames run at once after a successful init
+  // Runs after the game is built and before it starts: fakes go in here.
+  std::function<void(game_harness&)> prepare;
+};
+
+// The protected storage of the built asset tree (the key in its config.json).
+map_storage game_store();
+
+class game_harness {
+ public:
+  explicit game_harness(game_setup setup);
+  ~game_harness();
+  game_harness(const game_harness&) = delete;
+  game_harness& operator=(const game_harness&) = delete;
+
+  // Whether init succeeded, and why not. Nothing steps after a failed init.
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+
+  void frames(int n);
+  // Runs frames until done() holds, checking before each; the frames run, or -1 when it still
+  // does not hold after max_frames.
+  int run_until(const std::function<bool()>& done, int max_frames);
+  int run_until_screen(const std::string& screen, int max_frames);
+
+  std::string screen() const;
+  // The automation's dump of the whole game.
+  nlohmann::json state() const;
+  // One value of the dump by dotted path ("game_state.run_count", "settings.completed.fox");
+  // null when absent.
+  nlohmann::json state_at(std::string_view path) const;
+  // Writes one game_state field the way a script's "set game_state.<field>" does; an unknown
+  // field or a wrong type fails the test.
+  void set_state(const std::string& field, const nlohmann::json& value);
+
+  world& w() { return *world_; }
+  template <class T>
+  T* first() const {
+    return world_->first<T>();
+  }
+  template <class T>
+  std::size_t count() const {
+    return world_->count<T>();
+  }
+
+  const std::vector<std::string>& log() const { return log_; }
+  int logged(std::string_view line) const;             // lines exactly equal
+  int logged_starting(std::string_view prefix) const;  // lines beginning so
+
+  // Every JSON object line of the analytics file, in order.
+  std::vector<nlohmann::json> analytics() const;
+
+  // The save area through the game's own protected storage.
+  const save_paths& paths() const;
+  std::optional<nlohmann::json> load_map(const std::filesystem::path& file) const;
+  bool save_map(const std::filesystem::path& file, const nlohmann::json& map,
+                std::string& error) const;
+
+  // Starts the change to the colouring screen with this picture.
+  bool open_scene(const std::string& scene, std::string& error);
+
+  gfx::renderer& gfx();
+  gfx::rgba_image window_image();
+  std::array<int, 3> pixel(int x, int y);  // RGB of the window
+
+  // The game's shared state, for what no helper above covers.
+  game_context& c();
+
+ private:
+  game_setup setup_;
+  std::vector<std::string> log_;
+  int sink_ = -1;
+  std::unique_ptr<game> game_;
+  world* world_ = nullptr;
+  bool ok_ = false;
+  std::string error_;
+};
+
+}  // namespace px::test

@@ -1,6 +1,7 @@
 // The renderer's core: creation, the frame, targets and projection, blending, the batch.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer_impl.hpp"
@@ -73,6 +74,7 @@ std::unique_ptr<renderer> renderer::create(platform& plat, const std::string& sh
   glDisable(GL_CULL_FACE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &p->max_texture_size);
 
   std::unique_ptr<renderer> r(new renderer(std::move(p)));
   impl& m = *r->p_;
@@ -97,6 +99,25 @@ std::unique_ptr<renderer> renderer::create(platform& plat, const std::string& sh
   return r;
 }
 
+std::unique_ptr<renderer> renderer::create_null(int port_w, int port_h) {
+  auto p = std::make_unique<impl>();
+  p->null_gl = true;
+  // No GPU to refuse a picture: long strips stay one row.
+  p->max_texture_size = std::numeric_limits<int>::max();
+  p->port_w = p->null_window_w = std::max(1, port_w);
+  p->port_h = p->null_window_h = std::max(1, port_h);
+  std::unique_ptr<renderer> r(new renderer(std::move(p)));
+  impl& m = *r->p_;
+  m.default_shader = r->shader("shd_default");
+  m.current_shader = m.default_shader;
+  m.placeholder = m.make_sprite(placeholder_image(), 1, 32, 32);
+  m.white_sprite = m.make_sprite(make_image(1, 1, c_white, 255), 1, 0, 0);
+  m.app_surface = r->surface_create(m.port_w, m.port_h);
+  return r;
+}
+
+bool renderer::is_null() const { return p_->null_gl; }
+
 renderer::renderer(std::unique_ptr<impl> p) : p_(std::move(p)) {}
 renderer::~renderer() {
   // Custom sprites (skeletons) delete sprites of their own as they go: let them go first,
@@ -115,7 +136,26 @@ void renderer::impl::log_once(const std::string& key, const std::string& line) {
   if (logged.insert(key).second) log_line("gfx: " + line);
 }
 
+void renderer::impl::window_size(int& w, int& h) const {
+  if (null_gl) {
+    w = null_window_w;
+    h = null_window_h;
+  } else {
+    plat->window_size(w, h);
+  }
+}
+
+void renderer::impl::drawable_size(int& w, int& h) const {
+  if (null_gl) {
+    w = null_window_w;
+    h = null_window_h;
+  } else {
+    plat->drawable_size(w, h);
+  }
+}
+
 void renderer::impl::apply_blend() {
+  if (null_gl) return;
   switch (blend) {
     case blend_mode::off:
       glDisable(GL_BLEND);
@@ -141,8 +181,10 @@ void renderer::impl::apply_blend() {
 void renderer::impl::bind_target(const target_state& t) {
   const surface_data* s = surface(t.surface);
   if (!s) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, s->fbo.get());
-  glViewport(0, 0, s->tex->width, s->tex->height);
+  if (!null_gl) {
+    glBindFramebuffer(GL_FRAMEBUFFER, s->fbo.get());
+    glViewport(0, 0, s->tex->width, s->tex->height);
+  }
   // Surfaces keep their top row first in memory: layout y = view.y lands on GL row 0.
   const double sx = t.view.w != 0 ? 2.0 / t.view.w : 0;
   const double sy = t.view.h != 0 ? 2.0 / t.view.h : 0;
@@ -165,6 +207,7 @@ void renderer::impl::push_target_state(int surf, const view_rect& view) {
 void renderer::impl::copy_game_image_to_window() {
   if (!window_is_game_image) return;
   window_is_game_image = false;
+  if (null_gl) return;  // no pixels to copy
   const surface_data* app = surface(app_surface);
   surface_data* win = surface(window_surface);
   if (!app || !win) return;
@@ -216,8 +259,9 @@ void renderer::impl::add_quad(const std::shared_ptr<texture_obj>& tex,
 }
 
 void renderer::impl::flush() {
-  if (indices.empty()) {
+  if (indices.empty() || null_gl) {
     verts.clear();
+    indices.clear();
     return;
   }
   if (targets.empty()) {
@@ -264,6 +308,7 @@ void renderer::begin_draw() {
     std::swap(app->only_cleared, win->only_cleared);
     std::swap(app->cleared_to, win->cleared_to);
     for (texture_obj* t : {app->tex.get(), win->tex.get()}) {
+      if (m.null_gl) break;
       glBindTexture(GL_TEXTURE_2D, t->tex.get());
       const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -293,7 +338,7 @@ void renderer::compose() {
   m.flush();
   m.targets.clear();
   int w = 0, h = 0;
-  m.plat->drawable_size(w, h);
+  m.drawable_size(w, h);
   w = std::max(1, w);
   h = std::max(1, h);
   if (!surface_exists(m.window_surface)) {
@@ -302,7 +347,7 @@ void renderer::compose() {
     surface_resize(m.window_surface, w, h);
   }
   int ww = 0, wh = 0;
-  m.plat->window_size(ww, wh);
+  m.window_size(ww, wh);
   // Drawing is in window pixels; a high-density drawable only scales them.
   m.push_target_state(m.window_surface,
                       view_rect{0, 0, double(std::max(1, ww)), double(std::max(1, wh))});
@@ -332,18 +377,19 @@ void renderer::compose() {
 void renderer::present() {
   impl& m = *p_;
   m.flush();
-  const surface_data* win =
-      m.surface(m.window_is_game_image ? m.app_surface : m.window_surface);
-  if (win && m.plat->shows_window()) {
-    const unsigned target = m.plat->window_framebuffer();
-    int w = win->tex->width, h = win->tex->height;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, win->fbo.get());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    // The window's rows run bottom-up; the surface keeps the top row first.
-    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+  if (!m.null_gl) {
+    const surface_data* win = m.surface(m.window_is_game_image ? m.app_surface : m.window_surface);
+    if (win && m.plat->shows_window()) {
+      const unsigned target = m.plat->window_framebuffer();
+      int w = win->tex->width, h = win->tex->height;
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, win->fbo.get());
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+      // The window's rows run bottom-up; the surface keeps the top row first.
+      glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, target);
+    }
+    m.plat->swap_buffers();
   }
-  m.plat->swap_buffers();
   m.targets.clear();
   m.last_stats = m.stats;
   m.stats = {};
@@ -376,11 +422,11 @@ void renderer::set_port(int width, int height) {
 int renderer::port_width() const { return p_->port_w; }
 int renderer::port_height() const { return p_->port_h; }
 int renderer::application_surface() const { return p_->app_surface; }
-void renderer::window_size(int& width, int& height) const { p_->plat->window_size(width, height); }
+void renderer::window_size(int& width, int& height) const { p_->window_size(width, height); }
 
 void renderer::compose_offset(double& dx, double& dy) const {
   int w = 0, h = 0;
-  p_->plat->window_size(w, h);
+  p_->window_size(w, h);
   dx = (w - p_->port_w) / 2.0;
   dy = (h - p_->port_h) / 2.0;
 }

@@ -59,6 +59,14 @@ class renderer {
   // Shaders are read from here (default: the source tree's src/shaders).
   static std::unique_ptr<renderer> create(platform& plat, const std::string& shader_dir,
                                           std::string& error);
+  // A renderer with no GL and no platform behind it (tests of game code, tools): never null.
+  // Sprites, surfaces, the camera, the port and the targets keep their bookkeeping, so
+  // sizes, frames, origins and alpha masks are true; nothing is drawn. Surfaces read back
+  // as transparent pixels, every shader name answers with a shader without uniforms, and
+  // screenshot and surface_save_png fail with a reason. The window is port_w x port_h.
+  static std::unique_ptr<renderer> create_null(int port_w = 1024, int port_h = 575);
+  // True for a renderer made by create_null.
+  bool is_null() const;
   ~renderer();
   renderer(const renderer&) = delete;
   renderer& operator=(const renderer&) = delete;

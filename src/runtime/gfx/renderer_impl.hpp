@@ -19,6 +19,7 @@ struct texture_obj {
   gl_texture tex;
   int width = 0, height = 0;
   bool repeat = false;
+  rgba_image pixels;  // a sprite's picture on the null back end (no GL to read it from)
 };
 
 struct sprite_data {
@@ -72,8 +73,14 @@ struct target_state {
 };
 
 struct renderer::impl {
-  platform* plat = nullptr;
+  platform* plat = nullptr;  // null on the null back end
   std::string shader_dir;
+  // The null back end (create_null): all the bookkeeping, no GL call. Checked where GL is
+  // reached (the batch flush, target binds, texture uploads, clears, read-backs), never per
+  // drawn quad.
+  bool null_gl = false;
+  int null_window_w = 0, null_window_h = 0;  // the null back end's window
+  int max_texture_size = 0;                  // GL_MAX_TEXTURE_SIZE, read once
 
   std::vector<sprite_data> sprites;
   std::vector<surface_data> surfaces;
@@ -120,6 +127,8 @@ struct renderer::impl {
 
   // renderer.cpp
   void log_once(const std::string& key, const std::string& line);
+  void window_size(int& w, int& h) const;
+  void drawable_size(int& w, int& h) const;
   void apply_blend();
   void bind_target(const target_state& t);
   void push_target_state(int surface, const view_rect& view);

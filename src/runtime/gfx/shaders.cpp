@@ -129,6 +129,15 @@ shader_data* renderer::impl::shader(int id) {
 
 int renderer::impl::build_shader(const std::string& name, const std::string& vertex,
                                  const std::string& fragment, std::string& error) {
+  if (null_gl) {  // a name without a program or uniforms
+    shader_data sd;
+    sd.name = name;
+    sd.used = true;
+    shaders.push_back(std::move(sd));
+    const int id = static_cast<int>(shaders.size() - 1);
+    shader_by_name[name] = id;
+    return id;
+  }
   const std::string pre = shader_preamble(shader_dialect::gl330);
   gl_shader_object vs = compile(GL_VERTEX_SHADER, pre + vertex, error);
   if (!vs) return no_shader;
@@ -218,6 +227,7 @@ void renderer::impl::use_program_for_draw() {
 }
 
 const uniform_info* renderer::impl::find_uniform(const std::string& name) {
+  if (null_gl) return nullptr;  // no uniforms, and nothing worth a log line
   shader_data* s = shader(current_shader);
   if (!s) return nullptr;
   auto it = s->by_name.find(name);
@@ -248,6 +258,7 @@ int renderer::shader(const std::string& name) {
   impl& m = *p_;
   if (auto it = m.shader_by_name.find(name); it != m.shader_by_name.end()) return it->second;
   std::string vertex, fragment, error;
+  if (m.null_gl) return m.build_shader(name, vertex, fragment, error);
   const fs::path dir(m.shader_dir);
   if (!read_text(dir / (name + ".fsh"), fragment)) {
     m.log_once("sh:" + name, "shader " + name + ": cannot read " +
@@ -267,6 +278,7 @@ int renderer::shader(const std::string& name) {
 int renderer::shader_from_source(const std::string& name, const std::string& vertex,
                                  const std::string& fragment, std::string& error) {
   impl& m = *p_;
+  if (m.null_gl) return m.build_shader(name, vertex, fragment, error);
   std::string vs = vertex;
   if (vs.empty() && !read_text(fs::path(m.shader_dir) / "shd_default.vsh", vs)) {
     error = "no default vertex stage";
@@ -366,6 +378,7 @@ namespace {
 // Binds a texture to a sampler of the current shader; `what` names the source in the log.
 void bind_sampler(renderer::impl& m, const std::string& name,
                   const std::shared_ptr<texture_obj>& tex, bool repeat, const char* what) {
+  if (m.null_gl) return;
   shader_data* s = m.shader(m.current_shader);
   if (!s || !tex) {
     m.log_once("samp:" + name, "sampler " + name + ": no shader or no such " + what);

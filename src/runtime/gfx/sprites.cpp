@@ -52,8 +52,7 @@ int renderer::impl::add_sprite(sprite_data s) {
 
 int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double yo) {
   if (strip.empty() || frames < 1 || strip.width % frames != 0) return no_sprite;
-  GLint max_size = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+  const int max_size = max_texture_size;
   const int fw = strip.width / frames, fh = strip.height;
   // A strip wider than the GPU allows (long animations) wraps into rows of frames.
   const int columns = strip.width > max_size ? std::max(1, max_size / fw) : frames;
@@ -77,7 +76,14 @@ int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double 
   sprite_pixels px = alpha_and_bbox(strip, fw, fh);
   bleed_edges(strip, fw, fh, px.alpha);
   sprite_data s;
-  s.tex = upload_texture(strip);
+  if (null_gl) {
+    s.tex = std::make_shared<texture_obj>();
+    s.tex->width = strip.width;
+    s.tex->height = strip.height;
+    s.tex->pixels = std::move(strip);
+  } else {
+    s.tex = upload_texture(strip);
+  }
   s.frames = frames;
   s.columns = columns;
   s.frame_w = fw;
@@ -277,6 +283,10 @@ rgba_image renderer::sprite_image(int sprite, int frame) const {
   const sprite_data* s = p_->sprite(sprite);
   if (!s || s->custom) return {};
   const int f = p_->wrap_frame(*s, frame);
+  if (p_->null_gl) {
+    return crop(s->tex->pixels, (f % s->columns) * s->frame_w, (f / s->columns) * s->frame_h,
+                s->frame_w, s->frame_h);
+  }
   rgba_image strip = make_image(s->tex->width, s->tex->height);
   p_->flush();
   glBindTexture(GL_TEXTURE_2D, s->tex->tex.get());

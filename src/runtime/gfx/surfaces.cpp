@@ -23,7 +23,13 @@ const surface_data* renderer::impl::surface(int id) const {
 
 namespace {
 
-bool build_surface(surface_data& s, int width, int height) {
+bool build_surface(surface_data& s, int width, int height, bool null_gl) {
+  if (null_gl) {  // the size only: nothing is ever drawn into it
+    s.tex = std::make_shared<texture_obj>();
+    s.tex->width = width;
+    s.tex->height = height;
+    return true;
+  }
   s.tex = upload_texture(make_image(width, height));
   s.fbo = make_framebuffer();
   glBindFramebuffer(GL_FRAMEBUFFER, s.fbo.get());
@@ -43,7 +49,7 @@ int renderer::surface_create(int width, int height) {
   }
   m.flush();
   surface_data s;
-  const bool ok = build_surface(s, width, height);
+  const bool ok = build_surface(s, width, height, m.null_gl);
   if (!m.targets.empty()) m.bind_target(m.targets.back());
   if (!ok) {
     m.log_once("surf-fbo", "framebuffer incomplete for a surface");
@@ -95,7 +101,7 @@ void renderer::surface_resize(int surface, int width, int height) {
   m.flush();
   m.before_drawing_into(surface);
   surface_data fresh;
-  if (!build_surface(fresh, width, height)) {
+  if (!build_surface(fresh, width, height, m.null_gl)) {
     m.log_once("surf-fbo", "framebuffer incomplete for a surface");
   } else {
     fresh.used = true;
@@ -147,8 +153,10 @@ void renderer::clear(std::uint32_t colour, double alpha) {
                                   static_cast<float>(std::clamp(alpha, 0.0, 1.0))};
   surface_data* s = m.surface(target);
   if (s && s->only_cleared && s->cleared_to == rgba) return;
-  glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (!m.null_gl) {
+    glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   if (s) {
     s->only_cleared = true;
     s->cleared_to = rgba;
@@ -166,7 +174,7 @@ bool renderer::impl::read_pixels(int surf, int x, int y, int w, int h, rgba_imag
   // Only the part inside the surface is read; the rest stays zero.
   const int sx0 = std::max(0, x), sy0 = std::max(0, y);
   const int sx1 = std::min(s->tex->width, x + w), sy1 = std::min(s->tex->height, y + h);
-  if (sx1 > sx0 && sy1 > sy0) {
+  if (sx1 > sx0 && sy1 > sy0 && !null_gl) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s->fbo.get());
     glPixelStorei(GL_PACK_ROW_LENGTH, w);
     // Surface rows are stored top row first, so GL row r is image row r.
@@ -185,6 +193,10 @@ bool renderer::surface_read(int surface, int x, int y, int width, int height,
 
 bool renderer::surface_save_png(int surface, int x, int y, int width, int height,
                                 const std::string& path, std::string& error) {
+  if (p_->null_gl) {
+    error = "no renderer output in this run (null renderer): " + path + " not written";
+    return false;
+  }
   rgba_image img;
   if (!surface_read(surface, x, y, width, height, img)) {
     error = "no such surface or empty rectangle";
@@ -203,6 +215,10 @@ rgba_image renderer::read_window() {
 }
 
 bool renderer::screenshot(const std::string& path, std::string& error) {
+  if (p_->null_gl) {
+    error = "no renderer output in this run (null renderer): " + path + " not written";
+    return false;
+  }
   rgba_image img = read_window();
   if (img.empty()) {
     error = "no frame has been drawn yet";

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "game/coloring/paint_scene.hpp"
-#include "game/core/game.hpp"
+#include "game/app/game.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/entity/world.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -60,7 +60,7 @@ void open_scene(benchmark::State& state) {
     w.create<px::paint_scene>(380, 354, -2);
     f.g->step();
     // Until the first frame is really drawn: the software GL driver renders on its own threads.
-    benchmark::DoNotOptimize(f.g->context().gfx->read_window());
+    benchmark::DoNotOptimize(f.g->context().gfx().read_window());
   }
 }
 BENCHMARK(open_scene)->Unit(benchmark::kMillisecond);

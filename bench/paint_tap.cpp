@@ -7,8 +7,7 @@
 #include <memory>
 
 #include "game/coloring/paint_scene.hpp"
-#include "game/coloring/paint_tap.hpp"
-#include "game/core/game.hpp"
+#include "game/app/game.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/entity/world.hpp"
 
@@ -35,7 +34,7 @@ void tap_to_coloured_region(benchmark::State& state) {
     return;
   }
   // The fox's middle; alternating colours so every tap colours again.
-  const int n = px::paint_hit_test(*s, 380, 360);
+  const int n = s->hit_test(380, 360);
   if (n < 0) {
     state.SkipWithError("no region at the fox's middle");
     return;
@@ -44,7 +43,7 @@ void tap_to_coloured_region(benchmark::State& state) {
   int k = 0;
   for (auto _ : state) {
     g->context().gs.draw_col = colours[k ^= 1];
-    px::paint_tap(*s, 380, 360);
+    s->tap(380, 360);
     benchmark::DoNotOptimize(s->t.colors[static_cast<std::size_t>(n)]);
   }
   g.reset();

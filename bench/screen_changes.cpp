@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/core/game.hpp"
+#include "game/app/game.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/swap_room.hpp"
 #include "runtime/entity/log.hpp"
@@ -79,7 +79,7 @@ void BM_screen_changes(benchmark::State& state) {
     auto& c = g.context();
     c.gs.setting["lang"] = "en";
     c.gs.setting["pixt_intro"] = 0;
-    if (c.save_settings) c.save_settings();
+    c.settings().save();
     c.gs.current_mod = "en";
     settle(g, px::rm_menu);
     const int screens[] = {px::rm_scenarios_preview, px::rm_menu, px::rm_parental, px::rm_menu};
@@ -92,7 +92,7 @@ void BM_screen_changes(benchmark::State& state) {
       if (i == 9) {
         warm = status_kib("VmRSS");
         heap_warm = heap_kib();
-        state.counters["sprites_live_warm"] = live_sprites(*c.gfx);
+        state.counters["sprites_live_warm"] = live_sprites(c.gfx());
       }
       if (i == changes / 2) state.counters["rss_kib_half"] = status_kib("VmRSS");
     }
@@ -102,7 +102,7 @@ void BM_screen_changes(benchmark::State& state) {
     state.counters["rss_growth_kib"] = end - warm;
     state.counters["heap_growth_kib"] = heap_kib() - heap_warm;
     state.counters["hwm_kib"] = status_kib("VmHWM");
-    state.counters["sprites_live_end"] = live_sprites(*c.gfx);
+    state.counters["sprites_live_end"] = live_sprites(c.gfx());
     state.counters["sprites_cached"] = static_cast<double>(c.gs.sprites.size());
     state.counters["load_res"] = static_cast<double>(c.gs.load_res.size());
   }

@@ -1,4 +1,4 @@
-#include "game/core/game.hpp"
+#include "game/app/game.hpp"
 #include "runtime/entity/log.hpp"
 
 int main(int argc, char** argv) {

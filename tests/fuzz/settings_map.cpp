@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "game/coloring/catalogue.hpp"
-#include "game/core/game.hpp"
+#include "game/content/catalogue.hpp"
+#include "game/core/game_context.hpp"
 #include "game/core/settings.hpp"
 #include "runtime/entity/log.hpp"
 

@@ -8,7 +8,7 @@
 #include "game/coloring/paint_color.hpp"
 #include "game/coloring/paint_control.hpp"
 #include "game/coloring/paint_scene.hpp"
-#include "game/core/game.hpp"
+#include "game/app/game.hpp"
 #include "game_harness.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/skeleton/skeleton_loader.hpp"
@@ -55,8 +55,8 @@ TEST(paint_scene, regions_are_found_tinted_and_counted) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->t.scene_col_cnt, 3);  // 7 (three slots), 2 and 9
   EXPECT_EQ(s->t.scene_hit_cnt, 0);
-  ASSERT_NE(s->skeleton(), nullptr);
-  const auto& pose = s->skeleton()->instance().pose();
+  ASSERT_FALSE(s->skeleton().empty());
+  const auto& pose = s->skeleton().instance().pose();
   for (const char* slot : {"slot7", "slot_7", "slot7_b"}) {
     const auto tint = pose.slot_colour(slot);
     ASSERT_TRUE(tint) << slot;
@@ -82,15 +82,16 @@ TEST(paint_scene, identification_image_carries_exact_region_tints) {
   auto& r = run.gfx();
   const int hit = r.shader("shd_hit");
   ASSERT_GE(hit, 0);
-  ASSERT_TRUE(r.push_target(s->surf_id));
+  const int surface = r.surface_create(1024, 1024);
+  ASSERT_TRUE(r.push_target(surface));
   r.clear_zero();
   r.shader_set(hit);
-  r.draw_sprite_ext(s->sprite_index, s->image_index, s->x, s->y, s->image_xscale,
-                    s->image_yscale, 0, gfx::c_white, 1);
+  s->draw_picture(s->image_index);
   r.shader_reset();
   r.pop_target();
   gfx::rgba_image img;
-  ASSERT_TRUE(r.surface_read(s->surf_id, 0, 0, 1024, 1024, img));
+  ASSERT_TRUE(r.surface_read(surface, 0, 0, 1024, 1024, img));
+  r.surface_free(surface);
   auto at = [&](int x, int y) {
     const auto* p = img.at(x, y);
     return std::array<int, 4>{p[0], p[1], p[2], p[3]};
@@ -193,7 +194,6 @@ TEST(paint_scene, a_missing_picture_is_the_placeholder_and_everything_is_freed_a
   EXPECT_EQ(s->sprite_index, r.placeholder_sprite());
   EXPECT_EQ(s->t.scene_col_cnt, 0);
   EXPECT_EQ(run.state_at("settings.completed.balloon"), 1);
-  EXPECT_TRUE(r.surface_exists(s->surf_id));
   EXPECT_TRUE(r.surface_exists(s->surf_near));
   s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);

@@ -13,7 +13,6 @@
 
 #include "game/coloring/hit_test.hpp"
 #include "game/coloring/paint_scene.hpp"
-#include "game/coloring/paint_tap.hpp"
 #include "game/metrics/metric_ini.hpp"
 #include "game_harness.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -59,16 +58,17 @@ struct area {
 };
 std::map<int, point> region_points(gfx::renderer& r, paint_scene& s, area within = {}) {
   const int hit = r.shader("shd_hit");
-  r.push_target(s.surf_id);
+  const int surface = r.surface_create(1024, 1024);
+  r.push_target(surface);
   r.clear_zero();
   r.shader_set(hit);
-  r.draw_sprite_ext(s.sprite_index, s.image_index, s.x, s.y, s.image_xscale, s.image_yscale, 0,
-                    gfx::c_white, 1);
+  s.draw_picture(s.image_index);
   r.flush();
   r.shader_reset();
   r.pop_target();
   gfx::rgba_image img;
-  r.surface_read(s.surf_id, 0, 0, 1024, 1024, img);
+  r.surface_read(surface, 0, 0, 1024, 1024, img);
+  r.surface_free(surface);
   std::map<int, std::vector<point>> pixels;
   for (int y = 0; y < 1024; y += 2)
     for (int x = 0; x < 1024; x += 2) {
@@ -115,11 +115,11 @@ TEST(paint_tap, a_tap_colours_counts_saves_and_reports) {
   ASSERT_EQ(at.size(), 3u);
 
   run.set_state("draw_col", 0);
-  paint_tap(*s, at.at(2).x, at.at(2).y);
+  s->tap(at.at(2).x, at.at(2).y);
   EXPECT_EQ(s->t.scene_hit_cnt, 0) << "no colour chosen yet";
 
   run.set_state("draw_col", red);
-  paint_tap(*s, at.at(2).x, at.at(2).y);
+  s->tap(at.at(2).x, at.at(2).y);
   EXPECT_EQ(s->t.colors[2], red);
   EXPECT_EQ(s->t.scene_hit_cnt, 1);
   EXPECT_EQ(s->t.scene_tap_hist, std::vector<int>{2});
@@ -128,7 +128,7 @@ TEST(paint_tap, a_tap_colours_counts_saves_and_reports) {
   EXPECT_EQ(events(run), std::vector<std::string>{R"({"colored":"boat_3"})"});
 
   // The same colour again: nothing at all.
-  paint_tap(*s, at.at(2).x, at.at(2).y);
+  s->tap(at.at(2).x, at.at(2).y);
   EXPECT_EQ(run.logged("Coloring slot 2"), 1);
   EXPECT_EQ(events(run).size(), 1u);
 
@@ -144,7 +144,7 @@ TEST(paint_tap, a_tap_colours_counts_saves_and_reports) {
 
   // A recolouring counts nothing new but is still reported.
   run.set_state("draw_col", green);
-  paint_tap(*s, at.at(2).x, at.at(2).y);
+  s->tap(at.at(2).x, at.at(2).y);
   EXPECT_EQ(s->t.colors[2], green);
   EXPECT_EQ(s->t.scene_hit_cnt, 1);
   EXPECT_EQ(events(run).size(), 2u);
@@ -160,7 +160,7 @@ TEST(paint_tap, completing_then_clearing_back_to_nothing) {
   const auto at = region_points(run.gfx(), *s);
   run.set_state("draw_col", red);
   auto colour_all = [&] {
-    for (auto [n, p] : at) paint_tap(*s, p.x, p.y);
+    for (auto [n, p] : at) s->tap(p.x, p.y);
   };
   colour_all();
   EXPECT_EQ(s->t.scene_hit_cnt, 3);
@@ -189,7 +189,7 @@ TEST(paint_tap, completing_then_clearing_back_to_nothing) {
   EXPECT_LT(s->t.col_mix[static_cast<std::size_t>(last)], 1.f);
 
   // Colouring it while it fades shows the new colour at once and ends the fade.
-  paint_tap(*s, at.at(last).x, at.at(last).y);
+  s->tap(at.at(last).x, at.at(last).y);
   EXPECT_TRUE(s->clean_targ.empty());
   EXPECT_EQ(s->t.col_mix[static_cast<std::size_t>(last)], 1.f);
   run.frames(3);
@@ -216,7 +216,7 @@ TEST(paint_tap, an_idle_child_is_hinted_at_the_first_uncoloured_region) {
   ASSERT_NE(s, nullptr);
   const auto at = region_points(run.gfx(), *s);
   run.set_state("draw_col", red);
-  paint_tap(*s, at.at(2).x, at.at(2).y);
+  s->tap(at.at(2).x, at.at(2).y);
   run.frames(8 * 60);
   EXPECT_TRUE(s->help_show);
   EXPECT_EQ(s->help_targ, 7);
@@ -226,7 +226,7 @@ TEST(paint_tap, an_idle_child_is_hinted_at_the_first_uncoloured_region) {
   run.frames(15);
   EXPECT_GT(s->t.col_mix[7], 0.3f) << "a dark pulse";
   // A tap ends the blink; the hint timer keeps running.
-  paint_tap(*s, 200, 200);
+  s->tap(200, 200);
   EXPECT_FALSE(s->help_show);
   EXPECT_EQ(s->t.col_mix[7], 0.f);
 }
@@ -241,7 +241,7 @@ TEST(paint_tap, tapping_every_region_of_a_generated_scene_completes_it) {
   EXPECT_EQ(static_cast<int>(at.size()), s->t.scene_col_cnt);
   run.set_state("draw_col", red);
   for (auto [n, p] : at) {
-    paint_tap(*s, p.x, p.y);
+    s->tap(p.x, p.y);
     EXPECT_EQ(s->t.colors[static_cast<std::size_t>(n)], red) << "region " << n;
   }
   EXPECT_EQ(s->t.scene_hit_cnt, s->t.scene_col_cnt);

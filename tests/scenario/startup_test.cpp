@@ -1,11 +1,11 @@
 // Start-up: the settings it loads and saves, the persistent entities, the waits and routing.
 #include <gtest/gtest.h>
 
-#include "game/coloring/catalogue.hpp"
-#include "game/core/SPromo.hpp"
+#include "game/content/catalogue.hpp"
+#include "game/app/SPromo.hpp"
 #include "game/core/app_control.hpp"
-#include "game/core/bg.hpp"
-#include "game/core/game.hpp"
+#include "game/audio/bg.hpp"
+#include "game/app/game.hpp"
 #include "game/core/mtPool.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/start.hpp"
@@ -164,12 +164,17 @@ TEST(startup, routes_by_language_pack_and_introduction) {
     store_settings(d, {{"lang", r.lang}, {"pixt_intro", r.pixt_intro}, {"run", 3}});
     std::vector<std::string> asked;
     auto setup = launch_setup(d);
-    setup.prepare = [&](test::game_harness& h) {
-      h.c().remote_assets_check = [&](const std::string& code) {
-        asked.push_back(code);
-        return std::string(r.pack_answer ? r.pack_answer : "");
-      };
-    };
+    struct fake_check final : pack_check {
+      std::vector<std::string>* asked;
+      const char* answer;
+      std::string remote_assets_check(const std::string& code) override {
+        asked->push_back(code);
+        return answer ? answer : "";
+      }
+    } fake;
+    fake.asked = &asked;
+    fake.answer = r.pack_answer;
+    setup.prepare = [&](test::game_harness& h) { h.c().provide<pack_check>(fake); };
     test::game_harness run(setup);
     run.frames(3);
     EXPECT_EQ(run.screen(), r.screen);

@@ -1,9 +1,10 @@
 // Screen changes as the player sees them: photograph, one frame on swap, cross-fade or slide.
 #include <gtest/gtest.h>
 
-#include "game/core/bg.hpp"
-#include "game/core/game.hpp"
+#include "game/audio/bg.hpp"
+#include "game/app/game.hpp"
 #include "game/core/screens.hpp"
+#include "game/core/sprite_loader.hpp"
 #include "game/core/start.hpp"
 #include "game/core/swap_room.hpp"
 #include "game_harness.hpp"
@@ -63,11 +64,20 @@ std::unique_ptr<test::game_harness> launch_to_menu(const test::temp_dir& d, draw
   setup.data_dir = d.path();
   setup.prepare = [&](test::game_harness& h) {
     h.c().transitions = std::make_unique<recording_drawing>(log);
-    h.c().free_res = [&released, &h] {
-      ++released.calls;
-      released.screen = h.screen();
-      released.start_entities = h.count<start>();
+    struct watched final : sprite_release {
+      release_log* released;
+      test::game_harness* h;
+      void free_res(game_context& c) override {
+        ++released->calls;
+        released->screen = h->screen();
+        released->start_entities = h->count<start>();
+        FreeRes(c);
+      }
     };
+    auto& w = h.c().make_provided<watched>();
+    w.released = &released;
+    w.h = &h;
+    h.c().provide<sprite_release>(w);
   };
   return std::make_unique<test::game_harness>(setup);
 }
@@ -181,7 +191,7 @@ TEST(transitions, menu_detours_to_the_age_gate_once) {
 class painter final : public entity {
  public:
   const char* type_name() const override { return "painter"; }
-  void on_draw() override { ctx(*this).gfx->clear(colour, 1); }
+  void on_draw() override { ctx(*this).gfx().clear(colour, 1); }
   std::uint32_t colour = 0x0000FF;  // red
 };
 

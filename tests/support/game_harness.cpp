@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "game/core/game.hpp"
+#include "game/app/game.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
 
@@ -128,7 +128,7 @@ bool game_harness::open_scene(const std::string& scene, std::string& error) {
 }
 
 gfx::renderer& game_harness::gfx() {
-  return *game_->context().gfx;
+  return game_->context().gfx();
 }
 
 gfx::rgba_image game_harness::window_image() {

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "game/coloring/catalogue.hpp"
+#include "game/content/catalogue.hpp"
 #include "runtime/sound/ogg_decoder.hpp"
 #include "test_support.hpp"
 

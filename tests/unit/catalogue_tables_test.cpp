@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/coloring/catalogue.hpp"
+#include "game/content/catalogue.hpp"
 #include "game/core/game_state.hpp"
 
 namespace px {
@@ -155,8 +155,8 @@ TEST(catalogue_tables, every_scene_its_pixter_cues_binding_and_nudge) {
     game_state gs;
     gs.scene = r.name;
     const std::vector<int> none{-1};
-    EXPECT_EQ(spoken(scene_pixter_time(gs, 0)), r.start_cues.empty() ? none : r.start_cues);
-    EXPECT_EQ(spoken(scene_pixter_time(gs, 1)), r.idle_cues.empty() ? none : r.idle_cues);
+    EXPECT_EQ(spoken(scene_pixter_time(gs.scene, 0)), r.start_cues.empty() ? none : r.start_cues);
+    EXPECT_EQ(spoken(scene_pixter_time(gs.scene, 1)), r.idle_cues.empty() ? none : r.idle_cues);
     EXPECT_EQ(get_binding_area(r.name), r.binding);
     EXPECT_EQ(scene_position_nudge(r.name).x, r.nudge_x);
     EXPECT_EQ(scene_position_nudge(r.name).y, r.nudge_y);
@@ -168,13 +168,13 @@ TEST(catalogue_tables, every_scene_its_pixter_cues_binding_and_nudge) {
 TEST(catalogue_tables, the_open_scene_decides_the_cues) {
   game_state gs;
   gs.scene = "balloon";
-  EXPECT_EQ(spoken(scene_pixter_time(gs, 0)), (std::vector<int>{60, 300}));
-  EXPECT_EQ(spoken(scene_pixter_time(gs, 1)), (std::vector<int>{120, 510}));
+  EXPECT_EQ(spoken(scene_pixter_time(gs.scene, 0)), (std::vector<int>{60, 300}));
+  EXPECT_EQ(spoken(scene_pixter_time(gs.scene, 1)), (std::vector<int>{120, 510}));
   gs.scene = "seal";
-  EXPECT_EQ(scene_pixter_time(gs, 0), (std::vector<int>{-1}));
+  EXPECT_EQ(scene_pixter_time(gs.scene, 0), (std::vector<int>{-1}));
   gs.scene = "pixters";
-  EXPECT_EQ(scene_pixter_time(gs, 0), (std::vector<int>{-1}));
-  EXPECT_EQ(scene_pixter_time(gs, 1), (std::vector<int>{-1}));
+  EXPECT_EQ(scene_pixter_time(gs.scene, 0), (std::vector<int>{-1}));
+  EXPECT_EQ(scene_pixter_time(gs.scene, 1), (std::vector<int>{-1}));
   EXPECT_EQ(pixter_get_type("pixters"), 0);
   EXPECT_EQ(palette_place_of(36).page, 0);  // out of range: the first place
 }

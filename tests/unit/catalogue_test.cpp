@@ -1,5 +1,5 @@
 // The built-in scene catalogue, palette and per-scene constants.
-#include "game/coloring/catalogue.hpp"
+#include "game/content/catalogue.hpp"
 
 #include <gtest/gtest.h>
 

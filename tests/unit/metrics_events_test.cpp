@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/metrics/events.hpp"
 #include "game/metrics/metric_ini.hpp"
@@ -18,6 +18,7 @@ struct events_fixture : ::testing::Test {
   test::temp_dir dir;
   world w;
   game_context c;
+  std::unique_ptr<services> svc;
   analytics_recorder* rec = nullptr;
 
   void SetUp() override {
@@ -29,9 +30,10 @@ struct events_fixture : ::testing::Test {
     auto r = std::make_unique<analytics_recorder>();
     rec = r.get();
     s.analytics_sink_override = std::move(r);
-    c.svc = std::make_unique<services>(std::move(s));
+    svc = std::make_unique<services>(std::move(s));
+    c.set_services(*svc);
     c.paths = save_paths(dir.path());
-    c.w = &w;
+    c.set_world(w);
     c.gs.run_count = 2;
   }
   std::vector<std::string> sent() const {

@@ -1,7 +1,7 @@
 // The automation script's parser and its dotted state paths.
 #include <gtest/gtest.h>
 
-#include "game/core/automation.hpp"
+#include "game/app/automation.hpp"
 #include "game/core/script.hpp"
 
 namespace px {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "gfx_fixture.hpp"
 #include "runtime/gfx/image.hpp"
 #include "test_support.hpp"
@@ -15,7 +15,7 @@ class sprite_loader_test : public test::gfx_test {
  protected:
   void SetUp() override {
     gfx_test::SetUp();
-    c.gfx = gfx.get();
+    c.set_renderer(*gfx);
     c.assets_dir = (assets.path() / "assets").string();
     c.data_dir = (assets.path() / "data").string();
     c.gs.os_type = os_windows;

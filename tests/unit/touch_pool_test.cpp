@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "game/core/mtObj.hpp"
 #include "game/core/mtPool.hpp"
 #include "gfx_fixture.hpp"
@@ -36,7 +36,7 @@ class raw_reader final : public entity {
  public:
   const char* type_name() const override { return "raw_reader"; }
   void on_step() override {
-    const auto* in = ctx(*this).input;
+    const auto* in = &ctx(*this).input();
     saw_press = saw_press || in->touch(0).pressed;
     saw_back = saw_back || in->key_pressed(key::back);
   }
@@ -47,10 +47,9 @@ class touch_pool_test : public test::gfx_test {
  protected:
   void SetUp() override {
     gfx_test::SetUp();
-    c.gfx = gfx.get();
-    c.input = &input;
-    c.w = &w;
-    w.set_context(&c);
+    c.set_renderer(*gfx);
+    c.set_input(input);
+    c.set_world(w);
     pool = &w.create<mtPool>(0, 0);
     // 40 x 40 with a 4-pixel opaque ring around a transparent middle.
     std::vector<std::uint8_t> rgba(40 * 40 * 4, 0);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 
 namespace px {
 namespace {
@@ -49,12 +49,11 @@ class fixed_entity final : public entity {
 TEST(view_fit, window_without_size_keeps_the_fitting_and_fix_pos_follows_the_left_edge) {
   game_context c;
   world w;
-  w.set_context(&c);
-  c.w = &w;
+  c.set_world(w);
   auto plat = make_headless_platform(2400, 1080);
-  c.plat = plat.get();
+  c.set_platform(*plat);
   input_state input;
-  c.input = &input;
+  c.set_input(input);
 
   ASSERT_TRUE(setup_view(c));
   EXPECT_NEAR(c.gs.view_x_end, 1024 + 126.889, 0.001);

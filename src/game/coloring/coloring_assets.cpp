@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "game/core/sprite_loader.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -16,10 +16,9 @@ namespace fs = std::filesystem;
 int load_scene_sprite(game_context& c, const std::string& path, const std::string& cache,
                       bool& owned) {
   owned = false;
-  if (!c.gfx) return -1;
   // The loader logs and shows a failure itself and hands out the shared placeholder.
   const int s = loadSprite(c, path, cache);
-  owned = s != c.gfx->placeholder_sprite();
+  owned = s != c.gfx().placeholder_sprite();
   return s;
 }
 
@@ -28,7 +27,7 @@ int load_grid_texture(game_context& c, bool& owned) {
   std::string why;
   const auto file = fs::path(c.assets_dir) / "sprites" / "spr_grid.png";
   if (fs::exists(file)) {
-    const int s = c.gfx->sprite_add(file.string(), 1, 0, 0, why);
+    const int s = c.gfx().sprite_add(file.string(), 1, 0, 0, why);
     if (s >= 0) return s;
   }
   // Faint grain: near-white texels with a few darker specks, tiling at 64 pixels.
@@ -40,7 +39,7 @@ int load_grid_texture(game_context& c, bool& owned) {
     const auto v = static_cast<std::uint8_t>(255 - ((seed >> 16) % 100 < 6 ? 12 : (seed >> 20) % 4));
     for (int k = 0; k < 3; ++k) rgba[static_cast<std::size_t>(i * 4 + k)] = v;
   }
-  return c.gfx->sprite_from_rgba(rgba.data(), size, size, 0, 0);
+  return c.gfx().sprite_from_rgba(rgba.data(), size, size, 0, 0);
 }
 
 void desktop_message(game_context& c, const std::string& text) {

@@ -4,7 +4,7 @@
 
 namespace px {
 
-struct game_context;
+class game_context;
 
 // The skeleton at `path` (relative to the assets root) as a sprite; the placeholder when it
 // cannot be loaded (logged as "sprite load error: "). owned: whether the caller deletes it.

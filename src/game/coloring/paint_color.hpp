@@ -2,11 +2,11 @@
 // One colour button of the palette panel.
 #include <cstdint>
 
-#include "runtime/entity/entity.hpp"
+#include "game/core/mtObj.hpp"
 
 namespace px {
 
-class paint_color final : public entity {
+class paint_color final : public mtObj {
  public:
   const char* type_name() const override { return "paint_color"; }
   void on_draw() override {}

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/coloring/catalogue.hpp"
+#include "game/content/catalogue.hpp"
 #include "game/coloring/paint_btn_clear.hpp"
 #include "game/coloring/paint_btn_next.hpp"
 #include "game/coloring/paint_btn_play_stop.hpp"
@@ -11,11 +11,12 @@
 #include "game/coloring/paint_frame.hpp"
 #include "game/coloring/paint_progress.hpp"
 #include "game/coloring/paint_scene.hpp"
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/sprite_loader.hpp"
 #include "game/core/swap_room.hpp"
+#include "game/core/view_fit.hpp"
 #include "game/ui/btnBack.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/entity/world.hpp"
@@ -23,21 +24,18 @@
 namespace px {
 
 std::uint32_t choose_starting_colour(game_context& c) {
-  const auto& colours = c.gs.setting["colors"];
   std::vector<std::uint32_t> open;
   for (std::size_t i = 0; i < c.gs.draw_colors.size(); ++i) {
-    if (colours.is_array() && i < colours.size() && colours[i] == "0")
-      open.push_back(c.gs.draw_colors[i]);
+    if (c.settings().colour_open(i)) open.push_back(c.gs.draw_colors[i]);
   }
   if (open.empty()) return 0;
-  c.w->rng().shuffle(open);
+  c.w().rng().shuffle(open);
   return open.front();
 }
 
 void create_palette_panel(game_context& c) {
-  auto& w = *c.w;
+  auto& w = c.w();
   c.gs.draw_col = choose_starting_colour(c);
-  const auto& colours = c.gs.setting["colors"];
   for (int i = 0; i < 36 && static_cast<std::size_t>(i) < c.gs.draw_colors.size(); ++i) {
     const bool first_page = i < 18;
     const double bx = first_page ? 817 + 69 * (i % 3) : 1032 + 69 * (i % 3);
@@ -48,7 +46,7 @@ void create_palette_panel(game_context& c) {
     b.xx_start = bx;
     b.col = c.gs.draw_colors[static_cast<std::size_t>(i)];
     const auto u = static_cast<std::size_t>(i);
-    b.unlock = colours.is_array() && u < colours.size() && colours[u] == "0" ? 1 : 0;
+    b.unlock = c.settings().colour_open(u) ? 1 : 0;
     b.selected = c.gs.draw_col != 0 && b.col == c.gs.draw_col ? 1 : 0;
   }
   w.create<paint_btn_switch>(820, 520, -4);
@@ -58,29 +56,27 @@ void create_palette_panel(game_context& c) {
 void paint_control::on_create() {
   auto& c = ctx(*this);
   auto& wd = w();
-  wd.create<paint_btn_next>(713, 533, -4);
-  wd.create<paint_scene>(380, 354, -2);
-  wd.create<paint_frame>(380, 335, -3);
+  auto& next = wd.create<paint_btn_next>(713, 533, -4);
+  auto& scene = wd.create<paint_scene>(380, 354, -2);
+  wd.create<paint_frame>(380, 335, -3).scene = scene.self();
   wd.create<paint_progress>(24, 108, -2);
-  wd.create<paint_btn_clear>(40, 131, -4);
+  auto& clear = wd.create<paint_btn_clear>(40, 131, -4);
   wd.create<paint_btn_play_stop>(720, 131, -4);
+  scene.set_buttons(clear.self(), next.self());
 
   loadSprite(c, "coloring/button_color.png", "spr_col_btn_shade");
   loadSprite(c, "coloring/button_color_base.png", "spr_col_btn_base");
   loadSprite(c, "coloring/color_ind.png", "spr_col_btn_ind");
   loadSprite(c, "pixters/lock.png", "spr_col_btn_lock");
 
-  auto& alive_new = c.gs.setting["alive_new"];
-  if (!alive_new.is_object()) alive_new = nlohmann::json::object();
-  alive_new[c.gs.scene] = 0;
-  save_setting(c);
+  c.settings().set_alive_new(c.gs.scene, 0);
 
   create_palette_panel(c);
 }
 
 void create_coloring(world& w) {
   auto& c = ctx(w);
-  if (c.setup_view) c.setup_view();
+  setup_view(c);
   w.create<btnBack>(62, 50, -10);
   w.create<paint_control>(-500, -500, 0);
 }

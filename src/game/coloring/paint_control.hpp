@@ -7,7 +7,7 @@
 
 namespace px {
 
-struct game_context;
+class game_context;
 
 class paint_control final : public entity {
  public:

@@ -1,8 +1,7 @@
 #include "game/coloring/paint_frame.hpp"
 
 #include "game/coloring/paint_scene.hpp"
-#include "game/coloring/paint_tap.hpp"
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "game/core/sprite_loader.hpp"
 #include "runtime/entity/world.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -14,8 +13,8 @@ void paint_frame::on_create() {
 }
 
 paint_frame::box paint_frame::collision_box() const {
-  const auto* r = ctx(*this).gfx;
-  if (!r || !r->sprite_exists(sprite_index)) return {};
+  const auto* r = &ctx(*this).gfx();
+  if (!r->sprite_exists(sprite_index)) return {};
   const double left = x - r->sprite_xorigin(sprite_index) * image_xscale;
   const double top = y - r->sprite_yorigin(sprite_index) * image_yscale;
   const double w = r->sprite_width(sprite_index) * image_xscale;
@@ -32,7 +31,7 @@ bool paint_frame::mt_hit(double px, double py) const { return collision_box().co
 
 void paint_frame::on_mt_press() {
   if (!forwarding_box().contains(mt_mouse_x, mt_mouse_y)) return;
-  if (auto* scene = w().first<paint_scene>()) paint_tap(*scene, mt_mouse_x, mt_mouse_y);
+  if (auto* s = w().get_as<paint_scene>(scene)) s->tap(mt_mouse_x, mt_mouse_y);
 }
 
 }  // namespace px

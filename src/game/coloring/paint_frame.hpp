@@ -22,6 +22,8 @@ class paint_frame final : public mtObj {
   };
   box collision_box() const;
   box forwarding_box() const;
+
+  handle scene{};  // the picture the frame passes presses to
 };
 
 }  // namespace px

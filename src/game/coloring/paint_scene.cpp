@@ -3,10 +3,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "game/coloring/catalogue.hpp"
+#include "game/content/catalogue.hpp"
 #include "game/coloring/coloring_assets.hpp"
-#include "game/coloring/paint_tap.hpp"
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
 #include "runtime/entity/log.hpp"
@@ -18,28 +17,18 @@ namespace px {
 namespace {
 constexpr int seconds(double s) { return static_cast<int>(s * 60); }
 
-nlohmann::json& settings_map(game_context& c, const char* key) {
-  auto& m = c.gs.setting[key];
-  if (!m.is_object()) m = nlohmann::json::object();
-  return m;
-}
 }  // namespace
 
 paint_host current_paint_host(const game_context& c) {
-  const int screen = c.w ? c.w->current_screen() : -1;
+  const int screen = c.w().current_screen();
   if (screen == rm_scenarios) return paint_host::scenarios;
   if (screen == rm_pixters) {
-    return setting_true(c.gs.setting, "pixt_intro") ? paint_host::pixters_intro
-                                                    : paint_host::pixters_gallery;
+    return c.settings().flag("pixt_intro") ? paint_host::pixters_intro
+                                           : paint_host::pixters_gallery;
   }
   return paint_host::coloring;
 }
 
-skel::skeleton_sprite* paint_scene::skeleton() const {
-  const auto& c = ctx(*this);
-  if (!c.gfx || sprite_index < 0) return nullptr;
-  return skel::skeleton_of(*c.gfx, sprite_index);
-}
 
 void paint_scene::on_create() {
   auto& c = ctx(*this);
@@ -88,18 +77,7 @@ void paint_scene::on_create() {
   if (host != paint_host::pixters_intro && !t.complete()) arm(tm_hint, seconds(8));
 
   // 12.-13. Progress bookkeeping.
-  if (host == paint_host::scenarios && t.complete()) {
-    auto& counts = settings_map(c, "scenarios");
-    const int count = counts.value(c.gs.scene, 0);
-    if (count <= c.gs.scenarios_n) {
-      counts[c.gs.scene] = count + 1;
-      save_setting(c);
-    }
-  }
-  if (host == paint_host::coloring) {
-    settings_map(c, "completed")[c.gs.scene] = t.complete() ? 1 : 0;
-    save_setting(c);
-  }
+  record_progress();
 
   // 14.
   make_hit_resources();
@@ -109,11 +87,12 @@ void paint_scene::load_skeleton() {
   auto& c = ctx(*this);
   sprite_index = load_scene_sprite(c, setup.file, setup.cache, owns_sprite_);
   scene_sprite_ = sprite_index;
+  view_.attach(c.gfx(), sprite_index);
   image_xscale = image_yscale = scale;
   image_index = 0;
   image_speed = setup.runs_at_once ? 1 : 0;
-  if (auto* sk = skeleton()) {
-    auto& inst = sk->instance();
+  if (!view_.empty()) {
+    auto& inst = view_.instance();
     inst.set_animation(setup.first_animation, true);
     inst.set_speed(0);  // the entity's image_index drives the frame
   }
@@ -122,16 +101,13 @@ void paint_scene::load_skeleton() {
 void paint_scene::prepare_pixter() {
   auto& c = ctx(*this);
   cv_col_n = -1;
-  const auto& pixters = c.gs.setting["pixters"];
-  if (!pixters.is_object() || pixters.value(c.gs.scene, 0) != 1) return;
-  const auto& colours = c.gs.setting["colors"];
-  if (!colours.is_array()) return;
-  auto entry = [&](std::size_t i) {
-    return i < colours.size() && colours[i].is_string() ? colours[i].get<std::string>()
-                                                        : std::string();
-  };
+  const auto settings = c.settings();
+  if (settings.pixter(c.gs.scene) != 1) return;
+  const auto& colours = settings.map().find("colors");
+  if (colours == settings.map().end() || !colours->is_array()) return;
+  auto entry = [&](std::size_t i) { return settings.colour_entry(i); };
   std::vector<int> candidates;
-  for (std::size_t i = 0; i < colours.size(); ++i) {
+  for (std::size_t i = 0; i < colours->size(); ++i) {
     const std::string v = entry(i);
     if (v == c.gs.scene) {
       cv_col_n = static_cast<int>(i);
@@ -156,21 +132,19 @@ void paint_scene::prepare_pixter() {
     cv_col_n = cv_col_n < 0 ? -1 : cv_col_n;
     return;
   }
-  auto* sk = skeleton();
-  if (!sk) return;
-  auto& pose = sk->instance().pose();
+  if (view_.empty()) return;
+  auto& pose = view_.instance().pose();
   pose.set_skin("cvetik");
   const auto tint = skel::from_colour_integer(palette[static_cast<std::size_t>(cv_col_n)]);
   for (const auto& name : pose.slot_names_sorted()) {
     if (name.find("cvetik") != std::string::npos) pose.set_slot_colour(name, tint);
   }
-  sk->instance().refresh();
+  view_.instance().refresh();
 }
 
 void paint_scene::tint_regions(const region_discovery& d) {
-  auto* sk = skeleton();
-  if (!sk) return;
-  auto& pose = sk->instance().pose();
+  if (view_.empty()) return;
+  auto& pose = view_.instance().pose();
   for (const auto& s : d.slots) {
     pose.set_slot_colour(s.slot, skel::from_colour_integer(identification_colour(s.region) &
                                                            0xffffffu));
@@ -180,7 +154,7 @@ void paint_scene::tint_regions(const region_discovery& d) {
 void paint_scene::discover() {
   auto& c = ctx(*this);
   slot_list.clear();
-  if (auto* sk = skeleton()) slot_list = sk->instance().pose().slot_names_sorted();
+  if (!view_.empty()) slot_list = view_.instance().pose().slot_names_sorted();
   const region_discovery d = discover_regions(slot_list);
   tint_regions(d);
   for (int n : d.out_of_range) {
@@ -208,12 +182,8 @@ void paint_scene::load_saved() {
 
 void paint_scene::make_hit_resources() {
   auto& c = ctx(*this);
-  if (c.gfx) {
-    if (surf_id < 0 || !c.gfx->surface_exists(surf_id))
-      surf_id = c.gfx->surface_create(hit_surface_size, hit_surface_size);
-    if (surf_near < 0 || !c.gfx->surface_exists(surf_near))
-      surf_near = c.gfx->surface_create(near_size, near_size);
-  }
+  if (surf_near < 0 || !c.gfx().surface_exists(surf_near))
+    surf_near = c.gfx().surface_create(near_size, near_size);
   near_buffer.assign(static_cast<std::size_t>(near_size * near_size * 4), 0);
   const int h = get_binding_area(c.gs.scene);
   near_start = near_size / 2 - h;
@@ -225,9 +195,9 @@ void paint_scene::make_hit_resources() {
 void paint_scene::bind_uniforms() {
   auto& c = ctx(*this);
   u_ = {};
-  shader_ = c.gfx ? c.gfx->shader(shader_name) : -1;
+  shader_ = c.gfx().shader(shader_name);
   if (shader_ < 0) return;
-  auto& r = *c.gfx;
+  auto& r = c.gfx();
   u_.colors = r.uniform(shader_, "v_colors");
   u_.mix = r.uniform(shader_, "f_col_mix");
   u_.fade_idx = r.uniform(shader_, "i_fade_idx");
@@ -239,12 +209,12 @@ void paint_scene::bind_uniforms() {
 
 void paint_scene::ensure_grid() {
   auto& c = ctx(*this);
-  if (grid_ >= 0 && c.gfx->sprite_exists(grid_)) return;
+  if (grid_ >= 0 && c.gfx().sprite_exists(grid_)) return;
   grid_ = load_grid_texture(c, owns_grid_);
 }
 
 void paint_scene::set_uniforms() {
-  auto& r = *ctx(*this).gfx;
+  auto& r = ctx(*this).gfx();
   const float rect[4] = {float(setup.window.x0), float(setup.window.y0), float(setup.window.x1),
                          float(setup.window.y1)};
   if (u_.colors >= 0) r.set_uniform_f_array(u_.colors, t.col_tar);
@@ -273,22 +243,33 @@ void paint_scene::on_draw() {
     }
   }
   auto& c = ctx(*this);
-  if (!c.gfx || sprite_index < 0) return;
-  auto& r = *c.gfx;
+  if (sprite_index < 0) return;
+  auto& r = c.gfx();
   if (shader_ >= 0) {
     r.shader_set(shader_);
     set_uniforms();
   }
-  r.draw_sprite_ext(sprite_index, image_index, x, y, image_xscale, image_yscale, 0, gfx::c_white, 1);
+  draw_picture(image_index);
   if (shader_ >= 0) r.shader_reset();
 }
 
-void paint_scene::on_step() { paint_tap_step(*this); }
+void paint_scene::draw_picture(double frame) {
+  auto& r = ctx(*this).gfx();
+  if (!view_.empty()) {
+    view_.draw(r, frame, x, y, image_xscale, image_yscale, 0, gfx::c_white, 1);
+  } else {
+    r.draw_sprite_ext(sprite_index, frame, x, y, image_xscale, image_yscale, 0, gfx::c_white, 1);
+  }
+}
+
+int paint_scene::animation_frames() const { return view_.empty() ? 0 : view_.frames(); }
+
+void paint_scene::on_step() { tap_step(); }
 
 void paint_scene::on_timer(int n) {
   switch (n) {
     case tm_hint:
-      paint_hint_fired(*this);
+      hint_fired();
       break;
     case tm_save:
       save();
@@ -310,7 +291,7 @@ void paint_scene::on_command(int n) {
       save();
       break;
     case cmd_clear_last:
-      paint_clear_last(*this);
+      clear_last();
       break;
     default:
       break;  // playback, clearing and the pixters' halfway are filled in by their owners
@@ -321,14 +302,14 @@ void paint_scene::on_screen_end() { w().destroy(*this); }
 
 void paint_scene::on_destroy() {
   auto& c = ctx(*this);
-  if (c.gfx) {
-    if (surf_id >= 0) c.gfx->surface_free(surf_id);
-    if (surf_near >= 0) c.gfx->surface_free(surf_near);
-    if (owns_sprite_ && scene_sprite_ != c.gfx->placeholder_sprite())
-      c.gfx->sprite_delete(scene_sprite_);
-    if (owns_grid_ && grid_ >= 0) c.gfx->sprite_delete(grid_);
+  {
+    if (surf_near >= 0) c.gfx().surface_free(surf_near);
+    if (owns_sprite_ && scene_sprite_ != c.gfx().placeholder_sprite())
+      c.gfx().sprite_delete(scene_sprite_);
+    if (owns_grid_ && grid_ >= 0) c.gfx().sprite_delete(grid_);
   }
-  surf_id = surf_near = -1;
+  view_.detach();
+  surf_near = -1;
   scene_sprite_ = grid_ = -1;
   sprite_index = no_sprite;
   slot_list.clear();
@@ -350,8 +331,7 @@ void paint_scene::describe(nlohmann::json& out) const {
   out["scale"] = scale;
   out["window"] = {setup.window.x0, setup.window.y0, setup.window.x1, setup.window.y1};
   out["shader"] = shader_name;
-  const auto* sk = skeleton();
-  out["animation"] = sk ? std::string(sk->instance().state().animation_name()) : "";
+  out["animation"] = view_.empty() ? "" : std::string(view_.instance().state().animation_name());
   out["frame"] = image_index;
   out["speed"] = image_speed;
 }

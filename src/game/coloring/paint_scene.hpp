@@ -10,12 +10,11 @@
 #include "game/coloring/paint_setup.hpp"
 #include "game/coloring/region_tables.hpp"
 #include "runtime/entity/entity.hpp"
+#include "runtime/skeleton/skeleton_sprite.hpp"
 
 namespace px {
 
-namespace skel {
-class skeleton_sprite;
-}
+class game_context;
 
 class paint_scene final : public entity {
  public:
@@ -35,7 +34,7 @@ class paint_scene final : public entity {
     tm_cue = 4,
   };
   static constexpr int near_size = 70;
-  static constexpr int hit_surface_size = 1024;
+  static constexpr int hit_surface_size = 1024;  // the identification image's extent
 
   const char* type_name() const override { return "paint_scene"; }
   void on_create() override;
@@ -46,9 +45,35 @@ class paint_scene final : public entity {
   void on_screen_end() override;
   void on_destroy() override;
   void describe(nlohmann::json& out) const override;
+  int animation_frames() const override;
 
-  // The skeleton being shown (null for the placeholder).
-  skel::skeleton_sprite* skeleton() const;
+  // ---- What the picture does ----
+  // A press the frame passed on, in layout units.
+  void tap(double x, double y);
+  // The region under (x, y) in the current pose, or -1. Draws the identification image and
+  // reads back only the 70 x 70 window around the point.
+  int hit_test(double x, double y);
+  // Gives region n the selected colour, the fill spreading from (x, y).
+  void apply_colour(int n, double x, double y);
+  // Takes the colour off the region that counted last.
+  void clear_last();
+  // Writes the save map, and on the colouring screen the save picture.
+  void save();
+  // The scene's hidden pixter is unfound and holds a colour.
+  bool pixter_in_play() const;
+  // The buttons it switches: the clear button's activation and the next button's reset.
+  void set_buttons(handle clear_button, handle next_button) {
+    clear_button_ = clear_button;
+    next_button_ = next_button;
+  }
+
+  // The picture at a frame, through the current shader and target (the identification image
+  // with shd_hit).
+  void draw_picture(double frame);
+
+  // This entity's own showing of the skeleton (empty for the placeholder).
+  skel::skeleton_view& skeleton() { return view_; }
+  const skel::skeleton_view& skeleton() const { return view_; }
   bool running() const { return image_speed != 0; }
   const window_rect& window() const { return setup.window; }
   void set_window(const window_rect& r) { setup.window = r; }
@@ -83,12 +108,19 @@ class paint_scene final : public entity {
   double touch_x = 0, touch_y = 0;
 
   // Hit-test resources.
-  int surf_id = -1, surf_near = -1;
+  int surf_near = -1;
   std::vector<std::uint8_t> near_buffer;
   int near_start = 20, near_end = 50;
   std::array<int, 256> total{}, inner{};
 
  private:
+  void complete();
+  void end_blink();
+  void hint_fired();
+  void tap_step();
+  bool has_slot_named(int n) const;
+  std::string counted_name() const;
+  void record_progress();
   void load_skeleton();
   void prepare_pixter();
   void tint_regions(const region_discovery& d);
@@ -98,7 +130,6 @@ class paint_scene final : public entity {
   void bind_uniforms();
   void set_uniforms();
   void ensure_grid();
-  void save();
   void render_picture();
 
   int scene_sprite_ = -1;
@@ -106,12 +137,14 @@ class paint_scene final : public entity {
   int grid_ = -1;
   bool owns_grid_ = false;
   int shader_ = -1;
+  skel::skeleton_view view_;
+  handle clear_button_{}, next_button_{};
   struct uniforms {
     int colors = -1, mix = -1, fade_idx = -1, centr = -1, fadecol = -1, radius = -1, rect = -1;
   } u_;
 };
 
 // The host of a picture on the screen now being built.
-paint_host current_paint_host(const struct game_context& c);
+paint_host current_paint_host(const game_context& c);
 
 }  // namespace px

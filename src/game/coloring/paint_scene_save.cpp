@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "game/coloring/paint_scene.hpp"
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/skeleton/skeleton_sprite.hpp"
@@ -29,8 +29,8 @@ void paint_scene::save() {
 
 void paint_scene::render_picture() {
   auto& c = ctx(*this);
-  if (!c.gfx || sprite_index < 0) return;
-  auto& r = *c.gfx;
+  if (sprite_index < 0) return;
+  auto& r = c.gfx();
   const auto file = c.paths.save_picture(c.gs.scene);
   if (file.empty()) return;
   constexpr int width = 1024, height = 575;
@@ -39,11 +39,10 @@ void paint_scene::render_picture() {
 
   // The start pose, every region in its full colour.
   presave_ind = static_cast<int>(std::lround(image_index));
-  auto* sk = skeleton();
   std::string animation;
-  if (sk) {
-    animation = std::string(sk->instance().state().animation_name());
-    sk->instance().set_animation("start", true);
+  if (!view_.empty()) {
+    animation = std::string(view_.instance().state().animation_name());
+    view_.instance().set_animation("start", true);
   }
   const auto full = t.full_colours();
   r.push_target(surface);
@@ -59,14 +58,14 @@ void paint_scene::render_picture() {
     const float radius[1] = {1024};
     if (u_.radius >= 0) r.set_uniform_f(u_.radius, radius);
   }
-  r.draw_sprite_ext(sprite_index, 0, x, y, image_xscale, image_yscale, 0, gfx::c_white, 1);
+  draw_picture(0);
   r.flush();
   if (shader_ >= 0) r.shader_reset();
   r.pop_target();
   shader_name = "shd_paint";
   bind_uniforms();
   r.set_blend(old_blend);
-  if (sk && !animation.empty()) sk->instance().set_animation(animation, true);
+  if (!view_.empty() && !animation.empty()) view_.instance().set_animation(animation, true);
 
   // The PNG writer replaces the file atomically itself.
   std::string error;

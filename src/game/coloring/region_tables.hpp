@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "game/coloring/catalogue.hpp"
+#include "game/content/catalogue.hpp"
 #include "game/coloring/region_discovery.hpp"
 
 namespace px {

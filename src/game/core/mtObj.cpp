@@ -3,14 +3,16 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "runtime/gfx/renderer.hpp"
 
 namespace px {
 
+void mtObj::act() { w().run(action); }
+
 bool mtObj::mt_hit(double px, double py) const {
-  const auto* r = ctx(*this).gfx;
-  if (!r || !r->sprite_exists(sprite_index)) return false;
+  const auto* r = &ctx(*this).gfx();
+  if (!r->sprite_exists(sprite_index)) return false;
   if (mt_prec == 1 && !r->sprite_custom(sprite_index)) {
     return r->sprite_hit(sprite_index, image_index, x, y, image_xscale, image_yscale, image_angle,
                          px, py);

@@ -4,14 +4,9 @@
 
 namespace px {
 
-// Any entity may answer the device back key; the pool gives it to the one on top.
-class back_key_tracker {
- public:
-  virtual ~back_key_tracker() = default;
-  int track_back_key = 0;
-};
-
-class mtObj : public entity, public back_key_tracker {
+// A touch receiver: the pool delivers presses and releases to it. A control runs its call-back
+// (an entity and one of its commands) when it acts, so it never needs to know its owner's type.
+class mtObj : public entity {
  public:
   // The four touch events.
   virtual void on_mt_press() {}           // a touch went down on it
@@ -24,6 +19,10 @@ class mtObj : public entity, public back_key_tracker {
   virtual bool mt_hit(double px, double py) const;
 
   void describe(nlohmann::json& out) const override;
+
+  // Runs the call-back; nothing when it is unset or its entity is gone.
+  void act();
+  callback action;
 
   int mt_enable = 1;
   int mt_prec = 0;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "game/core/mtObj.hpp"
 
 namespace px {
@@ -17,8 +17,7 @@ handle back_key_target(const world& w) {
   handle best{};
   int best_depth = no_back_depth;
   for (entity* e : w.entities()) {
-    const auto* t = dynamic_cast<const back_key_tracker*>(e);
-    if (!t || t->track_back_key != 1 || e->depth >= best_depth) continue;
+    if (e->track_back_key != 1 || e->depth >= best_depth) continue;
     best = e->self();
     best_depth = e->depth;
   }
@@ -32,8 +31,7 @@ void mtPool::on_create() {
 }
 
 void mtPool::on_begin_step() {
-  auto* in = ctx(*this).input;
-  if (!in) return;
+  auto* in = &ctx(*this).input();
   if (mt_freeze == 0) {
     for (int k = 0; k < max_touches; ++k) {
       const auto i = static_cast<std::size_t>(k);

@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-#include "game/core/game.hpp"
-#include "game/coloring/paint_control.hpp"
+#include "game/core/game_context.hpp"
 #include "game/core/start.hpp"
+#include "game/core/view_fit.hpp"
 #include "runtime/entity/world.hpp"
 
 namespace px {
@@ -48,30 +48,15 @@ int screen_by_name(const std::string& name) {
 }
 
 namespace {
-// Every screen but start and swap fits the view before it creates anything.
-void fit_view(world& w) {
-  auto& c = ctx(w);
-  if (c.setup_view) c.setup_view();
-}
-
-void create_menu(world& w) {
-  auto& c = ctx(w);
-  fit_view(w);
-  // The age gate was asked for: show it before the menu builds (a plain change, no transition).
-  if (c.gs.show_age_window == 1) {
-    c.gs.show_age_window = 2;
-    w.goto_screen(rm_age_input);
-    return;
-  }
-}
+// Every screen but start and swap fits the view before it creates anything; a subsystem that
+// registers a screen's creation code fits it itself.
+void fit_screen(world& w) { setup_view(ctx(w)); }
 }  // namespace
 
 void register_screens(world& w) {
-  for (const auto& row : screen_table) w.register_screen(row.number, row.name, fit_view);
+  for (const auto& row : screen_table) w.register_screen(row.number, row.name, fit_screen);
   w.register_screen(rm_start, "start", [](world& wd) { wd.create<start>(512, 287.5, -1); });
   w.register_screen(rm_swap, "swap", nullptr);
-  w.register_screen(rm_menu, "menu", create_menu);
-  w.register_screen(rm_coloring, "coloring", create_coloring);
 }
 
 }  // namespace px

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "game/coloring/catalogue.hpp"
-#include "game/core/game.hpp"
+#include "game/content/catalogue.hpp"
+#include "game/core/game_context.hpp"
 #include "game/core/save_paths.hpp"
 #include "runtime/entity/log.hpp"
 
@@ -13,22 +13,6 @@ namespace px {
 namespace {
 using json = nlohmann::json;
 
-int as_int(const json& v) {
-  if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
-  if (v.is_number_integer()) {
-    auto n = v.get<std::int64_t>();
-    return static_cast<int>(std::clamp<std::int64_t>(n, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-  }
-  if (v.is_number_float()) {
-    double d = v.get<double>();
-    if (!std::isfinite(d)) return 0;
-    d = std::clamp(d, static_cast<double>(std::numeric_limits<int>::min()),
-                   static_cast<double>(std::numeric_limits<int>::max()));
-    return static_cast<int>(d);
-  }
-  return 0;
-}
 
 // A present key of the wrong kind cannot be used; it gets its default like a missing one.
 void ensure(json& m, const char* key, const json& fallback, bool (json::*kind)() const noexcept) {
@@ -77,6 +61,20 @@ void get_setting(game_context& c) {
   json& alive_new = ensure_map(m, "alive_new");
   const int new_value = had_alive_new ? 1 : 0;
 
+  // An entry of the wrong kind (text, null, map) would reach a scene as garbage.
+  auto repair = [](json& table, const char* key, int fallback) {
+    for (auto& [name, v] : table.items()) {
+      if (v.is_number() || v.is_boolean()) continue;
+      log_line(std::string("settings: \"") + key + "." + name + "\" has the wrong type; using " +
+               std::to_string(fallback));
+      v = fallback;
+    }
+  };
+  repair(pixters, "pixters", 1);
+  repair(completed, "completed", 0);
+  repair(scenarios, "scenarios", 0);
+  repair(alive_new, "alive_new", 0);
+
   for (const auto& name : gs.alive_col) {
     if (is_story(name)) {
       if (!scenarios.contains(name)) scenarios[name] = 0;
@@ -87,18 +85,18 @@ void get_setting(game_context& c) {
     if (!completed.contains(name)) completed[name] = 0;
   }
 
-  gs.music = as_int(m["music"]);
-  gs.sound = as_int(m["sound"]);
+  gs.music = settings_int(m["music"]);
+  gs.sound = settings_int(m["sound"]);
   gs.current_mod = m["lang"].get<std::string>();
 
   // The first load of a launch counts it; the repeat pass of start-up takes the stored count.
   if (c.setting_loads++ == 0) {
-    gs.run_count = std::max(0, std::min(as_int(m["run"]), std::numeric_limits<int>::max() - 1)) + 1;
+    gs.run_count = std::max(0, std::min(settings_int(m["run"]), std::numeric_limits<int>::max() - 1)) + 1;
     m["run"] = gs.run_count;
   } else {
-    gs.run_count = as_int(m["run"]);
+    gs.run_count = settings_int(m["run"]);
   }
-  gs.scene_n = as_int(m["last_scene"]);
+  gs.scene_n = settings_int(m["last_scene"]);
   // The menu indexes the catalogue with it; a stale index must not reach there.
   if (gs.scene_n < 0 || static_cast<std::size_t>(gs.scene_n) >= gs.alive_col.size()) {
     if (!gs.alive_col.empty()) log_line("settings: \"last_scene\" out of range; using 0");
@@ -117,20 +115,7 @@ void set_setting(game_context& c) {
   save_setting(c);
 }
 
-bool setting_true(const nlohmann::json& map, const char* key) {
-  auto it = map.find(key);
-  if (it == map.end()) return false;
-  if (it->is_boolean()) return it->get<bool>();
-  return it->is_number() && it->get<double>() != 0.0;
-}
 
-bool save_setting(game_context& c) {
-  std::string error;
-  if (!c.maps.save(c.paths.settings(), c.gs.setting, error)) {
-    log_line("settings: not saved: " + error);
-    return false;
-  }
-  return true;
-}
+bool save_setting(game_context& c) { return c.settings().save(); }
 
 }  // namespace px

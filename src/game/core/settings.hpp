@@ -4,7 +4,7 @@
 
 namespace px {
 
-struct game_context;
+class game_context;
 
 // Loads setting.json (missing or damaged: defaults), completes it for the current catalogue and
 // palette, counts the launch on the first load of a run, and saves it. Runs twice per launch.
@@ -13,8 +13,5 @@ void get_setting(game_context& c);
 void set_setting(game_context& c);
 // Saves the whole map now; false (logged) when the file could not be written.
 bool save_setting(game_context& c);
-
-// A settings flag as the game reads it: a non-zero number or true.
-bool setting_true(const nlohmann::json& map, const char* key);
 
 }  // namespace px

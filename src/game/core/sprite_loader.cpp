@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/skeleton/skeleton_sprite.hpp"
@@ -28,17 +28,17 @@ int fail(game_context& c, const std::string& path, const std::string& name,
   const std::string text = "sprite load error: " + path;
   log_line(text + (why.empty() ? "" : " (" + why + ")"));
   if (is_desktop(c.gs.os_type)) c.notices.post(text);
-  const int placeholder = c.gfx ? c.gfx->placeholder_sprite() : -1;
+  const int placeholder = c.gfx().placeholder_sprite();
   c.gs.sprites[name] = placeholder;
   return placeholder;
 }
 
 int load_file(game_context& c, const fs::path& file, std::string& why) {
   const std::string ext = file.extension().string();
-  if (ext == ".png") return c.gfx->sprite_add(file.string(), 1, 0, 0, why);
+  if (ext == ".png") return c.gfx().sprite_add(file.string(), 1, 0, 0, why);
   if (ext == ".json") {
     skel::load_error error;
-    const int s = skel::load_skeleton_sprite(*c.gfx, file, error);
+    const int s = skel::load_skeleton_sprite(c.gfx(), file, error);
     if (s < 0) why = error.file + ": " + error.reason;
     return s;
   }
@@ -68,16 +68,15 @@ int loadSprite(game_context& c, const std::string& path, const std::string& name
   auto& gs = c.gs;
   if (auto it = gs.sprites.find(name); it != gs.sprites.end()) {
     const int s = it->second;
-    if (c.gfx && c.gfx->sprite_exists(s) && s != c.gfx->placeholder_sprite()) return s;
+    if (c.gfx().sprite_exists(s) && s != c.gfx().placeholder_sprite()) return s;
   }
-  if (!c.gfx) return fail(c, path, name, "no renderer");
   if (!safe_relative_path(path)) return fail(c, path, name, "path leaves its folder");
   const fs::path base(root == sprite_root::assets ? c.assets_dir : c.data_dir);
   std::string why;
   const int s = load_file(c, base / path, why);
-  if (s < 0 || !c.gfx->sprite_exists(s)) return fail(c, path, name, why);
-  c.gfx->sprite_set_origin(s, origin_of(x_origin, c.gfx->sprite_width(s)),
-                           origin_of(y_origin, c.gfx->sprite_height(s)));
+  if (s < 0 || !c.gfx().sprite_exists(s)) return fail(c, path, name, why);
+  c.gfx().sprite_set_origin(s, origin_of(x_origin, c.gfx().sprite_width(s)),
+                           origin_of(y_origin, c.gfx().sprite_height(s)));
   gs.sprites[name] = s;
   gs.load_res.push_back(s);
   gs.load_res_name.push_back(name);
@@ -94,16 +93,12 @@ void FreeRes(game_context& c) {
       name = std::move(gs.load_res_name.front());
       gs.load_res_name.pop_front();
     }
-    if (c.gfx && c.gfx->sprite_exists(s)) c.gfx->sprite_delete(s);
+    if (c.gfx().sprite_exists(s)) c.gfx().sprite_delete(s);
     if (auto it = gs.sprites.find(name); it != gs.sprites.end() && it->second == s) {
       gs.sprites.erase(it);
     }
   }
   gs.load_res_name.clear();
-}
-
-void install_sprite_loader(game_context& c) {
-  c.free_res = [&c] { FreeRes(c); };
 }
 
 }  // namespace px

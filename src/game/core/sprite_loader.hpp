@@ -5,7 +5,7 @@
 
 namespace px {
 
-struct game_context;
+class game_context;
 
 // Where a path is looked up.
 enum class sprite_root { assets, save_area };
@@ -30,7 +30,5 @@ int cached_sprite(const game_context& c, const std::string& name);
 // A path relative to its root that stays inside it (no root, no "..").
 bool safe_relative_path(const std::string& path);
 
-// Hooks the loader's release into screen changes.
-void install_sprite_loader(game_context& c);
 
 }  // namespace px

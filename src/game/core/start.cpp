@@ -3,17 +3,14 @@
 #include <cmath>
 #include <filesystem>
 
-#include "game/coloring/catalogue.hpp"
-#include "game/core/SPromo.hpp"
+#include "game/content/catalogue.hpp"
 #include "game/core/app_control.hpp"
-#include "game/core/bg.hpp"
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "game/core/mtPool.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/swap_room.hpp"
-#include "game/metrics/metric_control.hpp"
-#include "game/parental/age_input_controller.hpp"
+#include "game/core/view_fit.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
 
@@ -27,7 +24,6 @@ constexpr double start_screen_w = 1024, start_screen_h = 575;
 // The start animation: numbered frames in the asset tree, "sprites/spr_start_0.png" on. None
 // found gives no sprite, and the entity counts a stand-in animation itself.
 int load_start_animation(game_context& c) {
-  if (!c.gfx) return no_sprite;
   std::vector<std::string> frames;
   for (int i = 0;; ++i) {
     auto file =
@@ -38,13 +34,13 @@ int load_start_animation(game_context& c) {
   }
   if (frames.empty()) return no_sprite;
   std::string error;
-  int sprite = c.gfx->sprite_add_frames(frames, 0, 0, error);
+  int sprite = c.gfx().sprite_add_frames(frames, 0, 0, error);
   if (sprite == no_sprite) {
     log_line("start: animation not loaded: " + error);
     return no_sprite;
   }
-  c.gfx->sprite_set_origin(sprite, c.gfx->sprite_width(sprite) / 2,
-                           c.gfx->sprite_height(sprite) / 2);
+  c.gfx().sprite_set_origin(sprite, c.gfx().sprite_width(sprite) / 2,
+                           c.gfx().sprite_height(sprite) / 2);
   return sprite;
 }
 
@@ -62,12 +58,10 @@ void create_once(world& w, double x, double y, int depth) {
 
 void startupset(game_context& c) {
   game_state& gs = c.gs;
-  if (c.plat) {
-    c.plat->extension_init();
-    c.plat->extension_set_project("pixters");
-  }
-  c.w->rng().randomize();
-  if (c.plat) c.plat->set_power_saving(false);
+  c.plat().extension_init();
+  c.plat().extension_set_project("pixters");
+  c.w().rng().randomize();
+  c.plat().set_power_saving(false);
   gs.draw_colors = draw_colors_list();
   gs.draw_col = 0;
   gs.alive_col = alive_col_list();
@@ -96,13 +90,13 @@ void start::on_create() {
   gs.display_h = start_screen_h;
   gs.view_delta_h = 0;
   gs.os_type = c.system_os;
-  create_once<age_input_controller>(w(), 0, 0, 0);
-  create_once<metric_control>(w(), 0, 0, 0);
+  c.make_run_long(run_long_moment::start);
   if (!waits_for_asset_copy(gs.os_type)) {
     command(cmd_create_objects);
     arm(0, 1);
-  } else if (c.play_sound) {
-    c.play_sound("snd_startup");
+  } else {
+    // Phones show the start animation with its jingle while their assets are copied.
+    c.effects().snd("snd_startup");
   }
   assets_init = 0;
 }
@@ -145,6 +139,7 @@ void start::on_command(int n) {
   log_line("start: create objects");
   startupset(ctx(*this));
   create_once<app_control>(w(), 1, 1, -1);
+  ctx(*this).make_run_long(run_long_moment::objects);
   arm(1, seconds(3));
 }
 
@@ -156,14 +151,14 @@ void start::on_timer(int n) {
     arm(0, seconds(2));
     log_line("start: create objects end");
   } else if (n == 2) {
-    if (c.setup_view) c.setup_view();
+    setup_view(c);
   }
 }
 
 void start::on_draw() {
   auto& c = ctx(*this);
-  if (c.gfx) c.gfx->clear(gfx::c_white, 1);
-  if (sprite_index != no_sprite && (!c.gfx || c.gfx->sprite_exists(sprite_index))) {
+  c.gfx().clear(gfx::c_white, 1);
+  if (sprite_index != no_sprite && (c.gfx().sprite_exists(sprite_index))) {
     entity::on_draw();
   }
   auto& t0 = timer[0];
@@ -174,16 +169,16 @@ void start::route() {
   auto& c = ctx(*this);
   game_state& gs = c.gs;
   routed_ = true;
-  if (sprite_index != no_sprite && c.gfx) c.gfx->sprite_delete(sprite_index);
+  if (sprite_index != no_sprite) c.gfx().sprite_delete(sprite_index);
   sprite_index = no_sprite;
 
   create_once<mtPool>(w(), 0, 0, -1);
-  create_once<bg>(w(), 0, 0, 2);
-  if (gs.os_type != os_ios) create_once<SPromo>(w(), 0, 0, -1);
+  c.make_run_long(run_long_moment::route);
 
   if (gs.current_mod != "XX" && gs.current_mod != "en") {
-    const std::string rs =
-        c.remote_assets_check ? c.remote_assets_check(gs.current_mod) : std::string();
+    auto* check = c.find<pack_check>();
+    const std::string rs = check ? check->remote_assets_check(gs.current_mod)
+                                 : c.svc().packs->remote_assets_check(gs.current_mod);
     log_line("use_rasc rs = " + rs);
     if (rs != R"({"r":"ready"})") {
       auto answer = nlohmann::json::parse(rs, nullptr, false);
@@ -196,7 +191,7 @@ void start::route() {
   }
   if (gs.current_mod == "XX") {
     room_goto_ext(c, rm_langSel, 0, 1);
-  } else if (setting_true(gs.setting, "pixt_intro")) {
+  } else if (c.settings().flag("pixt_intro")) {
     room_goto_ext(c, rm_pixters, 0, 1);
   } else {
     room_goto_ext(c, rm_menu, 0, 1);

@@ -3,7 +3,7 @@
 
 namespace px {
 
-struct game_context;
+class game_context;
 
 // One initialisation pass over the shared state, ending with the settings load. Start-up runs
 // it twice: once when it begins and again when it creates the persistent objects.

@@ -1,11 +1,13 @@
 #include "game/core/swap_room.hpp"
 
+#include "game/core/sprite_loader.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "game/core/easing.hpp"
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "runtime/gfx/renderer.hpp"
 
@@ -15,21 +17,20 @@ namespace {
 // While a transition runs, the renderer's automatic presentation is off and the newest
 // transition composes the window instead.
 void compose_newest(game_context& c) {
-  auto transitions = c.w->all<swap_room>();
+  auto transitions = c.w().all<swap_room>();
   if (!transitions.empty()) transitions.back()->compose();
 }
 
 void set_automatic_present(game_context& c, bool on) {
   c.automatic_present_on = on;
-  if (!c.gfx) return;
-  if (!on) c.gfx->set_composer([&c] { compose_newest(c); });
-  c.gfx->set_auto_present(on);
+  if (!on) c.gfx().set_composer([&c] { compose_newest(c); });
+  c.gfx().set_auto_present(on);
 }
 
 }  // namespace
 
 void room_goto_ext(game_context& c, int target, int mode, int clear) {
-  world& w = *c.w;
+  world& w = c.w();
   c.gs.room_pre = w.current_screen();
   c.gs.next_room = target;
   w.goto_screen(rm_swap);
@@ -87,7 +88,12 @@ void swap_room::on_command(int n) {
 void swap_room::on_screen_start() {
   if (draw_swap == 1) return;  // arrived on the target screen
   auto& c = ctx(*this);
-  if (clear == 1 && c.free_res) c.free_res();
+  if (clear == 1) {
+    if (auto* r = c.find<sprite_release>())
+      r->free_res(c);
+    else
+      FreeRes(c);
+  }
   arm(0, 1);
 }
 
@@ -98,22 +104,18 @@ void swap_room::on_timer(int n) {
 }
 
 void swap_room::on_end_step() {
-  // Without a renderer nothing composes; the transition still keeps its time.
-  if (!ctx(*this).gfx) compose();
+  // A world that no renderer draws composes nothing itself; the transition still keeps its time.
+  if (!w().hooks().compose) compose();
 }
 
 void swap_room::compose() {
   auto& c = ctx(*this);
   int ww = 0, wh = 0;
   double dw = c.gs.display_w, dh = c.gs.display_h;
-  if (c.gfx) {
-    c.gfx->window_size(ww, wh);
-    // The game image is the port; until the view is fitted it can differ from display_w/h.
-    dw = c.gfx->port_width();
-    dh = c.gfx->port_height();
-  } else if (c.plat) {
-    c.plat->window_size(ww, wh);
-  }
+  c.gfx().window_size(ww, wh);
+  // The game image is the port; until the view is fitted it can differ from display_w/h.
+  dw = c.gfx().port_width();
+  dh = c.gfx().port_height();
   const bool has_photo = photo >= 0 && c.transitions && c.transitions->sprite_exists(photo);
   if (c.transitions) {
     c.transitions->compose(plan_swap_frame(type, pos, has_photo, ww, wh, dw, dh),

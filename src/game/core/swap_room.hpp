@@ -7,7 +7,7 @@
 
 namespace px {
 
-struct game_context;
+class game_context;
 
 // mode 0 cross-fade (any mode but 1), 1 blurred slide; clear 1 releases on-demand sprites.
 void room_goto_ext(game_context& c, int target, int mode = 0, int clear = 1);

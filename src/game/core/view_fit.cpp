@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
 
@@ -38,7 +38,7 @@ std::optional<view_fit> fit_view(double window_w, double window_h) {
 
 bool setup_view(game_context& c) {
   int ww = 0, wh = 0;
-  if (c.plat) c.plat->window_size(ww, wh);
+  c.plat().window_size(ww, wh);
   const auto fit = fit_view(ww, wh);
   if (!fit) {
     log_line("window_w=" + std::to_string(ww) + " window_h=" + std::to_string(wh));
@@ -54,13 +54,13 @@ bool setup_view(game_context& c) {
   gs.display_h = fit->port_h;
   const int port_w = std::max(1, static_cast<int>(std::lround(fit->port_w)));
   const int port_h = std::max(1, static_cast<int>(std::lround(fit->port_h)));
-  if (c.gfx) {
-    c.gfx->set_camera({fit->view_x, fit->view_y, fit->game_width, fit->game_height});
-    c.gfx->set_port(port_w, port_h);
+  {
+    c.gfx().set_camera({fit->view_x, fit->view_y, fit->game_width, fit->game_height});
+    c.gfx().set_port(port_w, port_h);
   }
   c.view_fitted = true;
-  if (c.input) {
-    view_mapping& m = c.input->mapping();
+  {
+    view_mapping& m = c.input().mapping();
     m.window_w = ww;
     m.window_h = wh;
     m.port_w = port_w;

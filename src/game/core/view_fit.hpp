@@ -7,7 +7,7 @@
 namespace px {
 
 class entity;
-struct game_context;
+class game_context;
 
 struct view_fit {
   double game_width = 1024, game_height = 575;  // visible rectangle, layout units

@@ -5,19 +5,23 @@
 #include <string_view>
 #include <vector>
 
+#include "game/content/languages.hpp"
+
 namespace px {
 
 inline constexpr std::size_t loc_key_count = 12;
-inline constexpr std::size_t loc_language_count = 22;
+inline constexpr std::size_t loc_language_count = language_count;
 
 // Table order; loc_val follows it entry for entry.
 inline constexpr std::array<std::string_view, loc_key_count> loc_keys = {
     "privacy_policy",   "terms_of_use", "language", "no_internet", "retry",    "play_in_english",
     "download_another", "sound",        "music",    "other_games", "settings", "ok"};
 
-inline constexpr std::array<std::string_view, loc_language_count> loc_languages = {
-    "ru", "en", "ar", "de", "es", "fa", "fr", "he", "hi", "id", "it",
-    "ja", "ko", "nl", "pl", "pt", "ro", "th", "tr", "uk", "vi", "zh"};
+inline constexpr std::array<std::string_view, loc_language_count> loc_languages = [] {
+  std::array<std::string_view, loc_language_count> codes{};
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = game_languages[i].code;
+  return codes;
+}();
 
 // The texts of one language, in key order.
 const std::array<std::string_view, loc_key_count>& loc_texts(std::string_view code);

@@ -1,6 +1,6 @@
 #include "game/lang/text_pictures.hpp"
 
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "game/core/game_state.hpp"
 #include "game/lang/loc_table.hpp"
 #include "runtime/entity/log.hpp"
@@ -27,11 +27,7 @@ void rebuild_text_pictures(game_state& gs, localisation& loc, text::text_sprites
 }
 
 void rebuild_text_pictures(game_context& c, localisation& loc) {
-  if (!c.text) {
-    log_once("text_no_renderer", "text: no renderer, the text pictures stay as they are");
-    return;
-  }
-  rebuild_text_pictures(c.gs, loc, *c.text);
+  rebuild_text_pictures(c.gs, loc, c.text());
 }
 
 int text_picture(const game_state& gs, std::string_view key) {

@@ -6,7 +6,7 @@
 namespace px {
 
 struct game_state;
-struct game_context;
+class game_context;
 struct localisation;
 namespace text {
 class text_sprites;

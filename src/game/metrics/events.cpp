@@ -1,6 +1,6 @@
 #include "game/metrics/events.hpp"
 
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
 #include "runtime/services/analytics.hpp"
@@ -22,12 +22,12 @@ std::optional<std::string> event_params(const std::vector<event_item>& items) {
 
 void send_event(game_context& c, std::string_view name, std::vector<event_item> items) {
   if (name.empty() || items.size() > max_event_items) return;
-  if (!c.svc || !c.svc->events) return;
+  if (!c.svc().events) return;
   const auto params = event_params(items);
   if (params)
-    c.svc->events->report_event(std::string(name), *params);
+    c.svc().events->report_event(std::string(name), *params);
   else
-    c.svc->events->report_event(std::string(name));
+    c.svc().events->report_event(std::string(name));
 }
 
 void send_event_1st(game_context& c, std::string_view name, std::vector<event_item> items) {
@@ -42,9 +42,9 @@ void send_event_1st(game_context& c, std::string_view name, std::vector<event_it
 }
 
 std::string scene_metric_name(const game_context& c) {
-  const int screen = c.w ? c.w->current_screen() : no_screen;
+  const int screen = c.w().current_screen();
   const bool to_pixters = screen == rm_pixters || (screen == rm_swap && c.gs.next_room == rm_pixters);
-  if (to_pixters) return setting_true(c.gs.setting, "pixt_intro") ? "intro" : "gallery";
+  if (to_pixters) return c.settings().flag("pixt_intro") ? "intro" : "gallery";
   if (screen == rm_scenarios && c.gs.scenarios_play == 0)
     return c.gs.scene + "_" + std::to_string(c.gs.scenarios_n);
   return c.gs.scene;

@@ -10,7 +10,7 @@
 
 namespace px {
 
-struct game_context;
+class game_context;
 
 // One item of an event, already as text: texts as they are, numbers whole in decimal,
 // comparisons as 1 or 0.

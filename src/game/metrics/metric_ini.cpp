@@ -7,7 +7,7 @@
 
 #include <system_error>
 
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "game/metrics/events.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/platform/atomic_file.hpp"

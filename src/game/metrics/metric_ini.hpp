@@ -7,7 +7,7 @@
 
 namespace px {
 
-struct game_context;
+class game_context;
 
 struct ini_value {
   std::string section;

@@ -42,11 +42,16 @@ class entity {
   virtual void on_screen_end() {}
   virtual void on_command(int /*n*/) {}
   virtual void on_destroy() {}
-  // Back key, delivered by the touch pool to one answering entity; true when taken.
+  // Back key, delivered by the touch pool to the answering entity on top (track_back_key 1);
+  // true when taken. Any entity may ask for it, touch receiver or not.
   virtual bool on_back_key() { return false; }
+  int track_back_key = 0;
 
   // The entity's own fields for the state dump (numbers, texts, short lists).
   virtual void describe(nlohmann::json& /*out*/) const {}
+  // Frames of the entity's animation when it shows its sprite its own way (its own skeleton
+  // pose); 0 leaves it to the sprite.
+  virtual int animation_frames() const { return 0; }
   // The touch pool runs its begin step before every other entity's.
   virtual bool begin_step_first() const { return false; }
 

@@ -139,7 +139,8 @@ void world::run_frame() {
   // Sprite animation: the frame index wraps and each wrap is an animation end.
   each_alive([this](entity& e) {
     if (e.sprite_index == no_sprite || !hooks_.sprite_frames) return;
-    const int frames = hooks_.sprite_frames(e.sprite_index);
+    const int own = e.animation_frames();
+    const int frames = own > 0 ? own : hooks_.sprite_frames(e.sprite_index);
     if (frames <= 0) return;
     const double speed = hooks_.sprite_speed ? hooks_.sprite_speed(e.sprite_index) : 1.0;
     e.image_index += e.image_speed * speed;

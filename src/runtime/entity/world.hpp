@@ -34,6 +34,12 @@ struct frame_hooks {
   std::function<void()> present;
 };
 
+// Whatever the game hangs on its world for its entities to reach (its services and state).
+class world_context {
+ public:
+  virtual ~world_context() = default;
+};
+
 class world {
  public:
   world();
@@ -116,8 +122,8 @@ class world {
   frame_hooks& hooks() { return hooks_; }
 
   // The game's own context, reachable from every entity.
-  void set_context(void* context) { context_ = context; }
-  void* context() const { return context_; }
+  void set_context(world_context* context) { context_ = context; }
+  world_context* context() const { return context_; }
 
   // Ends every entity (destroy events run); used at shutdown.
   void clear();
@@ -139,7 +145,7 @@ class world {
   async_queue async_;
   random_source rng_;
   frame_hooks hooks_;
-  void* context_ = nullptr;
+  world_context* context_ = nullptr;
 };
 
 }  // namespace px

@@ -59,21 +59,59 @@ skeleton_sprite::~skeleton_sprite() {
 int skeleton_sprite::width() const { return int(std::lround(data_->width)); }
 int skeleton_sprite::height() const { return int(std::lround(data_->height)); }
 
-int skeleton_sprite::frames() const {
-  return std::max(1, int(std::ceil(instance_.state().frame_count() - 1e-6)));
+namespace {
+// Follows image_index only when it moves, so an owner driving the instance itself is not
+// pulled back by a still image_index.
+void draw_at_frame(gfx::renderer& r, const std::vector<int>& pages, skeleton_instance& inst,
+                   draw_scratch& scratch, double& last_frame, double frame, double x, double y,
+                   double xscale, double yscale, double angle, std::uint32_t colour,
+                   double alpha) {
+  if (frame != last_frame) {
+    last_frame = frame;
+    if (std::fabs(frame - inst.frame()) > 1e-9) inst.set_frame(frame);
+  }
+  renderer_sink sink(r, pages, colour, float(alpha));
+  draw_pose(inst.pose(), {float(x), float(y), float(xscale), float(yscale), float(angle)}, sink,
+            scratch);
 }
+
+int frames_of(const skeleton_instance& inst) {
+  return std::max(1, int(std::ceil(inst.state().frame_count() - 1e-6)));
+}
+}  // namespace
+
+int skeleton_sprite::frames() const { return frames_of(instance_); }
 
 void skeleton_sprite::draw(gfx::renderer& r, double frame, double x, double y, double xscale,
                            double yscale, double angle, std::uint32_t colour, double alpha) {
-  // Follow image_index only when it moves, so an owner driving instance() itself is not
-  // pulled back by a still image_index.
-  if (frame != last_frame_) {
-    last_frame_ = frame;
-    if (std::fabs(frame - instance_.frame()) > 1e-9) instance_.set_frame(frame);
-  }
-  renderer_sink sink(r, pages_, colour, float(alpha));
-  draw_pose(instance_.pose(), {float(x), float(y), float(xscale), float(yscale), float(angle)},
-            sink, scratch_);
+  draw_at_frame(r, pages_, instance_, scratch_, last_frame_, frame, x, y, xscale, yscale, angle,
+                colour, alpha);
+}
+
+bool skeleton_view::attach(const gfx::renderer& r, int sprite) {
+  detach();
+  auto* sk = skeleton_of(r, sprite);
+  if (!sk) return false;
+  sprite_ = sprite;
+  pages_ = sk->pages();
+  instance_ = std::make_unique<skeleton_instance>(sk->data());
+  last_frame_ = 0;
+  return true;
+}
+
+void skeleton_view::detach() {
+  sprite_ = -1;
+  pages_.clear();
+  instance_.reset();
+}
+
+int skeleton_view::frames() const { return instance_ ? frames_of(*instance_) : 1; }
+
+void skeleton_view::draw(gfx::renderer& r, double frame, double x, double y, double xscale,
+                         double yscale, double angle, std::uint32_t colour, double alpha) {
+  if (!instance_) return;
+  draw_at_frame(r, pages_, *instance_, scratch_, last_frame_, frame, x, y, xscale, yscale, angle,
+                colour, alpha);
 }
 
 int load_skeleton_sprite(gfx::renderer& r, const std::filesystem::path& json_path,

@@ -33,6 +33,7 @@ class skeleton_sprite : public gfx::custom_sprite {
   skeleton_sprite(const skeleton_sprite&) = delete;
   skeleton_sprite& operator=(const skeleton_sprite&) = delete;
 
+  const std::shared_ptr<const skeleton_data>& data() const { return data_; }
   skeleton_instance& instance() { return instance_; }
   const skeleton_instance& instance() const { return instance_; }
   const std::vector<int>& pages() const { return pages_; }
@@ -50,6 +51,32 @@ class skeleton_sprite : public gfx::custom_sprite {
   std::shared_ptr<const skeleton_data> data_;
   std::vector<int> pages_;
   skeleton_instance instance_;
+  draw_scratch scratch_;
+  double last_frame_ = 0;
+};
+
+// One entity's own showing of a cached skeleton sprite: its own pose, skin, slot colours and
+// animation over the sprite's shared data and pages, so many entities can show one skeleton
+// (the menu strip, the gallery) without sharing a pose. Drives like the sprite itself.
+class skeleton_view {
+ public:
+  // Shows the skeleton behind `sprite`; false (and empty) when the sprite is no skeleton.
+  bool attach(const gfx::renderer& r, int sprite);
+  void detach();
+  bool empty() const { return !instance_; }
+  int sprite() const { return sprite_; }
+  skeleton_instance& instance() { return *instance_; }
+  const skeleton_instance& instance() const { return *instance_; }
+  // Frames of the current animation (at least 1).
+  int frames() const;
+  // Poses at `frame` (when it moved) and draws with the current shader and target.
+  void draw(gfx::renderer& r, double frame, double x, double y, double xscale, double yscale,
+            double angle, std::uint32_t colour, double alpha);
+
+ private:
+  int sprite_ = -1;
+  std::vector<int> pages_;
+  std::unique_ptr<skeleton_instance> instance_;
   draw_scratch scratch_;
   double last_frame_ = 0;
 };

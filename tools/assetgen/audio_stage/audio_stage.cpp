@@ -12,7 +12,7 @@
 #include "audio_stage/effects.hpp"
 #include "audio_stage/ogg_encode.hpp"
 #include "audio_stage/voice.hpp"
-#include "game/coloring/catalogue.hpp"
+#include "game/content/catalogue.hpp"
 #include "stage.hpp"
 
 namespace assetgen {

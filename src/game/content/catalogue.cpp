@@ -1,8 +1,7 @@
-#include "game/coloring/catalogue.hpp"
+#include "game/content/catalogue.hpp"
 
 #include <array>
 
-#include "game/core/game_state.hpp"
 
 namespace px {
 namespace {
@@ -214,9 +213,6 @@ std::vector<int> scene_pixter_time(std::string_view scene, int kind) {
   return std::vector<int>(cues.rbegin(), cues.rend());
 }
 
-std::vector<int> scene_pixter_time(const game_state& gs, int kind) {
-  return scene_pixter_time(gs.scene, kind);
-}
 
 int get_binding_area(std::string_view scene) {
   const auto* row = find_scene(scene);

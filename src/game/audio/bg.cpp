@@ -1,6 +1,6 @@
-#include "game/core/bg.hpp"
+#include "game/audio/bg.hpp"
 
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/sprite_loader.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -35,8 +35,8 @@ void bg::on_screen_end() {
 }
 
 void bg::on_draw() {
-  auto* r = ctx(*this).gfx;
-  if (!r || !r->sprite_exists(spr)) return;
+  auto* r = &ctx(*this).gfx();
+  if (!r->sprite_exists(spr)) return;
   r->draw_sprite(spr, 0, x, y);
 }
 

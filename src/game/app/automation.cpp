@@ -1,10 +1,11 @@
-#include "game/core/automation.hpp"
+#include "game/app/automation.hpp"
 
 #include <sstream>
 
-#include "game/core/game.hpp"
+#include "game/app/game.hpp"
 #include "game/core/screens.hpp"
 #include "runtime/entity/log.hpp"
+#include "runtime/gfx/renderer.hpp"
 
 namespace px {
 
@@ -153,11 +154,7 @@ bool automation::run_instant(const script_command& cmd, std::string& reason) {
     return game_.write_state(cmd.args[0], reason);
   }
   if (cmd.name == "screenshot") {
-    if (!c.screenshot) {
-      reason = "screenshot: no renderer in this build";
-      return false;
-    }
-    return c.screenshot(cmd.args[0], reason);
+    return c.gfx().screenshot(cmd.args[0], reason);
   }
   if (cmd.name == "expect") {
     auto state = game_.state_json();
@@ -210,17 +207,13 @@ bool automation::run_instant(const script_command& cmd, std::string& reason) {
         reason = std::string("set: ") + e.what();
         return false;
       }
-      if (c.save_settings) c.save_settings();
+      c.settings().save();
       return true;
     }
     reason = "set: path must start with game_state. or settings.";
     return false;
   }
   if (cmd.name == "open-scene") {
-    if (!c.open_scene) {
-      reason = "open-scene: the colouring screen is not in this build";
-      return false;
-    }
     return c.open_scene(cmd.args[0], reason);
   }
   reason = "unhandled command '" + cmd.name + "'";

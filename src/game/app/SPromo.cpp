@@ -1,13 +1,13 @@
-#include "game/core/SPromo.hpp"
+#include "game/app/SPromo.hpp"
 
-#include "game/core/game.hpp"
+#include "game/core/game_context.hpp"
 
 namespace px {
 
 void SPromo::on_create() {
   persistent = true;
   auto& c = ctx(*this);
-  if (c.svc && c.svc->promo) c.svc->promo->init(0);
+  if (c.svc().promo) c.svc().promo->init(0);
 }
 
 void SPromo::on_async(const nlohmann::json& message) {

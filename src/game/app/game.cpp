@@ -1,4 +1,4 @@
-#include "game/core/game.hpp"
+#include "game/app/game.hpp"
 
 #include <chrono>
 #include <csignal>
@@ -7,13 +7,16 @@
 #include <fstream>
 #include <thread>
 
-#include "game/coloring/paint_control.hpp"
-#include "game/core/automation.hpp"
+#include "game/app/SPromo.hpp"
+#include "game/app/automation.hpp"
 #include "game/core/screens.hpp"
-#include "game/core/settings.hpp"
-#include "game/core/sprite_loader.hpp"
+#include "game/audio/register_audio.hpp"
+#include "game/coloring/register_coloring.hpp"
+#include "game/core/register_core.hpp"
 #include "game/core/transition_gfx.hpp"
-#include "game/core/view_fit.hpp"
+#include "game/menu/register_menu.hpp"
+#include "game/metrics/register_metrics.hpp"
+#include "game/parental/register_parental.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/world_hooks.hpp"
@@ -44,37 +47,36 @@ int os_type_of(const std::string& os) {
 }
 }  // namespace
 
-game_context& ctx(const entity& e) { return *static_cast<game_context*>(e.w().context()); }
-game_context& ctx(world& w) { return *static_cast<game_context*>(w.context()); }
-
 game::game(options opts) : opts_(std::move(opts)) {
-  ctx_.owner = this;
-  ctx_.w = &world_;
-  ctx_.input = &input_;
-  ctx_.opts = &opts_;
+  ctx_.set_world(world_);
+  ctx_.set_input(input_);
+  ctx_.set_options(opts_);
   ctx_.assets_dir = opts_.assets_dir.empty() ? PIXTERS_DEFAULT_ASSETS_DIR : opts_.assets_dir;
   ctx_.data_dir = opts_.data_dir.empty() ? default_data_dir() : opts_.data_dir;
   ctx_.paths = save_paths(ctx_.data_dir);
   ctx_.system_os = os_type_of(opts_.os);
   ctx_.gs.os_type = ctx_.system_os;
-  ctx_.save_settings = [this] { save_setting(ctx_); };
-  ctx_.open_scene = [this](const std::string& scene, std::string& err) {
-    return open_scene(ctx_, scene, err);
-  };
-  ctx_.setup_view = [this] { setup_view(ctx_); };
-  install_sprite_loader(ctx_);
-  ctx_.remote_assets_check = [this](const std::string& code) {
-    if (!ctx_.svc || !ctx_.svc->packs) return std::string(R"({"r":"not_ready"})");
-    return ctx_.svc->packs->remote_assets_check(code);
-  };
-  world_.set_context(&ctx_);
   if (opts_.seed) world_.rng().seed(*opts_.seed);
+}
+
+// Every subsystem adds its screens, run-long entities and services; the order is the order
+// in which start-up makes their entities.
+void game::register_subsystems() {
+  register_core(ctx_);
+  register_parental(ctx_);
+  register_metrics(ctx_);
+  register_audio(ctx_);
+  ctx_.add_run_long(run_long_moment::route, [](world& w) {
+    if (ctx(w).gs.os_type != os_ios && !w.first<SPromo>()) w.create<SPromo>(0, 0, -1);
+  });
+  register_menu(ctx_);
+  register_coloring(ctx_);
 }
 
 game::~game() {
   world_.clear();
   toast_view_.reset();
-  ctx_.svc.reset();  // stops a download before the world it posts to goes
+  services_.reset();  // stops a download before the world it posts to goes
   world_.hooks() = frame_hooks{};
 }
 
@@ -110,7 +112,7 @@ void game::open_sound() {
   so.assets_dir = ctx_.assets_dir;
   so.dump_path = opts_.audio_dump;
   sound_ = sound::make_sound_system(so);
-  ctx_.sound = sound_.get();
+  ctx_.set_sound(*sound_);
 }
 
 bool game::init(std::string& error) {
@@ -130,12 +132,12 @@ bool game::init(std::string& error) {
       return false;
     }
   }
-  ctx_.plat = platform_.get();
+  ctx_.set_platform(*platform_);
   open_sound();
   start_services();
   if (!init_graphics(error)) return false;
   sync_view();
-  register_screens(world_);
+  register_subsystems();
   world_.start(rm_start);
   return true;
 }
@@ -155,13 +157,13 @@ bool game::init_graphics(std::string& error) {
     error = "renderer: " + why;
     return false;
   }
-  ctx_.gfx = renderer_.get();
+  ctx_.set_renderer(*renderer_);
   gfx::attach_to_world(*renderer_, world_);
   text_renderer_ = std::make_unique<text::text_renderer>();
   text_sprites_ = std::make_unique<text::text_sprites>(*text_renderer_, *renderer_);
-  ctx_.text = text_sprites_.get();
+  ctx_.set_text(*text_sprites_);
   // The toast goes over the finished window image, transitions included.
-  toast_view_ = std::make_unique<toast_view>(*ctx_.svc->toasts, *renderer_, *text_renderer_);
+  toast_view_ = std::make_unique<toast_view>(*services_->toasts, *renderer_, *text_renderer_);
   world_.hooks().present = [this, present = world_.hooks().present] {
     if (toast_view_) toast_view_->draw();
     ctx_.notices.draw(*renderer_);
@@ -169,9 +171,6 @@ bool game::init_graphics(std::string& error) {
     if (present) present();
   };
   if (!ctx_.transitions) ctx_.transitions = make_transition_drawing(*renderer_);
-  ctx_.screenshot = [this](const std::string& path, std::string& err) {
-    return renderer_->screenshot(path, err);
-  };
   return true;
 }
 
@@ -207,8 +206,8 @@ void game::step() {
   input_.begin_frame();
   world_.run_frame();
   // After the world, so sounds started this frame are heard in this frame's samples.
-  if (sound_) sound_->frame();
-  if (ctx_.svc) ctx_.svc->frame();
+  sound_->frame();
+  services_->frame();
 }
 
 void game::start_services() {
@@ -224,7 +223,8 @@ void game::start_services() {
   s.asset_report_frames = opts_.asset_report_frames;
   s.post = [this](nlohmann::json m) { world_.post_async(std::move(m)); };
   s.frame = [this] { return world_.frame(); };
-  ctx_.svc = std::make_unique<services>(std::move(s));
+  services_ = std::make_unique<services>(std::move(s));
+  ctx_.set_services(*services_);
 }
 
 int game::run() {
@@ -276,7 +276,7 @@ int game::run() {
   }
 
   std::string error;
-  if (sound_ && !sound_->finish_dump(error)) {
+  if (!ctx_.sound().finish_dump(error)) {
     log_line("audio-dump: " + error);
     code = code ? code : 1;
   }
@@ -285,10 +285,7 @@ int game::run() {
     code = code ? code : 1;
   }
   if (!opts_.screenshot.empty()) {
-    if (!ctx_.screenshot) {
-      log_line("screenshot: no renderer in this build");
-      code = code ? code : 1;
-    } else if (!ctx_.screenshot(opts_.screenshot, error)) {
+    if (!renderer_ || !renderer_->screenshot(opts_.screenshot, error)) {
       log_line("screenshot: " + error);
       code = code ? code : 1;
     }
@@ -313,7 +310,7 @@ nlohmann::json game::state_json() const {
     entities[e->type_name()].push_back(std::move(j));
   }
   out["entities"] = std::move(entities);
-  if (ctx_.svc) ctx_.svc->describe(out["services"]);
+  if (services_) services_->describe(out["services"]);
   if (sound_) sound_->describe(out["sound"]);
   return out;
 }

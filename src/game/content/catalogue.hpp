@@ -8,8 +8,6 @@
 
 namespace px {
 
-struct game_state;
-
 inline constexpr std::uint32_t uncoloured = 16777215;  // #FFFFFF, never a palette colour
 
 // The 41 catalogue names in menu order; a name starting with "sc_" is a story.
@@ -33,14 +31,14 @@ std::string get_color_name(std::uint32_t colour);
 // Pages of a story; 0 for a name that is no story.
 int scenarios_get_count(std::string_view story);
 
+inline constexpr int pixter_type_count = 6;
+
 // Sprite type (0..5) of a scene's pixter, of "pixters", or of an introduction pixter key.
 int pixter_get_type(std::string_view name);
 
 // Voice cue delays of a scene's hidden pixter, consumed from the back: kind 0 the start
 // animation, kind 1 each idle loop. -1 = no cue.
 std::vector<int> scene_pixter_time(std::string_view scene, int kind);
-// The same for the scene now open (game_state's scene).
-std::vector<int> scene_pixter_time(const game_state& gs, int kind);
 
 // Half-size of the tap binding window.
 int get_binding_area(std::string_view scene);

@@ -1,0 +1,79 @@
+#pragma once
+// The running game, the composition root: it owns the world, the platform, the renderer, the
+// sound, the services and the context every entity reaches, and registers every subsystem.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/core/game_context.hpp"
+#include "game/core/options.hpp"
+#include "runtime/entity/world.hpp"
+#include "runtime/platform/input.hpp"
+#include "runtime/platform/platform.hpp"
+#include "runtime/sound/sound_system.hpp"
+#include "runtime/services/services.hpp"
+#include "runtime/services/toast_view.hpp"
+
+namespace px {
+
+namespace gfx {
+class renderer;
+}
+namespace text {
+class text_renderer;
+class text_sprites;
+}  // namespace text
+
+class game {
+ public:
+  explicit game(options opts);
+  ~game();
+  game(const game&) = delete;
+  game& operator=(const game&) = delete;
+
+  // Opens the platform and enters the start screen; false with a reason on failure.
+  bool init(std::string& error);
+  // One frame: OS events, input, the world's frame.
+  void step();
+  // Runs to the end (window closed, --frames reached, script done or quit). Exit code.
+  int run();
+  void request_quit() { quit_ = true; }
+  bool quitting() const { return quit_; }
+
+  // The state JSON of the automation's dump.
+  nlohmann::json state_json() const;
+  bool write_state(const std::string& path, std::string& error) const;
+
+  game_context& context() { return ctx_; }
+  const game_context& context() const { return ctx_; }
+  world& w() { return world_; }
+  input_state& input() { return input_; }
+  const options& opts() const { return opts_; }
+
+ private:
+  void load_config();
+  void open_sound();
+  void start_services();
+  bool init_graphics(std::string& error);
+  void register_subsystems();
+  void sync_view();
+  void load_config_file();
+
+  options opts_;
+  world world_;
+  input_state input_;
+  std::unique_ptr<platform> platform_;
+  std::unique_ptr<sound::sound_system> sound_;
+  std::unique_ptr<gfx::renderer> renderer_;  // after platform_: freed before its GL context
+  // One font map for the run (made once: the font scan is slow); freed before the renderer.
+  std::unique_ptr<text::text_renderer> text_renderer_;
+  std::unique_ptr<text::text_sprites> text_sprites_;
+  game_context ctx_;
+  std::unique_ptr<services> services_;
+  std::unique_ptr<toast_view> toast_view_;  // draws ctx_.svc's toast with renderer_
+  int auto_port_w_ = -1, auto_port_h_ = -1;  // the port last set to follow the window
+  bool quit_ = false;
+};
+
+}  // namespace px

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace px {
+
+class game_context;
+
+// Adds this subsystem's screens, run-long entities and services to the game.
+void register_core(game_context& c);
+
+}  // namespace px

@@ -1,0 +1,62 @@
+#pragma once
+// Typed reads and writes of the stored settings map ("setting.json"). The map keeps its file
+// format exactly; every read of a stored value comes through here and gives the default for a
+// missing or wrong-typed entry, and every change is saved at once.
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace px {
+
+class map_storage;
+class save_paths;
+
+class settings_store {
+ public:
+  settings_store(nlohmann::json& map, const map_storage& maps, const save_paths& paths)
+      : map_(&map), maps_(&maps), paths_(&paths) {}
+
+  // ---- The colouring tables (scene name -> number) ----
+  int completed(std::string_view scene) const { return table_int("completed", scene); }
+  void set_completed(std::string_view scene, int value) { set_table("completed", scene, value); }
+  // "pixters": 1 while the scene's pixter hides, 0 once found.
+  int pixter(std::string_view scene) const { return table_int("pixters", scene); }
+  void set_pixter(std::string_view scene, int value) { set_table("pixters", scene, value); }
+  // "scenarios": pages of a story coloured so far.
+  int story_pages(std::string_view story) const { return table_int("scenarios", story); }
+  void set_story_pages(std::string_view story, int value) { set_table("scenarios", story, value); }
+  int alive_new(std::string_view scene) const { return table_int("alive_new", scene); }
+  void set_alive_new(std::string_view scene, int value) { set_table("alive_new", scene, value); }
+
+  // ---- "colors": per palette colour "0" (open), "1" (closed) or the scene holding it ----
+  std::string colour_entry(std::size_t i) const;
+  bool colour_open(std::size_t i) const { return colour_entry(i) == "0"; }
+  void set_colour_entry(std::size_t i, const std::string& value);
+
+  // ---- Flags and numbers at the top of the map ----
+  // A non-zero number or true.
+  bool flag(const char* key) const;
+  int number(const char* key, int fallback = 0) const;
+  void set_number(const char* key, int value);
+
+  // Saves the whole map now; false (logged) when the file could not be written.
+  bool save();
+
+  nlohmann::json& map() { return *map_; }
+  const nlohmann::json& map() const { return *map_; }
+
+ private:
+  int table_int(const char* table, std::string_view key) const;
+  void set_table(const char* table, std::string_view key, int value);
+
+  nlohmann::json* map_;
+  const map_storage* maps_;
+  const save_paths* paths_;
+};
+
+// A stored number as the game reads it: booleans as 0/1, floats clamped into int, anything
+// else 0.
+int settings_int(const nlohmann::json& v);
+
+}  // namespace px

@@ -1,0 +1,23 @@
+#include "game/menu/register_menu.hpp"
+
+#include "game/core/game_context.hpp"
+#include "game/core/screens.hpp"
+#include "game/core/view_fit.hpp"
+
+namespace px {
+namespace {
+void create_menu(world& w) {
+  auto& c = ctx(w);
+  setup_view(c);
+  // The age gate was asked for: show it before the menu builds (a plain change, no transition).
+  if (c.gs.show_age_window == 1) {
+    c.gs.show_age_window = 2;
+    w.goto_screen(rm_age_input);
+    return;
+  }
+}
+}  // namespace
+
+void register_menu(game_context& c) { c.w().register_screen(rm_menu, "menu", create_menu); }
+
+}  // namespace px

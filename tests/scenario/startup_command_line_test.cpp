@@ -1,6 +1,7 @@
 // Start-up as a person runs it: the built game on a fresh save area, with a dump and a script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "game_harness.hpp"
@@ -52,5 +53,26 @@ TEST(startup_command_line, a_phone_stays_on_start_until_the_asset_report) {
   EXPECT_NE(r.output.find("start: create objects end"), std::string::npos);
 }
 
+}  // namespace
+}  // namespace px
+
+namespace px {
+namespace {
+// Phones play the start jingle while they wait for their assets; the desktop starts silently.
+TEST(startup_command_line, the_start_jingle_plays_on_phones_only) {
+  for (const std::string os : {"android", "ios", "windows"}) {
+    SCOPED_TRACE(os);
+    test::temp_dir d;
+    const auto state = d.path() / "s.json";
+    auto r = test::run_pixters({"--headless", "--window", "64x36", "--data-dir",
+                                (d.path() / "data").string(), "--os", os, "--frames", "3",
+                                "--dump-state", state.string()});
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const auto playing = nlohmann::json::parse(test::read_file(state))["sound"]["playing"];
+    const bool jingle = std::any_of(playing.begin(), playing.end(),
+                                    [](const auto& p) { return p["name"] == "snd_startup"; });
+    EXPECT_EQ(jingle, os != "windows");
+  }
+}
 }  // namespace
 }  // namespace px

@@ -2,6 +2,7 @@
 // removed attachments change the picture, and the sprite follows image_index.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "gfx_fixture.hpp"
@@ -87,4 +88,33 @@ TEST_F(SkeletonDraw, SpriteFollowsImageIndex) {
   EXPECT_EQ(sk->instance().frame(), 10);
   gfx->sprite_delete(sprite);
   EXPECT_FALSE(gfx->sprite_exists(sprite));
+}
+
+// Two entities showing one cached skeleton each have their own pose: a tint or an animation
+// frame set on one never shows in the other, nor in the sprite's own instance.
+TEST_F(SkeletonDraw, ViewsOfOneSkeletonKeepTheirOwnPoses) {
+  skeleton_view a, b;
+  ASSERT_TRUE(a.attach(*gfx, sprite));
+  ASSERT_TRUE(b.attach(*gfx, sprite));
+  EXPECT_FALSE(skeleton_view().attach(*gfx, gfx->placeholder_sprite()));
+  ASSERT_TRUE(a.instance().pose().set_slot_colour("slot3", from_colour_integer(0x0000ff)));
+  ASSERT_TRUE(b.instance().pose().set_slot_colour("slot3", from_colour_integer(0x00ff00)));
+  ASSERT_TRUE(a.instance().set_animation("start"));
+
+  auto drawn = [&](skeleton_view& v, double frame) {
+    gfx->push_target(surface);
+    gfx->clear_zero();
+    v.draw(*gfx, frame, 200, 300, 2, 2, 0, px::gfx::c_white, 1);
+    gfx->pop_target();
+    px::gfx::rgba_image img;
+    gfx->surface_read(surface, slot3_x, slot3_y, 1, 1, img);
+    return std::array<int, 3>{img.pixels[0], img.pixels[1], img.pixels[2]};
+  };
+  EXPECT_EQ(drawn(a, 0), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(drawn(b, 0), (std::array<int, 3>{0, 255, 0}));
+  drawn(a, 30);
+  EXPECT_EQ(a.instance().frame(), 30);
+  EXPECT_EQ(b.instance().frame(), 0);
+  EXPECT_EQ(sk->instance().frame(), 0);
+  EXPECT_NE(colour_integer(*sk->instance().pose().slot_colour("slot3")), 0x0000ffu);
 }

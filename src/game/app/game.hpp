@@ -1,7 +1,6 @@
 #pragma once
 // The running game, the composition root: it owns the world, the platform, the renderer, the
 // sound, the services and the context every entity reaches, and registers every subsystem.
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,14 +16,7 @@
 
 namespace px {
 
-namespace gfx {
-class renderer;
-}
-namespace text {
-class text_renderer;
-class text_sprites;
-}  // namespace text
-
+// gfx::renderer, text::text_renderer and text::text_sprites are declared by game_context.hpp.
 class game {
  public:
   explicit game(options opts);

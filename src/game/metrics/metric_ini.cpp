@@ -48,6 +48,7 @@ bool ini_write(const fs::path& file, const std::vector<ini_value>& values) {
   for (const auto& v : values) ini.SetLongValue(v.section.c_str(), v.key.c_str(), v.value);
   std::string bytes;
   std::string error;
+  remove_stale_temps(file);  // left by a run killed before its rename
   if (ini.Save(bytes) < 0 || !atomic_write(file, bytes, error)) {
     log_line("cannot write " + file.string() + ": " + error);
     return false;

@@ -166,12 +166,17 @@ TEST(audio_assets, every_line_has_a_text_in_each_language_and_the_english_one_is
   }
 }
 
-// A second build into a fresh folder gives the same bytes as the tree the build made.
+// A second build into a fresh folder gives the same bytes as the tree the build made, even when
+// it runs as on a machine that has never made a sound: an empty home, no runtime folder and no
+// sound server named (where the first voice line once came out different).
 TEST(audio_assets, two_builds_give_identical_bytes) {
   test::temp_dir d;
   fs::path out = d.path() / "assets";
+  fs::path home = d.path() / "home";
+  fs::create_directories(home);
   std::string cmd_tool = fs::path(PIXTERS_BUILD_DIR) / "tools" / "assetgen" / "assetgen";
-  int rc = std::system((cmd_tool + " --src " PIXTERS_SOURCE_DIR " --out " + out.string() +
+  int rc = std::system(("env -u XDG_RUNTIME_DIR -u PULSE_SERVER HOME=" + home.string() + " " +
+                        cmd_tool + " --src " PIXTERS_SOURCE_DIR " --out " + out.string() +
                         " --only audio -j 2 > /dev/null")
                            .c_str());
   ASSERT_EQ(rc, 0);

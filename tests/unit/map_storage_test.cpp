@@ -81,7 +81,7 @@ TEST(map_storage, killed_writer_never_leaves_an_unreadable_file) {
   auto store = keyed();
   auto big = [](int n) {
     json m = {{"gen", n}, {"colors", json::array()}};
-    for (int i = 0; i < 4000; ++i) m["colors"].push_back(std::to_string(n * 100000 + i));
+    for (int i = 0; i < 4000; ++i) m["colors"].push_back(std::to_string(n * 100000LL + i));
     return m;
   };
   std::string error;

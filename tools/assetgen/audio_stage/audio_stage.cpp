@@ -147,7 +147,8 @@ bool build_audio(const build_context& ctx) {
       fs::create_directories(out.parent_path(), ec);
       std::string voice = vit->second;
       fs::path scratch = work / (code + "_" + line);
-      jobs.push_back({out, "voice|" + voice + "|" + text, [=](std::string& err) {
+      jobs.push_back({out, "voice|" + voice + "|" + text,
+                      [voice, text = text, out, scratch](std::string& err) {
                         return speak_to_ogg(voice, text, out, scratch, err);
                       }});
     }

@@ -86,7 +86,11 @@ bool write_bytes_atomic(const std::filesystem::path& path, const std::vector<std
   {
     std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
     o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!o) return false;
+    o.close();  // the last bytes reach the disk only here, so only now is success known
+    if (!o) {
+      std::filesystem::remove(tmp, ec);
+      return false;
+    }
   }
   std::filesystem::rename(tmp, path, ec);
   return !ec;

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "audio_stage/ogg_encode.hpp"
 
@@ -66,16 +68,36 @@ bool read_wav(const fs::path& p, synth::buffer& out, int& rate, std::string& err
   return false;
 }
 
-int run_process(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::vector<std::string> copy = args;
-  for (auto& a : copy) argv.push_back(a.data());
+int run_process(std::vector<std::string> args, std::vector<std::string> env) {
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;  // no status means no proof the file is complete
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The voice must depend on espeak-ng and its system data only. espeak-ng 1.51 connects to a
+// sound server even when it only writes a file, and where no process has done so before (a fresh
+// machine) libpulse first names a runtime folder with rand(): the generator whose numbers also
+// make the voice's breath noise, so that first line came out different. A server address that
+// cannot exist keeps libpulse from doing anything, and a HOME of our own keeps the user's
+// espeak-ng-data and sound settings out.
+std::vector<std::string> speech_environment(const fs::path& home) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string_view entry(*e);
+    if (!entry.starts_with("HOME=") && !entry.starts_with("PULSE_SERVER=")) env.emplace_back(entry);
+  }
+  env.push_back("HOME=" + home.string());
+  env.push_back("PULSE_SERVER=unix:" + (home / "no-sound-server").string());
+  return env;
 }
 
 }  // namespace
@@ -104,8 +126,9 @@ bool speak_to_ogg(const std::string& voice, const std::string& text, const fs::p
   fs::path wav = scratch;
   wav += ".wav";
   // A warm, unhurried narrator: female variant, slightly raised pitch, slow rate.
-  int rc = run_process({"espeak-ng", "-v", voice + "+f3", "-s", "135", "-p", "58", "-g", "3",
-                        "-w", wav.string(), "--", spoken_text(text)});
+  int rc = run_process({"espeak-ng", "-v", voice + "+f3", "-s", "135", "-p", "58", "-g", "3", "-w",
+                        wav.string(), "--", spoken_text(text)},
+                       speech_environment(scratch.parent_path()));
   if (rc != 0) {
     error = "espeak-ng failed for voice " + voice;
     return false;

@@ -250,7 +250,9 @@ TEST(paint_tap, tapping_every_region_of_a_generated_scene_completes_it) {
 
 // The whole road of a finger: a script opens "fox", picks a colour, taps every region through
 // the touch pool and the frame, and the dump shows the picture completed.
-TEST(paint_tap, a_script_tapping_every_region_of_fox_completes_it) {
+// The end-to-end play of a child so far: open a picture, colour every region by taps, go back
+// to the menu with the back button, and press the parents' corner there.
+TEST(paint_tap, a_child_colours_fox_by_taps_and_goes_back_to_the_menu) {
   test::temp_dir d;
   std::map<int, point> at;
   {
@@ -272,15 +274,20 @@ TEST(paint_tap, a_script_tapping_every_region_of_fox_completes_it) {
         << "set game_state.draw_col " << red << "\n";
     for (auto [n, p] : at) out << "tap " << p.x << " " << p.y << "\n";
     out << "frames 70\ndump " << dump.string() << "\nscreenshot " << shot.string() << "\n";
+    out << "tap 62 50\nuntil-screen menu 300\nframes 40\ntap 62 50\nframes 20\n"
+        << "expect screen \"menu\"\nexpect settings.completed.fox 1\n";
   }
+  const fs::path events = d.path() / "events.jsonl";
   const auto r = test::run_pixters({"--headless", "--data-dir", data.string(), "--seed", "3",
-                                    "--script", script.string()});
+                                    "--analytics-log", events.string(), "--script",
+                                    script.string()});
   ASSERT_EQ(r.exit_code, 0) << r.output;
   const auto state = json::parse(test::read_file(dump));
   const auto& scene = state["entities"]["paint_scene"][0];
   EXPECT_EQ(scene["scene_hit_cnt"], scene["scene_col_cnt"]);
   EXPECT_EQ(state["settings"]["completed"]["fox"], 1);
   EXPECT_TRUE(fs::exists(shot));
+  EXPECT_NE(test::read_file(events).find(R"("pc_captcha":{"enter":"0"})"), std::string::npos);
   if (const char* keep = std::getenv("PIXTERS_KEEP_SCRIPT_RUN")) {
     fs::copy_file(script, fs::path(keep) / "colour_fox.txt", fs::copy_options::overwrite_existing);
     fs::copy_file(shot, fs::path(keep) / "fox_coloured.png", fs::copy_options::overwrite_existing);

@@ -14,11 +14,16 @@ namespace {
 constexpr std::uint32_t outer = 0x00A000;  // green around the reference area
 constexpr std::uint32_t inner = 0xC80000;  // blue inside it
 
-// A 1440 x 800 background whose centred 1024 x 576 middle is the reference area.
+// A 1440 x 800 background whose centred 1024 x 576 middle is the reference area, and the
+// built-in sprites the menu shows (its parents' button, in the corner, clear of the points).
 void write_assets(const std::filesystem::path& root) {
   std::filesystem::create_directories(root / "background");
-  std::filesystem::copy_file(std::string(PIXTERS_BUILD_DIR) + "/assets/config.json",
-                             root / "config.json");
+  std::filesystem::create_directories(root / "sprites");
+  const std::string built = std::string(PIXTERS_BUILD_DIR) + "/assets/";
+  std::filesystem::copy_file(built + "config.json", root / "config.json");
+  std::filesystem::copy_file(built + "sprites/index.json", root / "sprites" / "index.json");
+  std::filesystem::copy_file(built + "sprites/spr_btn_parents.png",
+                             root / "sprites" / "spr_btn_parents.png");
   auto img = gfx::make_image(1440, 800, outer, 255);
   for (int y = 112; y < 688; ++y) {
     for (int x = 208; x < 1232; ++x) {

@@ -49,6 +49,33 @@ void game_harness::frames(int n) {
   for (int i = 0; i < n; ++i) game_->step();
 }
 
+void game_harness::press_down(double x, double y, int touch) {
+  double wx = 0, wy = 0;
+  auto& in = game_->input();
+  in.mapping().to_window(x, y, wx, wy);
+  last_touch_x_ = wx;
+  last_touch_y_ = wy;
+  in.push({input_event::kind::touch_down, touch, wx, wy});
+}
+
+void game_harness::release(int touch) {
+  game_->input().push({input_event::kind::touch_up, touch, last_touch_x_, last_touch_y_});
+}
+
+void game_harness::tap(double x, double y) {
+  press_down(x, y);
+  frames(3);
+  release();
+  frames(1);
+}
+
+void game_harness::back_key() {
+  auto& in = game_->input();
+  in.push({input_event::kind::key_down, static_cast<int>(key::back), 0, 0});
+  frames(1);
+  in.push({input_event::kind::key_up, static_cast<int>(key::back), 0, 0});
+}
+
 int game_harness::run_until(const std::function<bool()>& done, int max_frames) {
   for (int f = 0; f <= max_frames; ++f) {
     if (done()) return f;

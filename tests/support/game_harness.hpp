@@ -70,6 +70,14 @@ class game_harness {
   int run_until(const std::function<bool()>& done, int max_frames);
   int run_until_screen(const std::string& screen, int max_frames);
 
+  // Input through the same path as a real finger or key: positions in layout units. tap is the
+  // script's tap (down, 3 frames, up, 1 frame); press_down / release leave the frames to the test.
+  void press_down(double x, double y, int touch = 0);
+  void release(int touch = 0);
+  void tap(double x, double y);
+  // The device back key: down for one frame, then up.
+  void back_key();
+
   std::string screen() const;
   // The automation's dump of the whole game.
   nlohmann::json state() const;
@@ -121,6 +129,7 @@ class game_harness {
   world* world_ = nullptr;
   bool ok_ = false;
   std::string error_;
+  double last_touch_x_ = 0, last_touch_y_ = 0;
 };
 
 }  // namespace px::test

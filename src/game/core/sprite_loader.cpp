@@ -1,6 +1,10 @@
 #include "game/core/sprite_loader.hpp"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 
 #include "game/core/game_context.hpp"
 #include "runtime/entity/log.hpp"
@@ -46,7 +50,52 @@ int load_file(game_context& c, const fs::path& file, std::string& why) {
   return -1;
 }
 
+// The built-in sprites of the run, by name, with the index they are described by.
+struct resource_sprites {
+  nlohmann::json index = nlohmann::json::object();
+  bool index_read = false;
+  std::map<std::string, int> loaded;
+};
+
+resource_sprites& resources(game_context& c) {
+  if (auto* r = c.find<resource_sprites>()) return *r;
+  return c.make_provided<resource_sprites>();
+}
+
 }  // namespace
+
+int resource_sprite(game_context& c, const std::string& name) {
+  auto& res = resources(c);
+  if (auto it = res.loaded.find(name); it != res.loaded.end() && c.gfx().sprite_exists(it->second))
+    return it->second;
+  if (!res.index_read) {
+    res.index_read = true;
+    std::ifstream in(fs::path(c.assets_dir) / "sprites" / "index.json", std::ios::binary);
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_object()) res.index = std::move(j);
+    else log_line("sprites: sprites/index.json missing or damaged; built-in sprites are placeholders");
+  }
+  const std::string path = "sprites/" + name;
+  const auto it = res.index.find(name);
+  if (it == res.index.end() || !it->is_object()) return fail(c, path, name, "not in the index");
+  const int frames = std::clamp(it->value("frames", 1), 1, 1000);
+  std::vector<std::string> files;
+  if (frames == 1) {
+    files.push_back(it->value("file", path + ".png"));
+  } else {
+    for (int i = 0; i < frames; ++i) files.push_back(path + "_" + std::to_string(i) + ".png");
+  }
+  for (auto& f : files) {
+    if (!safe_relative_path(f)) return fail(c, path, name, "path leaves its folder");
+    f = (fs::path(c.assets_dir) / f).string();
+  }
+  std::string why;
+  const double xo = it->value("xorigin", 0.0), yo = it->value("yorigin", 0.0);
+  const int s = c.gfx().sprite_add_frames(files, xo, yo, why);
+  if (s < 0 || !c.gfx().sprite_exists(s)) return fail(c, path, name, why);
+  res.loaded[name] = s;
+  return s;
+}
 
 bool safe_relative_path(const std::string& path) {
   if (path.empty()) return false;

@@ -21,6 +21,12 @@ int loadSprite(game_context& c, const std::string& path, const std::string& name
                double x_origin = origin_centre, double y_origin = origin_centre,
                sprite_root root = sprite_root::assets);
 
+// A built-in sprite of the asset tree ("sprites/", described by "sprites/index.json": frames
+// and origin), loaded the first time it is asked for and kept for the rest of the run, like
+// the game's own resources. An unknown name or a file that cannot be loaded gives the
+// placeholder.
+int resource_sprite(game_context& c, const std::string& name);
+
 // Releases every sprite loadSprite loaded since the last release and forgets their names.
 void FreeRes(game_context& c);
 

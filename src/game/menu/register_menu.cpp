@@ -3,6 +3,7 @@
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/view_fit.hpp"
+#include "game/ui/btnParental.hpp"
 
 namespace px {
 namespace {
@@ -15,6 +16,7 @@ void create_menu(world& w) {
     w.goto_screen(rm_age_input);
     return;
   }
+  w.create<btnParental>(62, 50, -5);
 }
 }  // namespace
 

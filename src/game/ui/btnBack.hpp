@@ -1,14 +1,18 @@
 #pragma once
-// The back button of a screen.
-// Placed by its screen; its behaviour comes with the widgets around the picture.
-#include "game/core/mtObj.hpp"
+// The back button of the colouring, story and pixters screens; also the device back key.
+#include "game/ui/btn.hpp"
 
 namespace px {
 
-class btnBack final : public mtObj {
+class btnBack final : public btn {
  public:
   const char* type_name() const override { return "btnBack"; }
-  void on_draw() override {}
+  void on_create() override;
+  bool on_back_key() override { return back_key_action(); }
+  void on_action() override;
 };
+
+// The screen the back rules lead to from `screen` (none while nothing applies).
+int back_target(int screen, int room_pre);
 
 }  // namespace px

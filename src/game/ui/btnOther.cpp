@@ -1,0 +1,65 @@
+#include "game/ui/btnOther.hpp"
+
+#include <algorithm>
+
+#include "game/core/game_context.hpp"
+#include "game/core/sprite_loader.hpp"
+#include "game/lang/text_pictures.hpp"
+#include "game/metrics/events.hpp"
+#include "game/ui/dialogs.hpp"
+#include "runtime/gfx/renderer.hpp"
+
+namespace px {
+
+namespace {
+constexpr std::uint32_t label_green = 0x007400;  // red 0, green 116, blue 0
+
+int label_sprite(const game_state& gs, std::string_view key) {
+  const auto it = std::find_if(text_picture_rows.begin(), text_picture_rows.end(),
+                               [&](const auto& row) { return row.key == key; });
+  const auto i = static_cast<std::size_t>(it - text_picture_rows.begin());
+  return it != text_picture_rows.end() && i < gs.spr_text.size() ? gs.spr_text[i] : -1;
+}
+}  // namespace
+
+void btnOther::on_create() {
+  btn::on_create();
+  auto& c = ctx(*this);
+  sprite_index = resource_sprite(c, "spr_btn_other_games");
+  btn_auto_align = 0;
+  if (c.gs.rate == 1) {
+    c.gs.rate = 0;
+    arm(tm_rate, 20);
+  }
+}
+
+void btnOther::on_timer(int n) {
+  if (n != tm_rate) return;
+  auto& c = ctx(*this);
+  // iOS asks its own extension without arguments; everywhere the rating prompt does the same.
+  c.svc().rating->Rate_new();
+}
+
+void btnOther::on_action() {
+  auto& c = ctx(*this);
+  if (!c.svc().network_up()) {
+    open_dialog(c, "no_inet", c.gs.view_x + c.gs.game_width / 2,
+                c.gs.view_y + c.gs.game_height / 2);
+    return;
+  }
+  // Only the store address of config.json, through the checked opener: never a shell.
+  c.svc().addresses->open(c.svc().store_page());
+  send_event_1st(c, "new_mnt", {"press", "other_games"});
+}
+
+void btnOther::on_draw() {
+  btn::on_draw();
+  auto& r = ctx(*this).gfx();
+  const int label = label_sprite(ctx(*this).gs, "other_games");
+  if (label < 0 || !r.sprite_exists(label) || !r.sprite_exists(sprite_index)) return;
+  const double right = x - r.sprite_xorigin(sprite_index) * image_xscale +
+                       r.sprite_width(sprite_index) * image_xscale;
+  r.draw_sprite_ext(label, 0, right + 20 + r.sprite_xorigin(label), y, 1, 1, 0, label_green, 1);
+}
+
+}  // namespace px

@@ -165,7 +165,7 @@ TEST(paint_tap, completing_then_clearing_back_to_nothing) {
   colour_all();
   EXPECT_EQ(s->t.scene_hit_cnt, 3);
   EXPECT_EQ(run.state_at("settings.completed.boat"), 1);
-  EXPECT_EQ(run.logged("voice other_1 priority 4"), 1);
+  EXPECT_EQ(run.logged_starting("voice other_1 priority 4 "), 1);
   EXPECT_EQ(s->timer[paint_scene::tm_autoplay], 180);
   EXPECT_EQ(s->timer[paint_scene::tm_hint], -1) << "no hint once complete";
   const auto ini = run.paths().metrics();
@@ -222,7 +222,7 @@ TEST(paint_tap, an_idle_child_is_hinted_at_the_first_uncoloured_region) {
   EXPECT_EQ(s->help_targ, 7);
   // The scene's hidden pixter still holds a colour, so the hint says that colour is blocked.
   ASSERT_GE(s->cv_col_n, 0);
-  EXPECT_EQ(run.logged("voice coloring_blocked_color_2 priority 1"), 1);
+  EXPECT_EQ(run.logged_starting("voice coloring_blocked_color_2 priority 1 "), 1);
   run.frames(15);
   EXPECT_GT(s->t.col_mix[7], 0.3f) << "a dark pulse";
   // A tap ends the blink; the hint timer keeps running.

@@ -1,5 +1,6 @@
 #include "game/audio/bg.hpp"
 
+#include "game/audio/snd.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/sprite_loader.hpp"
@@ -32,6 +33,39 @@ void bg::on_screen_start() {
 
 void bg::on_screen_end() {
   screen_music_end();
+}
+
+void bg::screen_music_start() {
+  auto& c = ctx(*this);
+  if (msc < 0) {
+    const auto track = screen_track(w().current_screen());
+    const auto h = track.empty() ? sound::sound_handle{} : snd(c, track, true, 1, false);
+    msc = h ? static_cast<std::int64_t>(h.id) : -1;
+  }
+  // A story playing through brings its own sound; its pages fade the music back.
+  if (msc >= 0 && w().current_screen() == rm_scenarios && c.gs.scenarios_play != 0)
+    c.sound().set_gain(sound::sound_handle{static_cast<std::uint64_t>(msc)}, 0);
+}
+
+void bg::screen_music_end() {
+  auto& c = ctx(*this);
+  if (msc < 0) return;
+  const auto next = screen_track(c.gs.next_room);
+  // Screens that share a track keep it running, through the transition screen.
+  if (!next.empty() && c.sound().is_playing(next)) return;
+  c.sound().stop(sound::sound_handle{static_cast<std::uint64_t>(msc)});
+  msc = -1;
+}
+
+void bg::music_switched() {
+  auto& c = ctx(*this);
+  if (c.gs.music == 0) {
+    if (msc >= 0) c.sound().stop(sound::sound_handle{static_cast<std::uint64_t>(msc)});
+    msc = -1;
+  } else if (msc < 0) {
+    const auto h = snd(c, "msc_menu", true);
+    msc = h ? static_cast<std::int64_t>(h.id) : -1;
+  }
 }
 
 void bg::on_draw() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "runtime/entity/entity.hpp"
@@ -16,14 +17,16 @@ class bg final : public entity {
   void on_draw() override;
   void describe(nlohmann::json& out) const override;
 
-  int msc = -1;          // the playing screen music, -1 when none
+  std::int64_t msc = -1;  // handle of the playing screen music, -1 when none
   int spr = -1;          // the current background picture
   std::string spr_name;  // its cache name
 
+  // The switches changed: music off stops the track, music on starts msc_menu if none plays.
+  void music_switched();
+
  private:
-  // The music duty of the screens; filled in by the sound side of the game.
-  void screen_music_start() {}
-  void screen_music_end() {}
+  void screen_music_start();
+  void screen_music_end();
 };
 
 // The background picture of a screen: its file and cache name.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "game/content/catalogue.hpp"
+#include "game/audio/snd.hpp"
 #include "game/coloring/coloring_assets.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
@@ -41,6 +42,7 @@ void paint_scene::on_create() {
   clean_targ.clear();
   clean_time = 15;
   arm(tm_first_voice, 1);
+  ss_start(c);
 
   // 3. The screen's own set-up.
   host = current_paint_host(c);
@@ -298,7 +300,10 @@ void paint_scene::on_command(int n) {
   }
 }
 
-void paint_scene::on_screen_end() { w().destroy(*this); }
+void paint_scene::on_screen_end() {
+  ss_stop(ctx(*this));  // effects still sounding are cut off with the picture
+  w().destroy(*this);
+}
 
 void paint_scene::on_destroy() {
   auto& c = ctx(*this);

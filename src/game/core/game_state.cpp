@@ -8,7 +8,7 @@ namespace px {
   X(load_res_name) X(hello) X(rate) X(spr_text) X(os_type) X(game_width) X(game_height)       \
   X(view_x) X(view_y) X(view_x_end) X(display_w) X(display_h) X(view_delta_h) X(ref_width)    \
   X(ref_height) X(max_width) X(max_height) X(show_age_window) X(run_time) X(play_time)        \
-  X(sprites)
+  X(sprites) X(sound_session)
 
 void to_json(nlohmann::json& j, const game_state& s) {
   j = nlohmann::json::object();

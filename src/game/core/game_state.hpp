@@ -43,6 +43,9 @@ struct game_state {
   double display_w = 1024, display_h = 575;
   double view_delta_h = 0;
   double ref_width = 1024, ref_height = 575, max_width = 1440, max_height = 800;
+  // The current sound session (handles of the effects it played); absent before the first.
+  bool sound_session_open = false;
+  std::vector<std::uint64_t> sound_session;
   // Added by the age gate and the session metrics during start-up.
   int show_age_window = 0;
   double run_time = 0;

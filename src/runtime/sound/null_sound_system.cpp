@@ -34,6 +34,7 @@ class null_sound_system final : public sound_system {
   void stop(std::string_view) override {}
   void stop_all() override {}
   bool is_playing(sound_handle) const override { return false; }
+  bool is_paused(sound_handle) const override { return false; }
   bool is_playing(std::string_view) const override { return false; }
   void pause(sound_handle) override {}
   void resume(sound_handle) override {}

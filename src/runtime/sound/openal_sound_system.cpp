@@ -110,6 +110,10 @@ class openal_sound_system final : public sound_system {
     for (auto& s : slots_) release(s);
   }
   bool is_playing(sound_handle h) const override { return find(h) != nullptr; }
+  bool is_paused(sound_handle h) const override {
+    const slot* s = find(h);
+    return s && s->v->paused();
+  }
   bool is_playing(std::string_view name) const override {
     if (name.empty()) return false;
     for (auto& s : slots_) {

@@ -68,6 +68,8 @@ class sound_system {
   // True when any instance of the asset plays.
   virtual bool is_playing(std::string_view name) const = 0;
 
+  // Paused one by one or with everything else; a watcher of a play position skips such frames.
+  virtual bool is_paused(sound_handle h) const = 0;
   virtual void pause(sound_handle h) = 0;
   virtual void resume(sound_handle h) = 0;
   // Pauses every sound and stream; resume_all restarts those, leaving sounds that were

@@ -1,0 +1,93 @@
+#include "game/audio/sound_switches.hpp"
+
+#include <algorithm>
+
+#include "game/audio/bg.hpp"
+#include "game/core/game_context.hpp"
+#include "game/core/settings.hpp"
+#include "game/core/sprite_loader.hpp"
+#include "game/lang/text_pictures.hpp"
+#include "runtime/gfx/renderer.hpp"
+
+namespace px {
+
+namespace {
+constexpr std::uint32_t label_on = 0x007400;   // red 0, green 116, blue 0
+constexpr std::uint32_t label_off = 0x000073;  // red 115, green 0, blue 0
+
+int label_sprite(const game_state& gs, std::string_view key) {
+  const auto it = std::find_if(text_picture_rows.begin(), text_picture_rows.end(),
+                               [&](const auto& row) { return row.key == key; });
+  const auto i = static_cast<std::size_t>(it - text_picture_rows.begin());
+  return it != text_picture_rows.end() && i < gs.spr_text.size() ? gs.spr_text[i] : -1;
+}
+
+// The label 20 units to the right of the switch's position.
+void draw_label(entity& e, std::string_view key, bool on) {
+  auto& r = ctx(e).gfx();
+  const int label = label_sprite(ctx(e).gs, key);
+  if (label < 0 || !r.sprite_exists(label)) return;
+  r.draw_sprite_ext(label, 0, e.x + 20 + r.sprite_xorigin(label), e.y, 1, 1, 0,
+                    on ? label_on : label_off, 1);
+}
+
+// Both switches show the state, the music follows it and the choice is saved.
+void after_switch(world& w) {
+  auto& c = ctx(w);
+  for (auto* m : w.all<btnMusic>()) m->image_index = c.gs.music;
+  for (auto* s : w.all<btnSound>()) s->image_index = c.gs.sound;
+  if (auto* b = w.first<bg>()) b->music_switched();
+  set_setting(c);
+}
+}  // namespace
+
+void btnMusic::on_create() {
+  btn::on_create();
+  auto& c = ctx(*this);
+  sprite_index = resource_sprite(c, "spr_btn_music");
+  image_index = c.gs.music;
+  save = c.gs.music;
+}
+
+void btnMusic::on_action() {
+  auto& c = ctx(*this);
+  c.gs.music = c.gs.music == 0 ? 1 : 0;
+  save = c.gs.music;
+  if (c.gs.sound == 0) c.gs.sound = c.gs.music;
+  after_switch(w());
+}
+
+void btnMusic::on_draw() {
+  btn::on_draw();
+  draw_label(*this, "music", ctx(*this).gs.music != 0);
+}
+
+void btnMusic::describe(nlohmann::json& out) const {
+  btn::describe(out);
+  out["save"] = save;
+}
+
+void btnSound::on_create() {
+  btn::on_create();
+  sprite_index = resource_sprite(ctx(*this), "spr_btn_sound");
+  image_index = ctx(*this).gs.sound;
+}
+
+void btnSound::on_action() {
+  auto& c = ctx(*this);
+  c.gs.sound = c.gs.sound == 0 ? 1 : 0;
+  if (c.gs.sound == 1) {
+    const auto* m = w().first<btnMusic>();
+    c.gs.music = m ? m->save : c.gs.music;
+  } else {
+    c.gs.music = 0;
+  }
+  after_switch(w());
+}
+
+void btnSound::on_draw() {
+  btn::on_draw();
+  draw_label(*this, "sound", ctx(*this).gs.sound != 0);
+}
+
+}  // namespace px

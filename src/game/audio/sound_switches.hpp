@@ -1,0 +1,27 @@
+#pragma once
+// The music and sound switches of the parents' area, coupled: music on turns sound on, sound
+// off turns music off, sound on brings back the last music choice.
+#include "game/ui/btn.hpp"
+
+namespace px {
+
+class btnMusic final : public btn {
+ public:
+  const char* type_name() const override { return "btnMusic"; }
+  void on_create() override;
+  void on_action() override;
+  void on_draw() override;
+  void describe(nlohmann::json& out) const override;
+
+  int save = 1;  // the player's last music choice
+};
+
+class btnSound final : public btn {
+ public:
+  const char* type_name() const override { return "btnSound"; }
+  void on_create() override;
+  void on_action() override;
+  void on_draw() override;
+};
+
+}  // namespace px

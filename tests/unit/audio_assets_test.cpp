@@ -69,7 +69,7 @@ const char* const voice_lines[] = {
     "parent_corner", "coloring_comeback_1", "coloring_comeback_2", "coloring_comeback_3",
     "coloring_hello_1", "coloring_hello_2", "coloring_cvetiki_intro_4", "coloring_sc_0_0",
     "coloring_sc_1_0", "coloring_info", "coloring_blocked_color_2", "coloring_pixter_hide",
-    "coloring_blocked_color_1", "coloring_find_pixters", "coloring_sc_1",
+    "coloring_blocked_color_1", "coloring_find_pixters", "coloring_sc_1", "coloring_sc_locked_1",
     "coloring_cvetiki_intro_1", "coloring_cvetiki_intro_2", "coloring_cvetiki_intro_3",
     "coloring_pixter_appear", "pixter_tap", "color_open", "beach_end", "other_1"};
 

@@ -15,6 +15,7 @@
 #include "game/coloring/paint_scene.hpp"
 #include "game/metrics/metric_ini.hpp"
 #include "game_harness.hpp"
+#include "golden.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "scene_fixture.hpp"
 #include "test_support.hpp"
@@ -277,7 +278,7 @@ TEST(paint_tap, a_child_colours_fox_by_taps_and_goes_back_to_the_menu) {
     out << "tap 62 50\nuntil-screen menu 300\nframes 40\ntap 62 50\nframes 20\n"
         << "expect screen \"menu\"\nexpect settings.completed.fox 1\n";
   }
-  const fs::path events = d.path() / "events.jsonl";
+  const fs::path events = d.path() / "script_events.jsonl";  // the harness above wrote events.jsonl
   const auto r = test::run_pixters({"--headless", "--data-dir", data.string(), "--seed", "3",
                                     "--analytics-log", events.string(), "--script",
                                     script.string()});
@@ -288,6 +289,7 @@ TEST(paint_tap, a_child_colours_fox_by_taps_and_goes_back_to_the_menu) {
   EXPECT_EQ(state["settings"]["completed"]["fox"], 1);
   EXPECT_TRUE(fs::exists(shot));
   EXPECT_NE(test::read_file(events).find(R"("pc_captcha":{"enter":"0"})"), std::string::npos);
+  test::expect_golden(test::read_file(events), "colour_fox.jsonl");
   if (const char* keep = std::getenv("PIXTERS_KEEP_SCRIPT_RUN")) {
     fs::copy_file(script, fs::path(keep) / "colour_fox.txt", fs::copy_options::overwrite_existing);
     fs::copy_file(shot, fs::path(keep) / "fox_coloured.png", fs::copy_options::overwrite_existing);

@@ -15,19 +15,14 @@ namespace {
 constexpr std::uint32_t label_on = 0x007400;   // red 0, green 116, blue 0
 constexpr std::uint32_t label_off = 0x000073;  // red 115, green 0, blue 0
 
-int label_sprite(const game_state& gs, std::string_view key) {
-  const auto it = std::find_if(text_picture_rows.begin(), text_picture_rows.end(),
-                               [&](const auto& row) { return row.key == key; });
-  const auto i = static_cast<std::size_t>(it - text_picture_rows.begin());
-  return it != text_picture_rows.end() && i < gs.spr_text.size() ? gs.spr_text[i] : -1;
-}
 
-// The label 20 units to the right of the switch's position.
+// The label (centred on its own origin) 20 units to the right of the switch's centre, inside
+// the pill beside its icon.
 void draw_label(entity& e, std::string_view key, bool on) {
   auto& r = ctx(e).gfx();
-  const int label = label_sprite(ctx(e).gs, key);
+  const int label = text_picture_of(ctx(e).gs, key);
   if (label < 0 || !r.sprite_exists(label)) return;
-  r.draw_sprite_ext(label, 0, e.x + 20 + r.sprite_xorigin(label), e.y, 1, 1, 0,
+  r.draw_sprite_ext(label, 0, e.x + 20, e.y, 1, 1, 0,
                     on ? label_on : label_off, 1);
 }
 

@@ -1,5 +1,7 @@
 #include "game/lang/text_pictures.hpp"
 
+#include <algorithm>
+
 #include "game/core/game_context.hpp"
 #include "game/core/game_state.hpp"
 #include "game/lang/loc_table.hpp"
@@ -34,6 +36,13 @@ int text_picture(const game_state& gs, std::string_view key) {
   for (std::size_t i = 0; i < text_picture_rows.size() && i < gs.spr_text.size(); ++i)
     if (text_picture_rows[i].key == key) return gs.spr_text[i];
   return -1;
+}
+
+int text_picture_of(const game_state& gs, std::string_view key) {
+  const auto it = std::find_if(text_picture_rows.begin(), text_picture_rows.end(),
+                               [&](const auto& row) { return row.key == key; });
+  const auto i = static_cast<std::size_t>(it - text_picture_rows.begin());
+  return it != text_picture_rows.end() && i < gs.spr_text.size() ? gs.spr_text[i] : -1;
 }
 
 }  // namespace px

@@ -14,12 +14,6 @@ namespace px {
 namespace {
 constexpr std::uint32_t label_green = 0x007400;  // red 0, green 116, blue 0
 
-int label_sprite(const game_state& gs, std::string_view key) {
-  const auto it = std::find_if(text_picture_rows.begin(), text_picture_rows.end(),
-                               [&](const auto& row) { return row.key == key; });
-  const auto i = static_cast<std::size_t>(it - text_picture_rows.begin());
-  return it != text_picture_rows.end() && i < gs.spr_text.size() ? gs.spr_text[i] : -1;
-}
 }  // namespace
 
 void btnOther::on_create() {
@@ -55,11 +49,10 @@ void btnOther::on_action() {
 void btnOther::on_draw() {
   btn::on_draw();
   auto& r = ctx(*this).gfx();
-  const int label = label_sprite(ctx(*this).gs, "other_games");
-  if (label < 0 || !r.sprite_exists(label) || !r.sprite_exists(sprite_index)) return;
-  const double right = x - r.sprite_xorigin(sprite_index) * image_xscale +
-                       r.sprite_width(sprite_index) * image_xscale;
-  r.draw_sprite_ext(label, 0, right + 20 + r.sprite_xorigin(label), y, 1, 1, 0, label_green, 1);
+  const int label = text_picture_of(ctx(*this).gs, "other_games");
+  if (label < 0 || !r.sprite_exists(label)) return;
+  // Centred on its own origin, 20 units right of the button's centre (inside the pill).
+  r.draw_sprite_ext(label, 0, x + 20, y, 1, 1, 0, label_green, 1);
 }
 
 }  // namespace px

@@ -164,12 +164,13 @@ std::vector<output_entry> build_table() {
     return text(g, 56, "#ffffff", 48, 0, "", 48, 72);
   }));
   t.push_back(sprite_svg("spr_btn_collection", [] { return round_button(96, purple, icon("collection")); }));
-  // Parents' area controls: the label is drawn by the game right of the centre. Frame 0 on, 1 off.
+  // Parents' area controls: the label is drawn by the game right of the centre. The game shows
+  // the switch's value as the frame: frame 0 off, frame 1 on.
   t.push_back(sprite("spr_btn_music", 2, [](int i) {
-    return svg(icon_pill(300, 76, i == 0 ? green : "#b8c0c9", icon("music")));
+    return svg(icon_pill(300, 76, i == 1 ? green : "#b8c0c9", icon("music")));
   }));
   t.push_back(sprite("spr_btn_sound", 2, [](int i) {
-    return svg(icon_pill(300, 76, i == 0 ? green : "#b8c0c9", icon("speaker")));
+    return svg(icon_pill(300, 76, i == 1 ? green : "#b8c0c9", icon("speaker")));
   }));
   t.push_back(sprite_svg("spr_btn_language", [] { return icon_pill(300, 76, blue, icon("globe")); }));
   t.push_back(sprite_svg("spr_btn_other_games", [] { return icon_pill(300, 76, orange, icon("gamepad")); }));

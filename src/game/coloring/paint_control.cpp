@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/content/catalogue.hpp"
 #include "game/coloring/paint_btn_clear.hpp"
 #include "game/coloring/paint_btn_next.hpp"
 #include "game/coloring/paint_btn_play_stop.hpp"
@@ -11,6 +10,7 @@
 #include "game/coloring/paint_frame.hpp"
 #include "game/coloring/paint_progress.hpp"
 #include "game/coloring/paint_scene.hpp"
+#include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
@@ -33,24 +33,49 @@ std::uint32_t choose_starting_colour(game_context& c) {
   return open.front();
 }
 
-void create_palette_panel(game_context& c) {
+namespace {
+// Buttons 0 to count-1; the first 18 on page 0, the rest one page (215 units) to the right and
+// one unit lower.
+void create_colour_buttons(game_context& c, int count, bool intro) {
   auto& w = c.w();
-  c.gs.draw_col = choose_starting_colour(c);
-  for (int i = 0; i < 36 && static_cast<std::size_t>(i) < c.gs.draw_colors.size(); ++i) {
-    const bool first_page = i < 18;
-    const double bx = first_page ? 817 + 69 * (i % 3) : 1032 + 69 * (i % 3);
-    const double by = first_page ? 152 + 61 * (i / 3) : -213 + 61 * (i / 3);
+  const int n = std::min(count, static_cast<int>(c.gs.draw_colors.size()));
+  for (int i = 0; i < n; ++i) {
+    const bool page_0 = intro || i < 18;
+    const double bx = page_0 ? 817 + 69 * (i % 3) : 1032 + 69 * (i % 3);
+    const double by = page_0 ? 152 + 61 * (i / 3) : -213 + 61 * (i / 3);
     auto& b = w.create<paint_color>(bx, by, -4);
-    b.ind = i;
-    b.page = first_page ? 0 : 1;
-    b.xx_start = bx;
-    b.col = c.gs.draw_colors[static_cast<std::size_t>(i)];
     const auto u = static_cast<std::size_t>(i);
+    b.ind = i;
+    b.page = page_0 ? 0 : 1;
+    b.xx_start = bx;
+    b.col = c.gs.draw_colors[u];
     b.unlock = c.settings().colour_open(u) ? 1 : 0;
     b.selected = c.gs.draw_col != 0 && b.col == c.gs.draw_col ? 1 : 0;
+    b.intro = intro;
   }
-  w.create<paint_btn_switch>(820, 520, -4);
-  w.create<paint_btn_switch>(955, 520, -4);
+}
+}  // namespace
+
+void create_palette_panel(game_context& c, paint_frame& frame) {
+  auto& w = c.w();
+  c.gs.draw_col = choose_starting_colour(c);
+  create_colour_buttons(c, 36, false);
+  for (auto* b : w.all<paint_color>()) {
+    if (b->selected && b->page == 1) frame.jump_to_page_1();
+  }
+  auto& prev = w.create<paint_btn_switch>(820, 520, -4);
+  prev.set_dir(-1);
+  auto& next = w.create<paint_btn_switch>(955, 520, -4);
+  next.set_dir(1);
+  prev.desatur = frame.offset == 0 ? 1 : 0;
+  next.desatur = frame.offset == paint_frame::page_1_offset ? 1 : 0;
+  // Buttons stand where the shown page puts them from the first frame.
+  for (auto* b : w.all<paint_color>()) b->x = b->xx_start + frame.offset;
+}
+
+void create_intro_palette_panel(game_context& c, paint_frame& frame) {
+  frame.show_dots = false;
+  create_colour_buttons(c, 21, true);
 }
 
 void paint_control::on_create() {
@@ -58,7 +83,8 @@ void paint_control::on_create() {
   auto& wd = w();
   auto& next = wd.create<paint_btn_next>(713, 533, -4);
   auto& scene = wd.create<paint_scene>(380, 354, -2);
-  wd.create<paint_frame>(380, 335, -3).scene = scene.self();
+  auto& frame = wd.create<paint_frame>(380, 335, -3);
+  frame.scene = scene.self();
   wd.create<paint_progress>(24, 108, -2);
   auto& clear = wd.create<paint_btn_clear>(40, 131, -4);
   wd.create<paint_btn_play_stop>(720, 131, -4);
@@ -71,7 +97,7 @@ void paint_control::on_create() {
 
   c.settings().set_alive_new(c.gs.scene, 0);
 
-  create_palette_panel(c);
+  create_palette_panel(c, frame);
 }
 
 void create_coloring(world& w) {

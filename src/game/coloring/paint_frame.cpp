@@ -1,5 +1,9 @@
 #include "game/coloring/paint_frame.hpp"
 
+#include <algorithm>
+
+#include "game/coloring/paint_btn_switch.hpp"
+#include "game/coloring/paint_color.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/sprite_loader.hpp"
@@ -9,7 +13,11 @@
 namespace px {
 
 void paint_frame::on_create() {
-  sprite_index = loadSprite(ctx(*this), "coloring/deck.png", "spr_paint_frame");
+  auto& c = ctx(*this);
+  sprite_index = loadSprite(c, "coloring/deck.png", "spr_paint_frame");
+  spr_panel = loadSprite(c, "coloring/col_frame.png", "spr_paint_col_frame");
+  spr_dot_off = loadSprite(c, "coloring/bullet_0.png", "spr_paint_bullet_0");
+  spr_dot_on = loadSprite(c, "coloring/bullet_1.png", "spr_paint_bullet_1");
 }
 
 paint_frame::box paint_frame::collision_box() const {
@@ -27,11 +35,71 @@ paint_frame::box paint_frame::forwarding_box() const {
   return {b.left + 45, b.top + 82, b.right - 46, b.bottom - 46};
 }
 
-bool paint_frame::mt_hit(double px, double py) const { return collision_box().contains(px, py); }
+bool paint_frame::mt_hit(double px, double py) const {
+  return collision_box().contains(px, py);
+}
 
 void paint_frame::on_mt_press() {
   if (!forwarding_box().contains(mt_mouse_x, mt_mouse_y)) return;
   if (auto* s = w().get_as<paint_scene>(scene)) s->tap(mt_mouse_x, mt_mouse_y);
+}
+
+void paint_frame::set_move(double from, double to) {
+  const double previous_finish = xx_move_finish;
+  xx_move_start = from;
+  xx_move_finish = to;
+  // The switch toward the page being shown goes grey.
+  for (auto* s : w().all<paint_btn_switch>()) {
+    if (to == page_1_offset) s->desatur = s->dir == 1 ? 1 : 0;
+    if (to == 0) s->desatur = s->dir == -1 ? 1 : 0;
+  }
+  if (cnt > 0 && cnt < 1 && to != previous_finish)
+    cnt = 1 - cnt;
+  else
+    cnt = 0;
+}
+
+void paint_frame::jump_to_page_1() {
+  offset = page_1_offset;
+  xx_move_finish = page_1_offset;
+  cnt = 1;
+}
+
+void paint_frame::advance_slide() {
+  if (cnt >= 1) return;
+  cnt = std::clamp(cnt + spd, 0.0, 1.0);
+  offset = xx_move_start + (xx_move_finish - xx_move_start) * cnt;
+  // Speeds up over the first half and slows down over the second.
+  if (cnt < 0.5 + spd)
+    spd += 0.025;
+  else
+    spd -= 0.025;
+}
+
+void paint_frame::on_step() {
+  advance_slide();
+  for (auto* b : w().all<paint_color>()) b->x = b->xx_start + offset;
+}
+
+void paint_frame::on_draw() {
+  auto& r = ctx(*this).gfx();
+  r.draw_sprite(spr_panel, 0, 886, y);
+  if (!show_dots) return;
+  const int off = spr_dot_off, on = spr_dot_on;
+  r.draw_sprite(off, 0, 870, 518);
+  r.draw_sprite(off, 0, 905, 518);
+  // The new page's dot fades in as the panel moves.
+  const double on_x = xx_move_finish == page_1_offset ? 905 : 870;
+  r.draw_sprite_ext(on, 0, on_x, 518, 1, 1, 0, 0xFFFFFF, cnt);
+}
+
+void paint_frame::describe(nlohmann::json& out) const {
+  mtObj::describe(out);
+  out["offset"] = offset;
+  out["xx_move_start"] = xx_move_start;
+  out["xx_move_finish"] = xx_move_finish;
+  out["cnt"] = cnt;
+  out["spd"] = spd;
 }
 
 }  // namespace px

@@ -1,14 +1,19 @@
 #pragma once
-// The picture frame: passes presses inside the picture on to the scene.
+// The picture frame: passes presses inside the picture on to the scene, and slides the palette
+// panel between its two pages.
 #include "game/core/mtObj.hpp"
 
 namespace px {
 
 class paint_frame final : public mtObj {
  public:
+  static constexpr double page_1_offset = -215;
+
   const char* type_name() const override { return "paint_frame"; }
   void on_create() override;
-  void on_draw() override {}
+  void on_step() override;
+  void on_draw() override;
+  void describe(nlohmann::json& out) const override;
   // The frame picture's bounds grown by 30 units on every side.
   bool mt_hit(double px, double py) const override;
   void on_mt_press() override;
@@ -23,7 +28,25 @@ class paint_frame final : public mtObj {
   box collision_box() const;
   box forwarding_box() const;
 
+  // Starts a slide of the colour buttons between the offsets 0 (page 0) and -215 (page 1). A
+  // slide turned back half-way mirrors its progress so the panel reverses from where it is.
+  void set_move(double from, double to);
+  // Shows page 1 at once, no slide.
+  void jump_to_page_1();
+  // One frame of the slide (cnt, offset, spd), without placing the buttons.
+  void advance_slide();
+
   handle scene{};  // the picture the frame passes presses to
+
+  // Slide state. spd is never reset: it carries over from one slide to the next.
+  double offset = 0;
+  double xx_move_start = 0, xx_move_finish = 0;
+  double cnt = 1;  // 1 = at rest
+  double spd = 0;
+  bool show_dots = true;  // off for the one-page panel of the introduction
+
+ private:
+  int spr_panel = no_sprite, spr_dot_off = no_sprite, spr_dot_on = no_sprite;
 };
 
 }  // namespace px

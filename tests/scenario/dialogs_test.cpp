@@ -351,6 +351,28 @@ TEST(app_control, makes_the_text_pictures_at_once_and_again_when_the_language_sc
   EXPECT_EQ(links.rebuilds, 1);
 }
 
+TEST(app_control, the_end_key_toggles_the_coordinate_overlay_on_the_desktop_build_only) {
+  for (const char* os : {"windows", "linux"}) {
+    SCOPED_TRACE(os);
+    test::temp_dir d;
+    auto setup = menu_setup(d, test::tiny_window);
+    setup.os = os;
+    test::game_harness run(setup);
+    ASSERT_TRUE(settled(run, "menu"));
+    auto press_end = [&] {
+      run.c().input().push({input_event::kind::key_down, static_cast<int>(key::end), 0, 0});
+      run.frames(1);
+      run.c().input().push({input_event::kind::key_up, static_cast<int>(key::end), 0, 0});
+      run.frames(1);
+    };
+    press_end();
+    EXPECT_EQ(run.state_at("entities.app_control.0.showCoords"),
+              std::string(os) == "windows" ? 1 : 0);
+    press_end();
+    EXPECT_EQ(run.state_at("entities.app_control.0.showCoords"), 0);
+  }
+}
+
 // ---- scripts in every language ----
 
 // The box a part covers on screen.

@@ -46,7 +46,11 @@ game_harness::~game_harness() {
 
 void game_harness::frames(int n) {
   if (!ok_) return;
-  for (int i = 0; i < n; ++i) game_->step();
+  for (int i = 0; i < n && !game_->quitting(); ++i) game_->step();
+}
+
+bool game_harness::ended() const {
+  return game_->quitting();
 }
 
 void game_harness::press_down(double x, double y, int touch) {

@@ -64,7 +64,10 @@ class game_harness {
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
 
+  // Frames stop once the game has asked to end, as the real loop does.
   void frames(int n);
+  // The game asked to end (the exit dialog, a quit).
+  bool ended() const;
   // Runs frames until done() holds, checking before each; the frames run, or -1 when it still
   // does not hold after max_frames.
   int run_until(const std::function<bool()>& done, int max_frames);

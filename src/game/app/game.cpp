@@ -12,9 +12,13 @@
 #include "game/core/screens.hpp"
 #include "game/audio/register_audio.hpp"
 #include "game/coloring/register_coloring.hpp"
+#include "game/core/app_control.hpp"
 #include "game/core/register_core.hpp"
 #include "game/core/transition_gfx.hpp"
+#include "game/lang/loc_table.hpp"
+#include "game/lang/text_pictures.hpp"
 #include "game/menu/register_menu.hpp"
+#include "game/metrics/events.hpp"
 #include "game/metrics/register_metrics.hpp"
 #include "game/parental/register_parental.hpp"
 #include "runtime/entity/log.hpp"
@@ -38,6 +42,36 @@ std::string default_data_dir() {
   }
   return (fs::temp_directory_path() / "pixters").string();
 }
+
+// What the app controller in core asks of the layers above it.
+class app_links final : public app_control_links {
+ public:
+  void rebuild_texts(game_context& c) override { rebuild_text_pictures(c, loc_); }
+  void report_first_entrance(game_context& c) override {
+    send_event_1st(c, "other", {"first_entrance", "select_language", c.gs.current_mod});
+  }
+  void create_ad_mediation(world&) override {
+    log_line("app_control: the ad-mediation entity is not part of this build yet");
+  }
+
+ private:
+  localisation loc_;
+};
+
+// The exit dialog's end of the game: settings are already on disk (every change is saved at
+// once), so only the sound is stopped before the loop ends with exit code 0.
+class quit_port final : public game_exit {
+ public:
+  explicit quit_port(game& g) : g_(g) {}
+  void end_game() override {
+    log_line("game: ended by the player");
+    g_.context().sound().stop_all();
+    g_.request_quit();
+  }
+
+ private:
+  game& g_;
+};
 
 int os_type_of(const std::string& os) {
   if (os == "android") return os_android;
@@ -63,6 +97,8 @@ game::game(options opts) : opts_(std::move(opts)) {
 // in which start-up makes their entities.
 void game::register_subsystems() {
   register_core(ctx_);
+  ctx_.provide<app_control_links>(ctx_.make_provided<app_links>());
+  ctx_.provide<game_exit>(ctx_.make_provided<quit_port>(*this));
   register_parental(ctx_);
   register_metrics(ctx_);
   register_audio(ctx_);

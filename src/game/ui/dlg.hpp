@@ -1,0 +1,75 @@
+#pragma once
+// A modal dialog: a frame in the middle of the screen over a dimming locker, usually a close
+// button, and the contents its name chooses ("no_inet", "exit", "start_lang"). Hidden for its
+// first frame; closing one dialog closes them all.
+#include <functional>
+#include <string>
+
+#include "game/ui/btn.hpp"
+
+namespace px {
+
+class dlg final : public mtObj {
+ public:
+  static constexpr int cmd_close = 0, cmd_show = 1, cmd_exit = 2;
+  static constexpr int tm_show = 1, tm_toast = 2;
+  static constexpr int dlg_depth = -100, locker_depth = -99, button_depth = -101, text_depth = -102,
+                       picture_depth = -103;
+
+  const char* type_name() const override { return "dlg"; }
+  void on_create() override;
+  void on_timer(int n) override;
+  void on_command(int n) override;
+  bool on_back_key() override;
+  void on_destroy() override;
+  // The frame takes its taps so that only the dimmed area around it closes the dialog.
+  void on_mt_press() override {}
+  void describe(nlohmann::json& out) const override;
+
+  // The toast permission: true when an owner may show its toast now, which closes the
+  // permission for 3 seconds.
+  bool take_toast();
+
+  std::string name;
+  handle scr{};  // its screen locker
+  handle ist{};  // its close button
+  int toast = 0;
+
+ private:
+  void show();
+  void set_parts_alpha(double alpha);
+};
+
+// A dialog's button: a common button with a green label; its action runs `use`.
+class dlg_btn final : public btn {
+ public:
+  const char* type_name() const override { return "dlg_btn"; }
+  void on_create() override;
+  void on_end_step() override;
+  void on_draw() override;
+  void on_action() override;
+
+  std::function<void()> use;
+  double label_scale = 1;  // the label shrunk to fit the button, if it must
+};
+
+// A dialog's message or icon; the sprite it shows is also its touch mask.
+class dlg_text final : public mtObj {
+ public:
+  const char* type_name() const override { return "dlg_text"; }
+  void on_create() override;
+  void on_end_step() override;
+  void on_draw() override;
+
+  int spr_text = no_sprite;
+  std::uint32_t col = 0xFFFFFF;
+};
+
+class dlg_pic final : public mtObj {
+ public:
+  const char* type_name() const override { return "dlg_pic"; }
+  void on_create() override;
+  void on_end_step() override;
+};
+
+}  // namespace px

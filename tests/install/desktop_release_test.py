@@ -3,9 +3,11 @@
 checked by the desktop's own validators, and the man page against --help.
 
 usage: desktop_release_test.py MODE BUILD_DIR SOURCE_DIR APP_ID
-MODE: install (starts the installed game), validate (launcher files), man (man page vs --help)
+MODE: install (starts the installed game), deb (builds the Debian package and starts the game
+unpacked from it), validate (launcher files), man (man page vs --help)
 """
 import json
+import os
 import pathlib
 import re
 import shutil
@@ -52,19 +54,60 @@ def check_install(build, app_id):
         if list(share.glob("pixters/.stamps")):
             fail("the asset tool's change stamps were installed")
 
-        state = tmp / "state.json"
-        r = subprocess.run([str(prefix / "bin" / "pixters"), "--headless", "--window", "64x36",
-                            "--frames", "300", "--data-dir", str(tmp / "data"),
-                            "--dump-state", str(state)],
-                           capture_output=True, text=True, timeout=120, cwd=tmp)
-        if r.returncode != 0:
-            fail(f"installed game exited {r.returncode}: {r.stdout}{r.stderr}")
-        s = json.loads(state.read_text())
-        if s["screen"] != "langSel":
-            fail("installed game ended on " + s["screen"])
-        if pathlib.Path(s["assets_dir"]) != share / "pixters":
-            fail("installed game read its assets from " + s["assets_dir"])
-        print(f"installed game reached langSel reading {s['assets_dir']}")
+        run_installed(prefix, tmp)
+
+
+def run_installed(prefix, tmp):
+    """Starts the game installed under prefix headless, as on a fresh user's first start."""
+    state = tmp / "state.json"
+    # A bare environment (sanitizer settings aside): the save area goes under HOME.
+    env = {"PATH": "/usr/bin:/bin", "HOME": str(tmp / "home")}
+    env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
+    r = subprocess.run([str(prefix / "bin" / "pixters"), "--headless", "--window", "64x36",
+                        "--frames", "300", "--dump-state", str(state)],
+                       capture_output=True, text=True, timeout=120, cwd=tmp, env=env)
+    if r.returncode != 0:
+        fail(f"installed game exited {r.returncode}: {r.stdout}{r.stderr}")
+    s = json.loads(state.read_text())
+    if s["screen"] != "langSel":
+        fail("installed game ended on " + s["screen"])
+    if pathlib.Path(s["assets_dir"]) != prefix / "share" / "pixters":
+        fail("installed game read its assets from " + s["assets_dir"])
+    if not (tmp / "home" / ".local" / "share" / "pixters" / "setting.json").is_file():
+        fail("installed game kept no settings in its save area")
+    print(f"installed game reached langSel reading {s['assets_dir']}")
+
+
+def check_deb(build, app_id):
+    for t in ("cpack", "dpkg-deb", "dpkg-shlibdeps"):
+        if not shutil.which(t):
+            print(f"SKIP: {t} is not installed (scripts/setup installs it)")
+            sys.exit(SKIP)
+    with tempfile.TemporaryDirectory() as tmp:
+        tmp = pathlib.Path(tmp)
+        r = subprocess.run(["cpack", "-G", "DEB", "--config", str(build / "CPackConfig.cmake"),
+                            "-B", str(tmp / "out")], capture_output=True, text=True)
+        debs = list((tmp / "out").glob("pixters_*.deb"))
+        if r.returncode != 0 or len(debs) != 1:
+            fail("cpack -G DEB: " + r.stdout + r.stderr)
+        deb = debs[0]
+        info = subprocess.run(["dpkg-deb", "-f", str(deb), "Depends"], capture_output=True,
+                              text=True, check=True).stdout
+        # dpkg-shlibdeps found the libraries the program links.
+        for lib in ("libsdl2-2.0-0", "libopenal1", "libpango-1.0-0", "libegl-mesa0"):
+            if lib not in info:
+                fail(f"the package does not depend on {lib}: {info}")
+        files = subprocess.run(["dpkg-deb", "-c", str(deb)], capture_output=True, text=True,
+                               check=True).stdout
+        for f in ("./usr/bin/pixters", "./usr/share/pixters/config.json",
+                  f"./usr/share/applications/{app_id}.desktop",
+                  f"./usr/share/metainfo/{app_id}.metainfo.xml",
+                  "./usr/share/man/man6/pixters.6.gz"):
+            if f not in files:
+                fail(f"{f} is not in the package")
+        # Unpacked as dpkg would, without touching this machine's /usr.
+        subprocess.run(["dpkg-deb", "-x", str(deb), str(tmp / "root")], check=True)
+        run_installed(tmp / "root" / "usr", tmp)
 
 
 def check_validators(build, app_id):
@@ -120,6 +163,7 @@ def main():
     build, source = pathlib.Path(build), pathlib.Path(source)
     {"install": lambda: check_install(build, app_id),
      "validate": lambda: check_validators(build, app_id),
+     "deb": lambda: check_deb(build, app_id),
      "man": lambda: check_man(build, source)}[mode]()
 
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "runtime/entity/log.hpp"
 #include "runtime/platform/platform.hpp"
@@ -131,18 +132,15 @@ class sdl_platform final : public platform {
     }
   }
 
-  // Pixels per screen point; mouse positions come in points.
-  double scale_x() const {
+  // Pixels per screen point (2 on a doubled high-density screen); mouse positions come in
+  // points.
+  double scale_x() const { return pixel_scale().first; }
+  double scale_y() const { return pixel_scale().second; }
+  std::pair<double, double> pixel_scale() const {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window_, &pw, &ph);
     SDL_GetWindowSize(window_, &ww, &wh);
-    return ww > 0 && pw > 0 ? double(pw) / ww : 1.0;
-  }
-  double scale_y() const {
-    int pw = 0, ph = 0, ww = 0, wh = 0;
-    SDL_GL_GetDrawableSize(window_, &pw, &ph);
-    SDL_GetWindowSize(window_, &ww, &wh);
-    return wh > 0 && ph > 0 ? double(ph) / wh : 1.0;
+    return {ww > 0 && pw > 0 ? double(pw) / ww : 1.0, wh > 0 && ph > 0 ? double(ph) / wh : 1.0};
   }
 
   // The desktop's own resolution, no mode change: nothing flickers or stays behind on a crash.

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   app.add_option("--src", src, "Repository root")->required();
   app.add_option("--out", out, "Asset tree to write")->required();
   app.add_option("--contact-sheet", ctx.contact_sheet, "Also draw a contact sheet of the scenes");
-  app.add_option("--only", only, "Run one stage: config, art or audio");
+  app.add_option("--only", only, "Run one stage: config, art, icon or audio");
   app.add_option("-j,--jobs", ctx.jobs, "Parallel jobs");
   CLI11_PARSE(app, argc, argv);
   ctx.src = src;
@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   };
   const stage stages[] = {{"config", assetgen::build_config},
                           {"art", assetgen::build_art},
+                          {"icon", assetgen::build_icon},
                           {"audio", assetgen::build_audio}};
   for (const auto& s : stages) {
     if (!only.empty() && only != s.name) continue;

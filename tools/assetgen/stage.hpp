@@ -16,5 +16,7 @@ struct build_context {
 bool build_config(const build_context& ctx);
 bool build_art(const build_context& ctx);
 bool build_audio(const build_context& ctx);
+// The desktop icon (art_stage/icon.cpp).
+bool build_icon(const build_context& ctx);
 
 }  // namespace assetgen

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "game/app/SPromo.hpp"
+#include "game/app/asset_dir.hpp"
 #include "game/app/automation.hpp"
 #include "game/core/screens.hpp"
 #include "game/audio/register_audio.hpp"
@@ -15,6 +16,7 @@
 #include "game/core/app_control.hpp"
 #include "game/core/register_core.hpp"
 #include "game/core/transition_gfx.hpp"
+#include "game/core/view_fit.hpp"
 #include "game/lang/loc_table.hpp"
 #include "game/lang/text_pictures.hpp"
 #include "game/menu/register_menu.hpp"
@@ -22,6 +24,7 @@
 #include "game/metrics/register_metrics.hpp"
 #include "game/parental/register_parental.hpp"
 #include "runtime/entity/log.hpp"
+#include "runtime/gfx/image.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/world_hooks.hpp"
 #include "runtime/text/text_sprite.hpp"
@@ -85,7 +88,8 @@ game::game(options opts) : opts_(std::move(opts)) {
   ctx_.set_world(world_);
   ctx_.set_input(input_);
   ctx_.set_options(opts_);
-  ctx_.assets_dir = opts_.assets_dir.empty() ? PIXTERS_DEFAULT_ASSETS_DIR : opts_.assets_dir;
+  ctx_.assets_dir = choose_assets_dir(opts_.assets_dir, executable_path(),
+                                      PIXTERS_INSTALLED_ASSETS, PIXTERS_DEFAULT_ASSETS_DIR);
   ctx_.data_dir = opts_.data_dir.empty() ? default_data_dir() : opts_.data_dir;
   ctx_.paths = save_paths(ctx_.data_dir);
   ctx_.system_os = os_type_of(opts_.os);
@@ -162,11 +166,17 @@ bool game::init(std::string& error) {
   if (opts_.headless) {
     platform_ = make_headless_platform(opts_.window_w, opts_.window_h);
   } else {
-    platform_ = make_window_platform(opts_.window_w, opts_.window_h, error);
+    window_setup ws;
+    ws.width = opts_.window_w;
+    ws.height = opts_.window_h;
+    ws.fullscreen = opts_.fullscreen;
+    ws.app_id = PIXTERS_APP_ID;
+    platform_ = make_window_platform(ws, error);
     if (!platform_) {
       error = "cannot open a window (" + error + "); try --headless";
       return false;
     }
+    set_window_icon();
   }
   ctx_.set_platform(*platform_);
   open_sound();
@@ -176,6 +186,18 @@ bool game::init(std::string& error) {
   register_subsystems();
   world_.start(rm_start);
   return true;
+}
+
+// The asset tool's icon; a window without one still works, so a missing file is one log line.
+void game::set_window_icon() {
+  const fs::path file = fs::path(ctx_.assets_dir) / "icons" / "pixters_64.png";
+  gfx::rgba_image icon;
+  std::string why;
+  if (!gfx::load_png(file.string(), icon, why)) {
+    log_line("window: no icon: " + why);
+    return;
+  }
+  platform_->set_window_icon(icon.pixels.data(), icon.width, icon.height);
 }
 
 bool game::init_graphics(std::string& error) {
@@ -216,6 +238,10 @@ void game::sync_view() {
   int w = 0, h = 0;
   platform_->window_size(w, h);
   view_mapping& m = input_.mapping();
+  // A screen fitted to the old size keeps its picture whole in the resized window.
+  if (ctx_.view_fitted && renderer_ && (w != m.window_w || h != m.window_h)) {
+    refit_to_window(ctx_);
+  }
   m.window_w = w;
   m.window_h = h;
   if (!renderer_) return;
@@ -333,6 +359,7 @@ nlohmann::json game::state_json() const {
   nlohmann::json out;
   out["screen"] = world_.current_screen_name();
   out["frame"] = world_.frame();
+  out["assets_dir"] = ctx_.assets_dir;
   out["game_state"] = ctx_.gs;
   out["settings"] = ctx_.gs.setting;
   nlohmann::json entities = nlohmann::json::object();

@@ -48,6 +48,7 @@ class game {
   void open_sound();
   void start_services();
   bool init_graphics(std::string& error);
+  void set_window_icon();
   void register_subsystems();
   void sync_view();
   void load_config_file();

@@ -11,12 +11,13 @@ int parse_options(int argc, const char* const* argv, options& opts) {
   app.add_option("--frames", opts.frames, "Run this many frames, then exit");
   app.add_option("--script", opts.script, "Automation script to run")->check(CLI::ExistingFile);
   app.add_option("--data-dir", opts.data_dir, "Save area (default $XDG_DATA_HOME/pixters)");
-  app.add_option("--assets", opts.assets_dir, "Asset tree (default: the built one)");
+  app.add_option("--assets", opts.assets_dir, "Asset tree (default: the installed one, else the built one)");
   app.add_option("--config", opts.config_file, "Settings of the implementation (config.json)");
   app.add_option("--os", opts.os, "Operating system to behave as")
       ->check(CLI::IsMember({"windows", "linux", "android", "ios"}));
   std::string window;
   app.add_option("--window", window, "Window size WxH (default 1024x575)");
+  app.add_flag("--fullscreen", opts.fullscreen, "Start full screen (F11 toggles)");
   std::uint64_t seed = 0;
   auto* seed_opt = app.add_option("--seed", seed, "Seed of the random generator");
   app.add_option("--device-lang", opts.device_lang, "Device language code");

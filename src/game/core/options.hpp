@@ -15,6 +15,7 @@ struct options {
   std::string config_file;  // empty: config.json in the assets root
   std::string os = "windows";
   int window_w = 1024, window_h = 575;
+  bool fullscreen = false;  // F11 toggles it in the window
   std::optional<std::uint64_t> seed;
   std::string device_lang;  // empty: the system locale
   std::string network;      // "on", "off", or empty: ask the pack server

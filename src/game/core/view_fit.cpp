@@ -73,6 +73,25 @@ bool setup_view(game_context& c) {
   return true;
 }
 
+bool refit_to_window(game_context& c) {
+  int ww = 0, wh = 0;
+  c.plat().window_size(ww, wh);
+  game_state& gs = c.gs;
+  if (ww < 1 || wh < 1 || gs.game_width <= 0 || gs.game_height <= 0) return false;
+  const double s = std::min(ww / gs.game_width, wh / gs.game_height);
+  const int port_w = std::clamp(static_cast<int>(std::lround(gs.game_width * s)), 1, ww);
+  const int port_h = std::clamp(static_cast<int>(std::lround(gs.game_height * s)), 1, wh);
+  gs.display_w = port_w;
+  gs.display_h = port_h;
+  c.gfx().set_port(port_w, port_h);
+  view_mapping& m = c.input().mapping();
+  m.window_w = ww;
+  m.window_h = wh;
+  m.port_w = port_w;
+  m.port_h = port_h;
+  return true;
+}
+
 void fix_pos(entity& e) {
   e.x = ctx(e).gs.view_x + e.xstart;
 }

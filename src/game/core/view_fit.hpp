@@ -23,6 +23,11 @@ std::optional<view_fit> fit_view(double window_w, double window_h);
 // previous fitting then stays in force.
 bool setup_view(game_context& c);
 
+// After the window changed size on a fitted screen: the same visible rectangle, scaled to the
+// largest game image that fits the window and centred in it (the entities keep their places;
+// the next screen fits the view to the window's new shape). False when the window has no size.
+bool refit_to_window(game_context& c);
+
 // For end-of-step handlers: keeps the entity at its creation x measured from the visible
 // rectangle's left edge.
 void fix_pos(entity& e);

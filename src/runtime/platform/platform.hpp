@@ -14,6 +14,8 @@ class platform {
   virtual bool headless() const = 0;
   // Moves pending OS events into the input queue; false once the user closed the window.
   virtual bool poll(input_state& input) = 0;
+  // In pixels of the window image: on a high-density screen a window of 1024 x 575 screen
+  // points reports 2048 x 1150, so the game image is drawn at the screen's own resolution.
   virtual void window_size(int& w, int& h) const = 0;
   // Headless only: the size a test gives the virtual window.
   virtual void set_window_size(int w, int h) = 0;
@@ -29,8 +31,10 @@ class platform {
   // False when nobody looks at the window framebuffer (headless: screenshots read the
   // renderer's window image), so the renderer need not copy the frame there.
   virtual bool shows_window() const { return true; }
-  // The window image's size in pixels (may exceed window_size on high-density screens).
+  // The window image's size in pixels.
   virtual void drawable_size(int& w, int& h) const { window_size(w, h); }
+  // The window's icon: width x height RGBA pixels, top row first. Nothing headless.
+  virtual void set_window_icon(const unsigned char* /*rgba*/, int /*width*/, int /*height*/) {}
 
   // Calls into outside extensions that this build does not carry; no-ops here.
   virtual void extension_init() {}
@@ -40,8 +44,17 @@ class platform {
   virtual void set_power_saving(bool /*on*/) {}
 };
 
+struct window_setup {
+  int width = 1024, height = 575;  // screen points
+  bool fullscreen = false;         // F11 toggles it either way
+  std::string title = "Pixters";
+  // The desktop launcher's name, so docks and task bars match the window to its icon.
+  std::string app_id;
+};
+
 std::unique_ptr<platform> make_headless_platform(int width, int height);
 // Null with a reason in error when no window can be opened (no display).
+std::unique_ptr<platform> make_window_platform(const window_setup& setup, std::string& error);
 std::unique_ptr<platform> make_window_platform(int width, int height, std::string& error);
 
 }  // namespace px

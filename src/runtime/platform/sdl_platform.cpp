@@ -1,5 +1,10 @@
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "runtime/entity/log.hpp"
 #include "runtime/platform/platform.hpp"
 
 namespace px {
@@ -27,17 +32,17 @@ class sdl_platform final : public platform {
         // The mouse is touch point 0; synthetic mouse events from touches are skipped.
         case SDL_MOUSEBUTTONDOWN:
           if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
-            input.push({k::touch_down, 0, double(ev.button.x), double(ev.button.y)});
+            input.push({k::touch_down, 0, ev.button.x * scale_x(), ev.button.y * scale_y()});
           }
           break;
         case SDL_MOUSEBUTTONUP:
           if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
-            input.push({k::touch_up, 0, double(ev.button.x), double(ev.button.y)});
+            input.push({k::touch_up, 0, ev.button.x * scale_x(), ev.button.y * scale_y()});
           }
           break;
         case SDL_MOUSEMOTION:
           if (ev.motion.which != SDL_TOUCH_MOUSEID) {
-            input.push({k::touch_move, 0, double(ev.motion.x), double(ev.motion.y)});
+            input.push({k::touch_move, 0, ev.motion.x * scale_x(), ev.motion.y * scale_y()});
           }
           break;
         case SDL_FINGERDOWN:
@@ -46,7 +51,7 @@ class sdl_platform final : public platform {
           int slot = finger_slot(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
           if (slot < 0) break;
           int w = 0, h = 0;
-          window_size(w, h);
+          window_size(w, h);  // fingers come as fractions of the window
           double fx = double(ev.tfinger.x) * w, fy = double(ev.tfinger.y) * h;
           k kind = ev.type == SDL_FINGERDOWN ? k::touch_down
                    : ev.type == SDL_FINGERUP ? k::touch_up
@@ -57,6 +62,11 @@ class sdl_platform final : public platform {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+          // F11 is the window's own business: the game never sees it.
+          if (ev.key.keysym.sym == SDLK_F11) {
+            if (ev.type == SDL_KEYDOWN && !ev.key.repeat) toggle_fullscreen();
+            break;
+          }
           int key_index = map_key(ev.key.keysym.sym);
           if (key_index < 0 || (ev.type == SDL_KEYDOWN && ev.key.repeat)) break;
           input.push({ev.type == SDL_KEYDOWN ? k::key_down : k::key_up, key_index, 0, 0});
@@ -69,8 +79,11 @@ class sdl_platform final : public platform {
     return open;
   }
 
-  void window_size(int& w, int& h) const override { SDL_GetWindowSize(window_, &w, &h); }
-  void set_window_size(int w, int h) override { SDL_SetWindowSize(window_, w, h); }
+  // Pixels, not screen points: see platform.hpp.
+  void window_size(int& w, int& h) const override { SDL_GL_GetDrawableSize(window_, &w, &h); }
+  void set_window_size(int w, int h) override {
+    SDL_SetWindowSize(window_, std::max(1, int(w / scale_x())), std::max(1, int(h / scale_y())));
+  }
   void swap_buffers() override { SDL_GL_SwapWindow(window_); }
 
   bool create_gl_context(std::string& error) override {
@@ -85,7 +98,16 @@ class sdl_platform final : public platform {
     return true;
   }
   unsigned window_framebuffer() override { return 0; }
-  void drawable_size(int& w, int& h) const override { SDL_GL_GetDrawableSize(window_, &w, &h); }
+  void drawable_size(int& w, int& h) const override { window_size(w, h); }
+
+  void set_window_icon(const unsigned char* rgba, int width, int height) override {
+    if (!rgba || width < 1 || height < 1) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+  }
 
   SDL_Window* window() const { return window_; }
 
@@ -107,6 +129,25 @@ class sdl_platform final : public platform {
         return static_cast<int>(key::ctrl);
       default:
         return -1;
+    }
+  }
+
+  // Pixels per screen point (2 on a doubled high-density screen); mouse positions come in
+  // points.
+  double scale_x() const { return pixel_scale().first; }
+  double scale_y() const { return pixel_scale().second; }
+  std::pair<double, double> pixel_scale() const {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return {ww > 0 && pw > 0 ? double(pw) / ww : 1.0, wh > 0 && ph > 0 ? double(ph) / wh : 1.0};
+  }
+
+  // The desktop's own resolution, no mode change: nothing flickers or stays behind on a crash.
+  void toggle_fullscreen() {
+    const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window_, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      log_line(std::string("window: cannot switch full screen: ") + SDL_GetError());
     }
   }
 
@@ -133,6 +174,18 @@ class sdl_platform final : public platform {
 }  // namespace
 
 std::unique_ptr<platform> make_window_platform(int width, int height, std::string& error) {
+  window_setup setup;
+  setup.width = width;
+  setup.height = height;
+  return make_window_platform(setup, error);
+}
+
+std::unique_ptr<platform> make_window_platform(const window_setup& setup, std::string& error) {
+  // Read by SDL's X11 and Wayland drivers as the window's class / app id; a user's own wins.
+  if (!setup.app_id.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", setup.app_id.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", setup.app_id.c_str(), 0);
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -156,9 +209,11 @@ std::unique_ptr<platform> make_window_platform(int width, int height, std::strin
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_Window* window = SDL_CreateWindow("Pixters", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        width, height,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (setup.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window =
+      SDL_CreateWindow(setup.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(1, setup.width), std::max(1, setup.height), flags);
   if (!window) {
     error = SDL_GetError();
     SDL_Quit();

@@ -32,8 +32,9 @@ class lf_voices final : public voice_player {
 }  // namespace
 
 void register_audio(game_context& c) {
-  c.set_effects(c.make_provided<snd_effects>(c));
-  c.set_voices(c.make_provided<lf_voices>(c));
+  // A test that brought its own recorders keeps them.
+  if (!c.has_effects()) c.set_effects(c.make_provided<snd_effects>(c));
+  if (!c.has_voices()) c.set_voices(c.make_provided<lf_voices>(c));
   c.add_run_long(run_long_moment::route, [](world& w) {
     if (!w.first<bg>()) w.create<bg>(0, 0, 2);
   });

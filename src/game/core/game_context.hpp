@@ -94,6 +94,9 @@ class game_context final : public world_context {
   void set_services(services& s) { svc_ = &s; }
   void set_effects(effect_player& e) { effects_ = &e; }
   void set_voices(voice_player& v) { voices_ = &v; }
+  // Whether one was installed (a test's recorder, installed before start-up, stays).
+  bool has_effects() const { return effects_ != nullptr; }
+  bool has_voices() const { return voices_ != nullptr; }
   void set_scene_opener(scene_opener& o) { opener_ = &o; }
   void set_options(const options& o) { opts_ = &o; }
 

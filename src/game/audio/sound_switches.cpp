@@ -20,7 +20,7 @@ constexpr std::uint32_t label_off = 0x000073;  // red 115, green 0, blue 0
 // the pill beside its icon.
 void draw_label(entity& e, std::string_view key, bool on) {
   auto& r = ctx(e).gfx();
-  const int label = text_picture_of(ctx(e).gs, key);
+  const int label = text_picture(ctx(e).gs, key);
   if (label < 0 || !r.sprite_exists(label)) return;
   r.draw_sprite_ext(label, 0, e.x + 20, e.y, 1, 1, 0,
                     on ? label_on : label_off, 1);

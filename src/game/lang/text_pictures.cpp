@@ -38,11 +38,5 @@ int text_picture(const game_state& gs, std::string_view key) {
   return -1;
 }
 
-int text_picture_of(const game_state& gs, std::string_view key) {
-  const auto it = std::find_if(text_picture_rows.begin(), text_picture_rows.end(),
-                               [&](const auto& row) { return row.key == key; });
-  const auto i = static_cast<std::size_t>(it - text_picture_rows.begin());
-  return it != text_picture_rows.end() && i < gs.spr_text.size() ? gs.spr_text[i] : -1;
-}
 
 }  // namespace px

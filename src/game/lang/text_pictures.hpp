@@ -47,7 +47,5 @@ void rebuild_text_pictures(game_context& c, localisation& loc);
 // The picture of a key (e.g. "ok"), or -1 before the first rebuild or for an unknown key.
 int text_picture(const game_state& gs, std::string_view key);
 
-// The text picture of a key in game_state::spr_text, or -1 before the first rebuild.
-int text_picture_of(const game_state& gs, std::string_view key);
 
 }  // namespace px

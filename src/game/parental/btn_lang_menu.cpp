@@ -21,7 +21,7 @@ void btn_lang_menu::on_draw() {
   btn::on_draw();
   auto& c = ctx(*this);
   auto& r = c.gfx();
-  const int label = text_picture_of(c.gs, "language");
+  const int label = text_picture(c.gs, "language");
   if (label >= 0 && r.sprite_exists(label))
     r.draw_sprite_ext(label, 0, x + 20, y, 1, 1, 0, 0x007400, 1);
 }

@@ -31,7 +31,7 @@ void legal_link::on_timer(int n) {
 void legal_link::on_draw() {
   auto& c = ctx(*this);
   auto& r = c.gfx();
-  const int text = text_picture_of(c.gs, key);
+  const int text = text_picture(c.gs, key);
   if (text >= 0 && r.sprite_exists(text)) r.draw_sprite_ext(text, 0, x, y, 1, 1, 0, link_blue, 1);
 }
 

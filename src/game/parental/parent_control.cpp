@@ -49,7 +49,7 @@ void parent_control::on_draw() {
     r.draw_sprite(ramka_, 0, 712, 288);
   }
   if (r.sprite_exists(frame_)) r.draw_sprite(frame_, 0, 712, 270);
-  const int heading = text_picture_of(c.gs, "settings");
+  const int heading = text_picture(c.gs, "settings");
   if (heading >= 0 && r.sprite_exists(heading))
     r.draw_sprite_ext(heading, 0, 312, 110, 1, 1, 0, heading_orange, 1);
 }

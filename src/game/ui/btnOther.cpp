@@ -49,7 +49,7 @@ void btnOther::on_action() {
 void btnOther::on_draw() {
   btn::on_draw();
   auto& r = ctx(*this).gfx();
-  const int label = text_picture_of(ctx(*this).gs, "other_games");
+  const int label = text_picture(ctx(*this).gs, "other_games");
   if (label < 0 || !r.sprite_exists(label)) return;
   // Centred on its own origin, 20 units right of the button's centre (inside the pill).
   r.draw_sprite_ext(label, 0, x + 20, y, 1, 1, 0, label_green, 1);

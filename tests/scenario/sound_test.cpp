@@ -46,7 +46,9 @@ bool reach_menu(test::game_harness& run) {
          run.run_until([&] { return run.count<swap_room>() == 0; }, 120) >= 0;
 }
 
-sound::sound_system& sound_of(test::game_harness& run) { return run.c().sound(); }
+sound::sound_system& sound_of(test::game_harness& run) {
+  return run.c().sound();
+}
 
 TEST(sound, voice_lines_speak_one_at_a_time_by_priority_with_their_call_backs) {
   test::temp_dir d;

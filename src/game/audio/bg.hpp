@@ -18,8 +18,8 @@ class bg final : public entity {
   void describe(nlohmann::json& out) const override;
 
   std::int64_t msc = -1;  // handle of the playing screen music, -1 when none
-  int spr = -1;          // the current background picture
-  std::string spr_name;  // its cache name
+  int spr = -1;           // the current background picture
+  std::string spr_name;   // its cache name
 
   // The switches changed: music off stops the track, music on starts msc_menu if none plays.
   void music_switched();

@@ -33,9 +33,13 @@ fsnd* snd_lfplay(game_context& c, const std::string& name, int prior, handle cb_
   return c.w().get_as<fsnd>(h);
 }
 
-sound::sound_system& fsnd::ctx_sound() const { return ctx(*this).sound(); }
+sound::sound_system& fsnd::ctx_sound() const {
+  return ctx(*this).sound();
+}
 
-void fsnd::call_back() { w().run_command(cb_obj, cb_ev); }
+void fsnd::call_back() {
+  w().run_command(cb_obj, cb_ev);
+}
 
 void fsnd::close() {
   if (closed_) return;
@@ -125,7 +129,9 @@ void fsnd::on_screen_end() {
   w().destroy(*this);
 }
 
-void fsnd::on_destroy() { close(); }
+void fsnd::on_destroy() {
+  close();
+}
 
 void fsnd::describe(nlohmann::json& out) const {
   out["name"] = name;

@@ -15,15 +15,13 @@ namespace {
 constexpr std::uint32_t label_on = 0x007400;   // red 0, green 116, blue 0
 constexpr std::uint32_t label_off = 0x000073;  // red 115, green 0, blue 0
 
-
 // The label (centred on its own origin) 20 units to the right of the switch's centre, inside
 // the pill beside its icon.
 void draw_label(entity& e, std::string_view key, bool on) {
   auto& r = ctx(e).gfx();
   const int label = text_picture(ctx(e).gs, key);
   if (label < 0 || !r.sprite_exists(label)) return;
-  r.draw_sprite_ext(label, 0, e.x + 20, e.y, 1, 1, 0,
-                    on ? label_on : label_off, 1);
+  r.draw_sprite_ext(label, 0, e.x + 20, e.y, 1, 1, 0, on ? label_on : label_off, 1);
 }
 
 // Both switches show the state, the music follows it and the choice is saved.

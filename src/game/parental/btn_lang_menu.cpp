@@ -15,7 +15,9 @@ void btn_lang_menu::on_create() {
   btn_auto_align = 0;
 }
 
-void btn_lang_menu::on_action() { room_goto_ext(ctx(*this), rm_langSel, 0, 1); }
+void btn_lang_menu::on_action() {
+  room_goto_ext(ctx(*this), rm_langSel, 0, 1);
+}
 
 void btn_lang_menu::on_draw() {
   btn::on_draw();

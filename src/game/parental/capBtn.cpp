@@ -17,7 +17,9 @@ void capBtn::on_create() {
 }
 
 // They keep their place when the visible area moves.
-void capBtn::on_end_step() { fix_pos(*this); }
+void capBtn::on_end_step() {
+  fix_pos(*this);
+}
 
 void capBtn::on_draw() {
   btn::on_draw();

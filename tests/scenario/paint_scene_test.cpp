@@ -213,15 +213,6 @@ TEST(paint_scene, slot_numbers_above_199_are_shown_on_desktop) {
   for (std::size_t at; (at = text.find("\"slot2\"")) != std::string::npos;)
     text.replace(at, 7, "\"slot250\"");
   test::write_file(d.path() / "assets" / "scenes" / "boat.json", text);
-  // The pictures around it too, so that their load errors do not push the message off the
-  // board.
-  for (const char* f : {"coloring/deck.png", "coloring/col_frame.png", "coloring/bullet_0.png",
-                        "coloring/bullet_1.png", "coloring/button_color_base.png",
-                        "coloring/button_color.png", "coloring/color_ind.png",
-                        "pixters/lock.png", "menu/btn_prev.png", "menu/btn_next.png"}) {
-    fs::create_directories((d.path() / "assets" / f).parent_path());
-    fs::copy_file(fs::path(PIXTERS_BUILD_DIR) / "assets" / f, d.path() / "assets" / f);
-  }
   test::game_harness run(picture_setup(d));
   ASSERT_TRUE(run.ok()) << run.error();
   auto* s = test::open_picture(run, "boat");

@@ -12,7 +12,8 @@
 namespace px::test {
 
 // Puts a fixture picture of tests/fixtures/paint ("regions": regions 7 in three slots, 2 and
-// 9; "plain": no region) into an asset tree under this scene name.
+// 9; "plain": no region) into an asset tree under this scene name, with the built tree's
+// pictures of the colouring screen around it (frame, panel, buttons, built-in sprites).
 inline void add_fixture_scene(const std::filesystem::path& assets, const std::string& scene,
                               const std::string& fixture = "regions") {
   namespace fs = std::filesystem;
@@ -22,6 +23,11 @@ inline void add_fixture_scene(const std::filesystem::path& assets, const std::st
   fs::copy_file(src / (fixture + ".json"), assets / "scenes" / (scene + ".json"), over);
   fs::copy_file(src / (fixture + ".atlas"), assets / "scenes" / (scene + ".atlas"), over);
   fs::copy_file(src / "regions.png", assets / "scenes" / "regions.png", over);
+  const fs::path built = fs::path(PIXTERS_BUILD_DIR) / "assets";
+  for (const char* folder : {"coloring", "pixters", "UI", "sprites"}) {
+    if (fs::exists(assets / folder)) continue;
+    fs::copy(built / folder, assets / folder, fs::copy_options::recursive);
+  }
 }
 
 // Opens the scene and runs until its transition has finished.

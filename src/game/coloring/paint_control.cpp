@@ -85,10 +85,18 @@ void paint_control::on_create() {
   auto& scene = wd.create<paint_scene>(380, 354, -2);
   auto& frame = wd.create<paint_frame>(380, 335, -3);
   frame.scene = scene.self();
-  wd.create<paint_progress>(24, 108, -2);
+  auto& progress = wd.create<paint_progress>(24, 108, -2);
   auto& clear = wd.create<paint_btn_clear>(40, 131, -4);
-  wd.create<paint_btn_play_stop>(720, 131, -4);
+  auto& play_stop = wd.create<paint_btn_play_stop>(720, 131, -4);
   scene.set_buttons(clear.self(), next.self());
+  next.scene = clear.scene = play_stop.scene = progress.scene = scene.self();
+  progress.play_stop = play_stop.self();
+  // A picture opened with colours already counted can be cleared; a complete one played.
+  clear.active = scene.t.scene_hit_cnt > 0 ? 1 : 0;
+  if (scene.t.complete() && scene.t.scene_col_cnt > 0) {
+    play_stop.active = 1;
+    play_stop.image_alpha = 1;
+  }
 
   loadSprite(c, "coloring/button_color.png", "spr_col_btn_shade");
   loadSprite(c, "coloring/button_color_base.png", "spr_col_btn_base");

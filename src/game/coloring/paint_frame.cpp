@@ -5,7 +5,9 @@
 #include "game/coloring/paint_btn_switch.hpp"
 #include "game/coloring/paint_color.hpp"
 #include "game/coloring/paint_scene.hpp"
+#include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
+#include "game/core/screens.hpp"
 #include "game/core/sprite_loader.hpp"
 #include "runtime/entity/world.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -82,8 +84,11 @@ void paint_frame::on_step() {
 }
 
 void paint_frame::on_draw() {
-  auto& r = ctx(*this).gfx();
+  auto& c = ctx(*this);
+  auto& r = c.gfx();
+  entity::on_draw();
   r.draw_sprite(spr_panel, 0, 886, y);
+  draw_pixter_hint();
   if (!show_dots) return;
   const int off = spr_dot_off, on = spr_dot_on;
   r.draw_sprite(off, 0, 870, 518);
@@ -91,6 +96,32 @@ void paint_frame::on_draw() {
   // The new page's dot fades in as the panel moves.
   const double on_x = xx_move_finish == page_1_offset ? 905 : 870;
   r.draw_sprite_ext(on, 0, on_x, 518, 1, 1, 0, 0xFFFFFF, cnt);
+}
+
+// While the picture plays and its pixter still hides with a colour: a grey silhouette of the
+// pixter with a question mark in the frame's corner.
+void paint_frame::draw_pixter_hint() {
+  auto& c = ctx(*this);
+  if (w().current_screen() != rm_coloring) return;
+  const auto* s = w().get_as<paint_scene>(scene);
+  if (!s || !s->running() || !s->pixter_in_play()) return;
+  if (pixter_col_ < 0) {
+    const std::string k = std::to_string(pixter_get_type(c.gs.scene));
+    corner_ = loadSprite(c, "coloring/corner.png", "spr_paint_corner");
+    pixter_col_ = loadSprite(c, "pixters/cvetik_" + k + "_col.png", "spr_cvetik_col_" + k);
+    pixter_line_ = loadSprite(c, "pixters/cvetik_" + k + ".png", "spr_cvetik_" + k);
+    question_ = loadSprite(c, "pixters/question_mark.png", "spr_question_mark");
+  }
+  auto& r = c.gfx();
+  r.draw_sprite(corner_, 0, 708, 529);
+  const int previous = r.shader_current();
+  r.shader_set(r.shader("shd_obFill"));
+  r.set_uniform_f("v_fcol", 0.3f, 0.3f, 0.3f);
+  r.draw_sprite_ext(pixter_col_, 0, 711, 530, 0.5, 0.5, 0, gfx::c_white, 1);
+  r.draw_sprite_ext(pixter_line_, 0, 711, 530, 0.5, 0.5, 0, gfx::c_white, 1);
+  r.shader_set(previous);
+  const double line_h = r.sprite_exists(pixter_line_) ? r.sprite_height(pixter_line_) : 0;
+  r.draw_sprite_ext(question_, 0, 711, 547 - line_h / 4, 0.5, 0.5, 0, gfx::c_white, 1);
 }
 
 void paint_frame::describe(nlohmann::json& out) const {

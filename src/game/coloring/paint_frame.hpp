@@ -46,6 +46,9 @@ class paint_frame final : public mtObj {
   bool show_dots = true;  // off for the one-page panel of the introduction
 
  private:
+  void draw_pixter_hint();
+  int corner_ = no_sprite, pixter_col_ = no_sprite, pixter_line_ = no_sprite,
+      question_ = no_sprite;
   int spr_panel = no_sprite, spr_dot_off = no_sprite, spr_dot_on = no_sprite;
 };
 

@@ -12,6 +12,7 @@
 #include "game/coloring/hit_test.hpp"
 #include "game/coloring/paint_btn_clear.hpp"
 #include "game/coloring/paint_btn_next.hpp"
+#include "game/coloring/help_hand.hpp"
 #include "game/coloring/paint_extension.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/core/game_context.hpp"
@@ -183,6 +184,7 @@ void paint_scene::apply_colour(int n, double x, double y) {
 
   send_event_1st(c, "other", {"colored", counted_name()});
   w().run_command(clear_button_, paint_btn_clear::cmd_activate);
+  destroy_help_hands(w());
   extensions(c).each([this](paint_extension& e) { e.coloured(*this); });
 
   if (t.scene_hit_t[i] == 1) {

@@ -63,13 +63,14 @@ std::string arrow_button(bool next, const std::string& fill) { return round_butt
 
 // --- colouring screen ---
 std::string deck() {
-  // 738 x 468, picture window at (12, 51) sized 714 x 403.
+  // 738 x 468, picture window at (12, 51) sized 714 x 403; the header has a slot at (13, 7)
+  // sized 692 x 40 through which the progress bar below the frame shows.
   return doc(738, 468,
              "<path fill-rule='evenodd' fill='#7fc8f8' stroke='#3b8fd0' stroke-width='3' d='M24,1.5 H714 A22.5,22.5 0 0 1 "
              "736.5,24 V444 A22.5,22.5 0 0 1 714,466.5 H24 A22.5,22.5 0 0 1 1.5,444 V24 A22.5,22.5 0 0 1 24,1.5 Z "
-             "M20,51 H718 A8,8 0 0 1 726,59 V446 A8,8 0 0 1 718,454 H20 A8,8 0 0 1 12,446 V59 A8,8 0 0 1 20,51 Z'/>"
-             "<rect x='10' y='49' width='718' height='407' rx='10' fill='none' stroke='#ffffff' stroke-width='3'/>"
-             "<circle cx='30' cy='20' r='5' fill='#ffffff' fill-opacity='0.7'/><circle cx='708' cy='20' r='5' fill='#ffffff' fill-opacity='0.7'/>");
+             "M20,51 H718 A8,8 0 0 1 726,59 V446 A8,8 0 0 1 718,454 H20 A8,8 0 0 1 12,446 V59 A8,8 0 0 1 20,51 Z "
+             "M33,7 H685 A20,20 0 0 1 685,47 H33 A20,20 0 0 1 33,7 Z'/>"
+             "<rect x='10' y='49' width='718' height='407' rx='10' fill='none' stroke='#ffffff' stroke-width='3'/>");
 }
 std::string col_frame() {
   return doc(232, 468, panel(232, 468, 26, cream, "#7fc8f8", 6) +

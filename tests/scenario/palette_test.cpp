@@ -141,6 +141,7 @@ TEST_F(palette, taps_on_closed_selected_and_open_colours) {
   const int other = first == draw_colors_list()[0] ? 1 : 0;
   const int selected = 1 - other;
   const auto picks_before = picks();
+  voices.lines.clear();  // the screen's own first line
 
   run->tap(button(2).x, button(2).y);  // closed
   EXPECT_EQ(voices.lines, std::vector<std::string>{"coloring_blocked_color_1 0"});

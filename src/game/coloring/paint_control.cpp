@@ -88,7 +88,7 @@ void paint_control::on_create() {
   auto& progress = wd.create<paint_progress>(24, 108, -2);
   auto& clear = wd.create<paint_btn_clear>(40, 131, -4);
   auto& play_stop = wd.create<paint_btn_play_stop>(720, 131, -4);
-  scene.set_buttons(clear.self(), next.self());
+  scene.set_buttons(clear.self(), next.self(), play_stop.self());
   next.scene = clear.scene = play_stop.scene = progress.scene = scene.self();
   progress.play_stop = play_stop.self();
   // A picture opened with colours already counted can be cleared; a complete one played.

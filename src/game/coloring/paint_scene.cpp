@@ -266,7 +266,10 @@ void paint_scene::draw_picture(double frame) {
 
 int paint_scene::animation_frames() const { return view_.empty() ? 0 : view_.frames(); }
 
-void paint_scene::on_step() { tap_step(); }
+void paint_scene::on_step() {
+  tap_step();
+  desktop_keys();
+}
 
 void paint_scene::on_timer(int n) {
   switch (n) {
@@ -278,6 +281,9 @@ void paint_scene::on_timer(int n) {
       break;
     case tm_autoplay:
       on_command(cmd_play);
+      break;
+    case tm_first_voice:
+      first_voice();
       break;
     default:
       break;
@@ -294,6 +300,12 @@ void paint_scene::on_command(int n) {
       break;
     case cmd_clear_last:
       clear_last();
+      break;
+    case cmd_play:
+      play();
+      break;
+    case cmd_stop:
+      stop();
       break;
     default:
       break;  // playback, clearing and the pixters' halfway are filled in by their owners

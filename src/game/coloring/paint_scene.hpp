@@ -39,6 +39,7 @@ class paint_scene final : public entity {
   const char* type_name() const override { return "paint_scene"; }
   void on_create() override;
   void on_step() override;
+  void on_animation_end() override;
   void on_timer(int n) override;
   void on_draw() override;
   void on_command(int n) override;
@@ -62,10 +63,15 @@ class paint_scene final : public entity {
   // The scene's hidden pixter is unfound and holds a colour.
   bool pixter_in_play() const;
   // The buttons it switches: the clear button's activation and the next button's reset.
-  void set_buttons(handle clear_button, handle next_button) {
+  void set_buttons(handle clear_button, handle next_button, handle play_stop = {}) {
     clear_button_ = clear_button;
     next_button_ = next_button;
+    play_stop_ = play_stop;
   }
+  // Playback: the start animation with its sound while the music fades out, then the idle
+  // loop; stop stands still on the first frame of "start".
+  void play();
+  void stop();
 
   // The picture at a frame, through the current shader and target (the identification image
   // with shd_hit).
@@ -114,6 +120,10 @@ class paint_scene final : public entity {
   std::array<int, 256> total{}, inner{};
 
  private:
+  void first_voice();
+  void desktop_keys();
+  void set_animation(const char* name, bool run);
+  void fade_music(double gain);
   void complete();
   void end_blink();
   void hint_fired();
@@ -138,7 +148,7 @@ class paint_scene final : public entity {
   bool owns_grid_ = false;
   int shader_ = -1;
   skel::skeleton_view view_;
-  handle clear_button_{}, next_button_{};
+  handle clear_button_{}, next_button_{}, play_stop_{};
   struct uniforms {
     int colors = -1, mix = -1, fade_idx = -1, centr = -1, fadecol = -1, radius = -1, rect = -1;
   } u_;

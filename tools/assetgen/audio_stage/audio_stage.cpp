@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "audio_stage/effects.hpp"
+#include "audio_stage/loudness.hpp"
 #include "audio_stage/ogg_encode.hpp"
 #include "audio_stage/voice.hpp"
 #include "game/content/catalogue.hpp"
@@ -44,10 +45,10 @@ double rig_duration(const fs::path& rig, const char* animation, double fallback)
   return node->is_number() && node->get<double>() > 0 ? node->get<double>() : fallback;
 }
 
-bool write_sound(const fs::path& out, const synth::buffer& b, std::string& error) {
+bool write_sound(const fs::path& out, const synth::buffer& b, double target, std::string& error) {
   std::vector<std::uint8_t> ogg;
-  if (!encode_ogg(b, synth::rate, ogg)) {
-    error = "encoding failed";
+  if (!loudness::encode_levelled(b, synth::rate, target, 0.4f, nullptr, ogg)) {
+    error = "encoding failed or its peak stays too high";
     return false;
   }
   if (!write_bytes_atomic(out, ogg)) {
@@ -57,12 +58,13 @@ bool write_sound(const fs::path& out, const synth::buffer& b, std::string& error
   return true;
 }
 
-job sound_job(const fs::path& sounds, sound_recipe r) {
-  char secs[32];
-  std::snprintf(secs, sizeof secs, "%.3f", r.seconds);
+job sound_job(const fs::path& sounds, sound_recipe r, double target = loudness::effect_lufs) {
+  char secs[64];
+  std::snprintf(secs, sizeof secs, "%.3f@%.1f", r.seconds, target);
   fs::path out = sounds / (r.name + ".ogg");
-  return {out, r.name + "@" + secs,
-          [out, r](std::string& error) { return write_sound(out, r.make(r), error); }};
+  return {out, r.name + "@" + secs, [out, r, target](std::string& error) {
+            return write_sound(out, r.make(r), target, error);
+          }};
 }
 
 bool run_jobs(std::vector<job>& jobs, const fs::path& stamps, const std::string& tool, int threads,
@@ -98,6 +100,63 @@ bool run_jobs(std::vector<job>& jobs, const fs::path& stamps, const std::string&
   return !failed;
 }
 
+std::string cell(const loudness::measure& m) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.1f / %.1f", m.lufs, m.peak_db);
+  return text;
+}
+
+// Markdown: every line in every language, then every effect and track, as decoded.
+bool write_loudness_table(
+    const fs::path& file, const voice_table& voices, const std::vector<std::string>& languages,
+    const std::function<fs::path(const std::string&, const std::string&)>& where,
+    const std::vector<job>& jobs) {
+  std::string md =
+      "# Loudness of the built sounds\n\n"
+      "Written by `assetgen --loudness-table` from the decoded files: integrated loudness (LUFS,\n"
+      "EBU R128) / sample peak (dBFS). Targets: voice -18, effects -20, music -26, each within\n"
+      "±1.5 LU; peaks below -1 dBFS.\n\n## Voice lines\n\n| line |";
+  for (const auto& code : languages) md += " " + code + " |";
+  md += "\n| --- |";
+  for (std::size_t i = 0; i < languages.size(); ++i) md += " --- |";
+  md += "\n";
+  double low = 0, high = -200, top = -200;
+  for (const auto& [line, texts] : voices.lines) {
+    md += "| `" + line + "` |";
+    for (const auto& code : languages) {
+      loudness::measure m;
+      if (!texts.count(code) || !loudness::of_file(where(code, line), m)) {
+        md += " — |";
+        continue;
+      }
+      low = std::min(low, m.lufs);
+      high = std::max(high, m.lufs);
+      top = std::max(top, m.peak_db);
+      md += " " + cell(m) + " |";
+    }
+    md += "\n";
+  }
+  char summary[160];
+  std::snprintf(
+      summary, sizeof summary,
+      "\nAll lines: %.1f to %.1f LUFS, highest peak %.1f dBFS.\n\n## Effects and music\n\n"
+      "| sound | LUFS / peak |\n| --- | --- |\n",
+      low, high, top);
+  md += summary;
+  for (const auto& j : jobs) {
+    if (j.output.parent_path().filename() != "sounds") continue;
+    loudness::measure m;
+    if (!loudness::of_file(j.output, m)) continue;
+    md += "| `" + j.output.stem().string() + "` | " + cell(m) + " |\n";
+  }
+  std::vector<std::uint8_t> bytes(md.begin(), md.end());
+  if (!write_bytes_atomic(file, bytes)) {
+    std::fprintf(stderr, "assetgen: cannot write %s\n", file.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool build_audio(const build_context& ctx) {
@@ -115,9 +174,28 @@ bool build_audio(const build_context& ctx) {
     return false;
   }
 
+  // Festival takes the longest per line, so its lines go first and the rest fill in around them.
   std::vector<job> jobs;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& [line, texts] : voices.lines) {
+      for (const auto& [code, text] : texts) {
+        auto vit = voices.voices.find(code);
+        if (vit == voices.voices.end()) continue;
+        const voice_choice& voice = vit->second;
+        if ((voice.kind == voice_choice::engine::festival) != (pass == 0)) continue;
+        fs::path out =
+            code == "en" ? ctx.out / "en" / (line + ".ogg") : work / code / (line + ".ogg");
+        fs::create_directories(out.parent_path(), ec);
+        fs::path scratch = work / (code + "_" + line);
+        jobs.push_back({out, "voice|" + voice.key() + "|" + text,
+                        [voice, text = text, out, scratch](std::string& err) {
+                          return speak_to_ogg(voice, text, out, scratch, err);
+                        }});
+      }
+    }
+  }
   for (auto& r : fixed_effects()) jobs.push_back(sound_job(sounds, r));
-  for (auto& r : music_tracks()) jobs.push_back(sound_job(sounds, r));
+  for (auto& r : music_tracks()) jobs.push_back(sound_job(sounds, r, loudness::music_lufs));
   for (const auto& name : px::alive_col_list()) {
     if (px::is_story(name)) {
       for (int page = 0; page < px::scenarios_get_count(name); ++page) {
@@ -135,25 +213,6 @@ bool build_audio(const build_context& ctx) {
                                       scene_idle_sound}));
   }
 
-  // Voice lines: English into the tree, every other language into the work folder for packing.
-  std::vector<std::string> codes;
-  for (const auto& [code, voice] : voices.voices) codes.push_back(code);
-  for (const auto& [line, texts] : voices.lines) {
-    for (const auto& [code, text] : texts) {
-      auto vit = voices.voices.find(code);
-      if (vit == voices.voices.end()) continue;
-      fs::path out = code == "en" ? ctx.out / "en" / (line + ".ogg")
-                                  : work / code / (line + ".ogg");
-      fs::create_directories(out.parent_path(), ec);
-      std::string voice = vit->second;
-      fs::path scratch = work / (code + "_" + line);
-      jobs.push_back({out, "voice|" + voice + "|" + text,
-                      [voice, text = text, out, scratch](std::string& err) {
-                        return speak_to_ogg(voice, text, out, scratch, err);
-                      }});
-    }
-  }
-
   int made = 0;
   const std::string tool = tool_fingerprint();
   if (!run_jobs(jobs, stamps, tool, ctx.jobs, made)) return false;
@@ -164,7 +223,8 @@ bool build_audio(const build_context& ctx) {
   nlohmann::json index = {{"packs", nlohmann::json::array()}};
   for (const char* code : pack_order) {
     std::vector<std::pair<std::string, fs::path>> entries;
-    std::string key = tool;
+    auto vit = voices.voices.find(code);
+    std::string key = tool + "|" + (vit == voices.voices.end() ? "" : vit->second.key());
     for (const auto& [line, texts] : voices.lines) {
       if (!texts.count(code)) continue;
       entries.emplace_back(std::string(code) + "/" + line + ".ogg", work / code / (line + ".ogg"));
@@ -191,6 +251,14 @@ bool build_audio(const build_context& ctx) {
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   if (!write_bytes_atomic(packs / "index.json", bytes)) return false;
   std::printf("assetgen: audio: %d made, %zu checked\n", made, jobs.size() + std::size(pack_order));
+  if (!ctx.loudness_table.empty()) {
+    std::vector<std::string> languages = {"en"};
+    languages.insert(languages.end(), std::begin(pack_order), std::end(pack_order));
+    auto where = [&](const std::string& code, const std::string& line) {
+      return code == "en" ? ctx.out / "en" / (line + ".ogg") : work / code / (line + ".ogg");
+    };
+    if (!write_loudness_table(ctx.loudness_table, voices, languages, where, jobs)) return false;
+  }
   return true;
 }
 

@@ -113,6 +113,7 @@ measure level(synth::buffer& b, int sample_rate, double target, double ceiling_a
   const synth::buffer source = b;
   const double ceiling = db_to_gain(ceiling_at);
   double gain_db = target - m.lufs;
+  const double m0 = m.lufs;
   double last_gain = 0, last_lufs = m.lufs;
   // Limiting takes loudness away, more the harder it works, so the gain is found again by
   // secant steps on the measured loudness until it lands.
@@ -121,13 +122,19 @@ measure level(synth::buffer& b, int sample_rate, double target, double ceiling_a
     b = source;
     for (float& s : b.samples) s *= gain;
     float lowest = 1;
-    if (synth::peak(b) > ceiling) {
+    const bool limited = synth::peak(b) > ceiling;
+    if (limited) {
       auto g = limiter_gain(b, sample_rate, ceiling);
       const auto ch = static_cast<std::size_t>(b.channels);
       for (std::size_t i = 0; i < b.frames(); ++i) {
         for (std::size_t c = 0; c < ch; ++c) b.samples[i * ch + c] *= g[i];
       }
       lowest = *std::min_element(g.begin(), g.end());
+    }
+    if (!limited) {
+      // Unlimited, the loudness moves with the gain: no need to measure again.
+      m = {.lufs = m0 + gain_db, .peak_db = 20.0 * std::log10(synth::peak(b)), .limited_db = 0};
+      break;
     }
     m = of(b, sample_rate);
     m.limited_db = -20.0 * std::log10(lowest);

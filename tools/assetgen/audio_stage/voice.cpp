@@ -119,29 +119,68 @@ bool speak_espeak(const voice_choice& v, const std::string& text, const fs::path
   return rc == 0;
 }
 
-// text2wave reads the text from a file, so nothing in the line reaches the Scheme reader.
-bool speak_festival(const voice_choice& v, const std::string& text, const fs::path& wav,
+// Speaks a batch of lines in one Festival process (loading the voice costs more than a line).
+// The texts go to Festival as files and the names as arguments, so no line reaches the
+// Scheme reader; the same text gives the same samples whatever else is in the batch.
+const char* const festival_batch_script = R"scm(
+(load (path-append datadir "init.scm"))
+(set! b_fp nil)
+(set! b_total 0)
+(set! b_last nil)
+(define (b_save utt)
+  (if (eq? b_total 0)
+      (wave.save.header b_fp (utt.wave utt) 'riff nil (list (list "numsamples" 0))))
+  (set! b_total (+ b_total (get_param 'num_samples (wave.info (utt.wave utt)) 0)))
+  (wave.save.data.fp (utt.wave utt) b_fp 'riff nil)
+  (set! b_last utt))
+(define (b_speak pairs)
+  (if pairs
+      (begin
+        (set! b_fp (fopen (car (cdr pairs)) "wb"))
+        (set! b_total 0)
+        (tts_file (car pairs) nil)
+        (fseek b_fp 0 0)
+        (wave.save.header b_fp (utt.wave b_last) 'riff nil (list (list "numsamples" b_total)))
+        (fclose b_fp)
+        (b_speak (cdr (cdr pairs))))))
+(eval (list (intern (string-append "voice_" (car argv)))))
+(set! hts_engine_params
+      (append hts_engine_params (list (list "-r" (parse-number (car (cdr argv)))))))
+(set! tts_hooks (list utt.synth b_save))
+(b_speak (cdr (cdr argv)))
+)scm";
+
+bool write_text(const fs::path& file, const std::string& text, std::string& error) {
+  std::ofstream o(file, std::ios::binary | std::ios::trunc);
+  o << text << "\n";
+  if (!o.flush()) error = "cannot write " + file.string();
+  return static_cast<bool>(o);
+}
+
+bool speak_festival(const voice_choice& v, const std::vector<voice_line>& lines,
                     const fs::path& home, std::string& error) {
-  fs::path txt = wav;
-  txt.replace_extension(".txt");
-  {
-    std::ofstream o(txt, std::ios::binary | std::ios::trunc);
-    o << text << "\n";
-    if (!o.flush()) {
-      error = "cannot write " + txt.string();
-      return false;
-    }
+  fs::path script = lines.front().scratch;
+  script += ".scm";
+  char speed[32];
+  std::snprintf(speed, sizeof speed, "%.3f", v.speed);
+  std::vector<std::string> args = {"festival", "--script", script.string(), v.voice, speed};
+  bool ok = write_text(script, festival_batch_script, error);
+  for (const auto& l : lines) {
+    fs::path txt = l.scratch, wav = l.scratch;
+    txt += ".txt";
+    wav += ".wav";
+    ok = ok && write_text(txt, spoken_text(l.text), error);
+    args.push_back(txt.string());
+    args.push_back(wav.string());
   }
-  char rate[128];
-  std::snprintf(rate, sizeof rate,
-                "(set! hts_engine_params (append hts_engine_params '((\"-r\" %.3f))))", v.speed);
-  int rc = run_process({"text2wave", "-eval", "(voice_" + v.voice + ")", "-eval", rate, "-o",
-                        wav.string(), txt.string()},
-                       speech_environment(home));
+  if (ok && run_process(args, speech_environment(home)) != 0) {
+    error = "festival failed for voice " + v.voice;
+    ok = false;
+  }
   std::error_code ec;
-  fs::remove(txt, ec);
-  if (rc != 0) error = "festival failed for voice " + v.voice;
-  return rc == 0;
+  fs::remove(script, ec);
+  for (std::size_t i = 5; i < args.size(); i += 2) fs::remove(args[i], ec);
+  return ok;
 }
 
 // Keeps a short breath before the first sound and a short rest after the last, with fades.
@@ -225,15 +264,10 @@ std::string spoken_text(const std::string& text) {
   return bar == std::string::npos ? text : text.substr(bar + 1);
 }
 
-bool speak_to_ogg(const voice_choice& voice, const std::string& text, const fs::path& out,
-                  const fs::path& scratch, std::string& error) {
-  fs::path wav = scratch;
-  wav += ".wav";
-  const fs::path home = scratch.parent_path();
-  const bool spoke = voice.kind == voice_choice::engine::festival
-                         ? speak_festival(voice, spoken_text(text), wav, home, error)
-                         : speak_espeak(voice, spoken_text(text), wav, home, error);
-  if (!spoke) return false;
+namespace {
+
+// Levels, trims and encodes one spoken WAV file (removed afterwards).
+bool finish_line(const fs::path& wav, const fs::path& out, std::string& error) {
   synth::buffer b;
   int rate = 22050;
   bool ok = read_wav(wav, b, rate, error);
@@ -248,6 +282,27 @@ bool speak_to_ogg(const voice_choice& voice, const std::string& text, const fs::
   if (!write_bytes_atomic(out, ogg)) {
     error = "cannot write " + out.string();
     return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool speak_to_ogg(const voice_choice& voice, const std::vector<voice_line>& lines,
+                  std::string& error) {
+  if (lines.empty()) return true;
+  const fs::path home = lines.front().scratch.parent_path();
+  if (voice.kind == voice_choice::engine::festival) {
+    if (!speak_festival(voice, lines, home, error)) return false;
+  }
+  for (const auto& l : lines) {
+    fs::path wav = l.scratch;
+    wav += ".wav";
+    if (voice.kind == voice_choice::engine::espeak &&
+        !speak_espeak(voice, spoken_text(l.text), wav, home, error)) {
+      return false;
+    }
+    if (!finish_line(wav, l.out, error)) return false;
   }
   return true;
 }

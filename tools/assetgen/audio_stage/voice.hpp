@@ -26,10 +26,15 @@ struct voice_table {
 bool load_voice_table(const std::filesystem::path& file, voice_table& out, std::string& error);
 std::string spoken_text(const std::string& text);
 
-// Speaks one line (the synthesiser runs without a shell), levels it to the voice loudness,
-// trims the silence around it and encodes it as Ogg Vorbis.
-bool speak_to_ogg(const voice_choice& voice, const std::string& text,
-                  const std::filesystem::path& out, const std::filesystem::path& scratch,
+struct voice_line {
+  std::string text;
+  std::filesystem::path out;      // the Ogg Vorbis file
+  std::filesystem::path scratch;  // stem of its temporary files; their folder is the voice's HOME
+};
+
+// Speaks lines of one voice (the synthesiser runs without a shell; Festival once for them
+// all), levels each to the voice loudness, trims the silence around it and encodes it.
+bool speak_to_ogg(const voice_choice& voice, const std::vector<voice_line>& lines,
                   std::string& error);
 
 // A deterministic tar.gz of the files, entries named as given, sorted.

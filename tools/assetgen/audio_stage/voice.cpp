@@ -185,14 +185,14 @@ bool speak_festival(const voice_choice& v, const std::vector<voice_line>& lines,
 
 // Keeps a short breath before the first sound and a short rest after the last, with fades.
 void trim_silence(synth::buffer& b, int sample_rate) {
-  const float threshold = static_cast<float>(std::pow(10.0, -50.0 / 20.0));
+  const float threshold = static_cast<float>(std::pow(10.0, -45.0 / 20.0));
   const auto n = b.samples.size();
   std::size_t first = 0, last = n;
   while (first < n && std::fabs(b.samples[first]) < threshold) ++first;
   while (last > first && std::fabs(b.samples[last - 1]) < threshold) --last;
   if (first >= last) return;
   const auto lead = static_cast<std::size_t>(0.06 * sample_rate);
-  const auto tail = static_cast<std::size_t>(0.15 * sample_rate);
+  const auto tail = static_cast<std::size_t>(0.10 * sample_rate);
   const std::size_t begin = first > lead ? first - lead : 0;
   const std::size_t end = std::min(n, last + tail);
   b.samples = std::vector<float>(b.samples.begin() + static_cast<std::ptrdiff_t>(begin),

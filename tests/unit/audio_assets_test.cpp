@@ -2,10 +2,12 @@
 // will read them.
 #include <archive.h>
 #include <archive_entry.h>
+#include <ebur128.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -164,6 +166,108 @@ TEST(audio_assets, every_line_has_a_text_in_each_language_and_the_english_one_is
     EXPECT_NE(doc.find("`" + std::string(line) + "` |"), std::string::npos) << line;
     EXPECT_NE(doc.find(english), std::string::npos) << line;
   }
+}
+
+// Loudness targets (LUFS) and how far a file may land from its own.
+constexpr double voice_lufs = -18, effect_lufs = -20, music_lufs = -26, tolerance_lu = 1.5;
+
+struct level_facts {
+  double lufs = -200, peak_db = -200, lead_in = 0, trailing = 0;
+  int rate = 0;
+};
+
+// EBU R128 integrated loudness of the decoded file; a sound shorter than one 400 ms block is
+// measured in one block. Lead-in and trailing silence end where the sound passes -45 dBFS.
+bool measure(std::FILE* file, level_facts& f) {
+  if (!file) return false;
+  std::string error;
+  auto d = sound::ogg_decoder::open(file, error);
+  sound::decoded_sound pcm;
+  if (!d || !sound::decode_all(*d, pcm, error)) return false;
+  f.rate = pcm.rate;
+  const auto ch = static_cast<std::size_t>(pcm.channels);
+  std::vector<float> x(pcm.samples.begin(), pcm.samples.end());
+  for (float& v : x) v /= 32768.0f;
+  const std::size_t frames = pcm.frames(), block = static_cast<std::size_t>(pcm.rate) * 4 / 10;
+  const float loud = std::pow(10.0f, -45.0f / 20.0f);
+  std::size_t first = frames, last = 0;
+  float peak = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    peak = std::max(peak, std::fabs(x[i]));
+    if (std::fabs(x[i]) >= loud) {
+      first = std::min(first, i / ch);
+      last = i / ch + 1;
+    }
+  }
+  f.peak_db = 20 * std::log10(std::max(peak, 1e-9f));
+  f.lead_in = static_cast<double>(first) / pcm.rate;
+  f.trailing = static_cast<double>(frames - std::min(last, frames)) / pcm.rate;
+  if (frames < block) x.resize(block * ch, 0.0f);
+  ebur128_state* st =
+      ebur128_init(static_cast<unsigned>(ch), static_cast<unsigned long>(pcm.rate), EBUR128_MODE_I);
+  ebur128_add_frames_float(st, x.data(), x.size() / ch);
+  ebur128_loudness_global(st, &f.lufs);
+  ebur128_destroy(&st);
+  return true;
+}
+
+// Every voice line of the built tree and of every pack, every effect and music track: each on
+// its target within the tolerance, none clipping, the lines with short pauses around them and
+// the English ones spoken by Festival's HTS voice (32 kHz; espeak-ng speaks at 22.05 kHz).
+TEST(audio_assets, every_sound_lands_on_its_loudness_target_and_lines_start_promptly) {
+  struct kind_totals {
+    double sum = 0;
+    int count = 0;
+  } voice_total, music_total;
+  auto check_line = [&](const std::string& what, std::FILE* file, int want_rate) {
+    level_facts f;
+    ASSERT_TRUE(measure(file, f)) << what;
+    EXPECT_NEAR(f.lufs, voice_lufs, tolerance_lu) << what;
+    EXPECT_LT(f.peak_db, -1.0) << what;
+    EXPECT_LT(f.lead_in, 0.150) << what;
+    EXPECT_LT(f.trailing, 0.300) << what;
+    if (want_rate) {
+      EXPECT_EQ(f.rate, want_rate) << what;
+    }
+    voice_total.sum += f.lufs;
+    ++voice_total.count;
+  };
+  for (const char* line : voice_lines) {
+    fs::path file = assets / "en" / (std::string(line) + ".ogg");
+    check_line(file.string(), std::fopen(file.c_str(), "rb"), 32000);
+  }
+  for (const auto& entry : fs::directory_iterator(assets / "packs")) {
+    if (entry.path().extension() != ".gz") continue;
+    std::string bytes = test::read_file(entry.path());
+    struct archive* a = archive_read_new();
+    archive_read_support_format_tar(a);
+    archive_read_support_filter_gzip(a);
+    ASSERT_EQ(archive_read_open_memory(a, bytes.data(), bytes.size()), ARCHIVE_OK);
+    struct archive_entry* e = nullptr;
+    while (archive_read_next_header(a, &e) == ARCHIVE_OK) {
+      std::string data(static_cast<std::size_t>(archive_entry_size(e)), '\0');
+      ASSERT_EQ(archive_read_data(a, data.data(), data.size()),
+                static_cast<la_ssize_t>(data.size()));
+      check_line(archive_entry_pathname(e), fmemopen(data.data(), data.size(), "rb"), 0);
+    }
+    archive_read_free(a);
+  }
+  for (const auto& name : game_sound_names()) {
+    fs::path file = assets / "sounds" / (name + ".ogg");
+    level_facts f;
+    ASSERT_TRUE(measure(std::fopen(file.c_str(), "rb"), f)) << name;
+    const bool music = name.starts_with("msc_");
+    EXPECT_NEAR(f.lufs, music ? music_lufs : effect_lufs, tolerance_lu) << name;
+    EXPECT_LT(f.peak_db, -1.0) << name;
+    if (music) {
+      music_total.sum += f.lufs;
+      ++music_total.count;
+    }
+  }
+  EXPECT_EQ(voice_total.count, 22 * static_cast<int>(std::size(voice_lines)));
+  ASSERT_GT(music_total.count, 0);
+  // The voice stays clearly above the music even before the game halves the music under it.
+  EXPECT_GE(voice_total.sum / voice_total.count - music_total.sum / music_total.count, 6.0);
 }
 
 // A second build into a fresh folder gives the same bytes as the tree the build made, even when

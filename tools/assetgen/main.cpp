@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
   app.add_option("--src", src, "Repository root")->required();
   app.add_option("--out", out, "Asset tree to write")->required();
   app.add_option("--contact-sheet", ctx.contact_sheet, "Also draw a contact sheet of the scenes");
+  app.add_option("--loudness-table", ctx.loudness_table,
+                 "Also write the loudness of every sound as a Markdown table");
   app.add_option("--only", only, "Run one stage: config, art, icon or audio");
   app.add_option("-j,--jobs", ctx.jobs, "Parallel jobs");
   CLI11_PARSE(app, argc, argv);

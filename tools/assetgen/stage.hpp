@@ -9,6 +9,7 @@ struct build_context {
   std::filesystem::path src;  // repository root (art/, config/, docs/)
   std::filesystem::path out;  // the asset tree
   std::string contact_sheet;  // --contact-sheet FILE, empty when not asked for
+  std::string loudness_table;  // --loudness-table FILE, empty when not asked for
   int jobs = 0;  // 0: one per core
 };
 

@@ -55,13 +55,20 @@ buffer click_alt(const sound_recipe&) {
   return finish(b, 0.01);
 }
 
+// A wooden tick with a little body under it, long enough to be heard at the effects' loudness.
 buffer tick(const sound_recipe&) {
-  auto b = buffer::silence(0.05);
+  auto b = buffer::silence(0.08);
   noise_source rng(hash_name("tick"));
-  mallet(b, {.freq = 2100, .length = 0.02, .attack = 0.0005, .decay = 0.008, .release = 0.01,
-             .gain = 0.6}, 0.2);
-  noise_burst(b, rng, 0, 0.015, 4000, 3000, 2.0, 0.25, 0, 0.0005);
-  return finish(b, 0.005);
+  mallet(
+      b,
+      {.freq = 2100, .length = 0.045, .attack = 0.002, .decay = 0.03, .release = 0.02, .gain = 0.5},
+      0.2);
+  mallet(
+      b,
+      {.freq = 1050, .length = 0.05, .attack = 0.002, .decay = 0.035, .release = 0.02, .gain = 0.4},
+      0.1);
+  noise_burst(b, rng, 0, 0.03, 4000, 3000, 2.0, 0.2, 0, 0.002);
+  return finish(b, 0.01);
 }
 
 buffer paint_fill(const sound_recipe&) {

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "audio_stage/loudness.hpp"
 #include "audio_stage/ogg_encode.hpp"
 
 extern char** environ;
@@ -100,18 +103,158 @@ std::vector<std::string> speech_environment(const fs::path& home) {
   return env;
 }
 
+// The Festival voice name goes into a Scheme expression, so it may only be a plain name.
+bool plain_name(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+bool speak_espeak(const voice_choice& v, const std::string& text, const fs::path& wav,
+                  const fs::path& home, std::string& error) {
+  int rc = run_process({"espeak-ng", "-v", v.voice, "-s", std::to_string(v.wpm), "-p",
+                        std::to_string(v.pitch), "-g", "3", "-w", wav.string(), "--", text},
+                       speech_environment(home));
+  if (rc != 0) error = "espeak-ng failed for voice " + v.voice;
+  return rc == 0;
+}
+
+// Speaks a batch of lines in one Festival process (loading the voice costs more than a line).
+// The texts go to Festival as files and the names as arguments, so no line reaches the
+// Scheme reader; the same text gives the same samples whatever else is in the batch.
+const char* const festival_batch_script = R"scm(
+(load (path-append datadir "init.scm"))
+(set! b_fp nil)
+(set! b_total 0)
+(set! b_last nil)
+(define (b_save utt)
+  (if (eq? b_total 0)
+      (wave.save.header b_fp (utt.wave utt) 'riff nil (list (list "numsamples" 0))))
+  (set! b_total (+ b_total (get_param 'num_samples (wave.info (utt.wave utt)) 0)))
+  (wave.save.data.fp (utt.wave utt) b_fp 'riff nil)
+  (set! b_last utt))
+(define (b_speak pairs)
+  (if pairs
+      (begin
+        (set! b_fp (fopen (car (cdr pairs)) "wb"))
+        (set! b_total 0)
+        (tts_file (car pairs) nil)
+        (fseek b_fp 0 0)
+        (wave.save.header b_fp (utt.wave b_last) 'riff nil (list (list "numsamples" b_total)))
+        (fclose b_fp)
+        (b_speak (cdr (cdr pairs))))))
+(eval (list (intern (string-append "voice_" (car argv)))))
+(set! hts_engine_params
+      (append hts_engine_params (list (list "-r" (parse-number (car (cdr argv)))))))
+(set! tts_hooks (list utt.synth b_save))
+(b_speak (cdr (cdr argv)))
+)scm";
+
+bool write_text(const fs::path& file, const std::string& text, std::string& error) {
+  std::ofstream o(file, std::ios::binary | std::ios::trunc);
+  o << text << "\n";
+  if (!o.flush()) error = "cannot write " + file.string();
+  return static_cast<bool>(o);
+}
+
+bool speak_festival(const voice_choice& v, const std::vector<voice_line>& lines,
+                    const fs::path& home, std::string& error) {
+  fs::path script = lines.front().scratch;
+  script += ".scm";
+  char speed[32];
+  std::snprintf(speed, sizeof speed, "%.3f", v.speed);
+  std::vector<std::string> args = {"festival", "--script", script.string(), v.voice, speed};
+  bool ok = write_text(script, festival_batch_script, error);
+  for (const auto& l : lines) {
+    fs::path txt = l.scratch, wav = l.scratch;
+    txt += ".txt";
+    wav += ".wav";
+    ok = ok && write_text(txt, spoken_text(l.text), error);
+    args.push_back(txt.string());
+    args.push_back(wav.string());
+  }
+  if (ok && run_process(args, speech_environment(home)) != 0) {
+    error = "festival failed for voice " + v.voice;
+    ok = false;
+  }
+  std::error_code ec;
+  fs::remove(script, ec);
+  for (std::size_t i = 5; i < args.size(); i += 2) fs::remove(args[i], ec);
+  return ok;
+}
+
+// Keeps a short breath before the first sound and a short rest after the last, with fades.
+void trim_silence(synth::buffer& b, int sample_rate) {
+  const float threshold = static_cast<float>(std::pow(10.0, -45.0 / 20.0));
+  const auto n = b.samples.size();
+  std::size_t first = 0, last = n;
+  while (first < n && std::fabs(b.samples[first]) < threshold) ++first;
+  while (last > first && std::fabs(b.samples[last - 1]) < threshold) --last;
+  if (first >= last) return;
+  const auto lead = static_cast<std::size_t>(0.06 * sample_rate);
+  const auto tail = static_cast<std::size_t>(0.10 * sample_rate);
+  const std::size_t begin = first > lead ? first - lead : 0;
+  const std::size_t end = std::min(n, last + tail);
+  b.samples = std::vector<float>(b.samples.begin() + static_cast<std::ptrdiff_t>(begin),
+                                 b.samples.begin() + static_cast<std::ptrdiff_t>(end));
+  const auto fade = std::min(b.samples.size() / 2, static_cast<std::size_t>(0.01 * sample_rate));
+  for (std::size_t i = 0; i < fade; ++i) {
+    const float g = static_cast<float>(i) / static_cast<float>(fade);
+    b.samples[i] *= g;
+    b.samples[b.samples.size() - 1 - i] *= g;
+  }
+}
+
+bool parse_voice(const nlohmann::json& j, voice_choice& v) {
+  if (!j.is_object() || !j.contains("engine") || !j.contains("voice")) return false;
+  if (!j["engine"].is_string() || !j["voice"].is_string()) return false;
+  const std::string engine = j["engine"];
+  v.voice = j["voice"];
+  if (engine == "festival") {
+    v.kind = voice_choice::engine::festival;
+    v.speed = j.value("speed", 1.0);
+    return plain_name(v.voice) && v.speed >= 0.5 && v.speed <= 1.5;
+  }
+  if (engine != "espeak-ng") return false;
+  v.wpm = j.value("wpm", v.wpm);
+  v.pitch = j.value("pitch", v.pitch);
+  return !v.voice.starts_with("-") && v.wpm >= 80 && v.wpm <= 450 && v.pitch >= 0 && v.pitch <= 99;
+}
+
 }  // namespace
+
+std::string voice_choice::key() const {
+  char tail[64];
+  if (kind == engine::festival) {
+    std::snprintf(tail, sizeof tail, "|%.3f", speed);
+    return "festival|" + voice + tail;
+  }
+  std::snprintf(tail, sizeof tail, "|%d|%d", wpm, pitch);
+  return "espeak-ng|" + voice + tail;
+}
 
 bool load_voice_table(const fs::path& file, voice_table& out, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   auto j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("voices") || !j.contains("lines")) {
+  if (j.is_discarded() || !j.is_object() || !j.contains("voices") || !j.contains("lines") ||
+      !j["voices"].is_object() || !j["lines"].is_object()) {
     error = file.string() + ": not a voice table";
     return false;
   }
-  for (auto& [code, voice] : j["voices"].items()) out.voices[code] = voice.get<std::string>();
+  for (auto& [code, voice] : j["voices"].items()) {
+    if (!parse_voice(voice, out.voices[code])) {
+      error = file.string() + ": voice of \"" + code + "\" is not a usable choice";
+      return false;
+    }
+  }
   for (auto& [line, texts] : j["lines"].items()) {
-    for (auto& [code, text] : texts.items()) out.lines[line][code] = text.get<std::string>();
+    for (auto& [code, text] : texts.items()) {
+      if (!text.is_string()) {
+        error = file.string() + ": " + line + "/" + code + " is not a text";
+        return false;
+      }
+      out.lines[line][code] = text.get<std::string>();
+    }
   }
   return true;
 }
@@ -121,34 +264,45 @@ std::string spoken_text(const std::string& text) {
   return bar == std::string::npos ? text : text.substr(bar + 1);
 }
 
-bool speak_to_ogg(const std::string& voice, const std::string& text, const fs::path& out,
-                  const fs::path& scratch, std::string& error) {
-  fs::path wav = scratch;
-  wav += ".wav";
-  // A warm, unhurried narrator: female variant, slightly raised pitch, slow rate.
-  int rc = run_process({"espeak-ng", "-v", voice + "+f3", "-s", "135", "-p", "58", "-g", "3", "-w",
-                        wav.string(), "--", spoken_text(text)},
-                       speech_environment(scratch.parent_path()));
-  if (rc != 0) {
-    error = "espeak-ng failed for voice " + voice;
-    return false;
-  }
+namespace {
+
+// Levels, trims and encodes one spoken WAV file (removed afterwards).
+bool finish_line(const fs::path& wav, const fs::path& out, std::string& error) {
   synth::buffer b;
   int rate = 22050;
   bool ok = read_wav(wav, b, rate, error);
   std::error_code ec;
   fs::remove(wav, ec);
   if (!ok) return false;
-  synth::edge_fades(b, 0.003, 0.02);
-  synth::normalize(b, -2.0);
   std::vector<std::uint8_t> ogg;
-  if (!encode_ogg(b, rate, ogg, 0.3f)) {
-    error = "vorbis encoding failed";
+  if (!loudness::encode_levelled(b, rate, loudness::voice_lufs, 0.3f, trim_silence, ogg)) {
+    error = "vorbis encoding failed or its peak stays too high";
     return false;
   }
   if (!write_bytes_atomic(out, ogg)) {
     error = "cannot write " + out.string();
     return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool speak_to_ogg(const voice_choice& voice, const std::vector<voice_line>& lines,
+                  std::string& error) {
+  if (lines.empty()) return true;
+  const fs::path home = lines.front().scratch.parent_path();
+  if (voice.kind == voice_choice::engine::festival) {
+    if (!speak_festival(voice, lines, home, error)) return false;
+  }
+  for (const auto& l : lines) {
+    fs::path wav = l.scratch;
+    wav += ".wav";
+    if (voice.kind == voice_choice::engine::espeak &&
+        !speak_espeak(voice, spoken_text(l.text), wav, home, error)) {
+      return false;
+    }
+    if (!finish_line(wav, l.out, error)) return false;
   }
   return true;
 }

@@ -49,6 +49,8 @@ struct frame_stats {
   int draw_calls = 0;  // glDraw* calls
   int triangles = 0;
   int window_copies = 0;  // full-screen copies of the game image into the window image
+  // False when the frame looked exactly like the last one shown, so nothing was sent to GL.
+  bool redrawn = true;
 };
 
 class renderer {
@@ -86,6 +88,9 @@ class renderer {
   // Sends batched geometry to GL now (readers of pixels do this themselves).
   void flush();
   const frame_stats& last_frame_stats() const;  // of the last presented frame
+  // A frame that looks exactly like the last one shown is not drawn again (the window keeps
+  // its picture). On: every frame is drawn, as a reference for tests.
+  void set_redraw_always(bool on);
   const frame_stats& stats() const;             // of the frame so far
 
   // ---- Camera, view port, game image, window ----

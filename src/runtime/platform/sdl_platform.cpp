@@ -1,5 +1,7 @@
 #include <SDL.h>
 
+#include <utility>
+
 #include "runtime/platform/platform.hpp"
 
 namespace px {
@@ -23,6 +25,13 @@ class sdl_platform final : public platform {
       switch (ev.type) {
         case SDL_QUIT:
           open = false;
+          break;
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+              ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+              ev.window.event == SDL_WINDOWEVENT_SHOWN) {
+            redraw_ = true;
+          }
           break;
         // The mouse is touch point 0; synthetic mouse events from touches are skipped.
         case SDL_MOUSEBUTTONDOWN:
@@ -72,6 +81,7 @@ class sdl_platform final : public platform {
   void window_size(int& w, int& h) const override { SDL_GetWindowSize(window_, &w, &h); }
   void set_window_size(int w, int h) override { SDL_SetWindowSize(window_, w, h); }
   void swap_buffers() override { SDL_GL_SwapWindow(window_); }
+  bool take_redraw_request() override { return std::exchange(redraw_, false); }
 
   bool create_gl_context(std::string& error) override {
     if (gl_) return true;
@@ -126,6 +136,7 @@ class sdl_platform final : public platform {
   }
 
   SDL_Window* window_;
+  bool redraw_ = true;  // the first frame is always shown
   SDL_GLContext gl_ = nullptr;
   std::array<SDL_FingerID, max_touches> fingers_{-1, -1, -1, -1, -1};
 };

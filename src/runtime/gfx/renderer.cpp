@@ -307,6 +307,7 @@ void renderer::impl::look_texture(const texture_obj* t) {
 void renderer::impl::record(gl_op op) {
   if (null_gl) return;
   if (in_frame) {
+    op.look_begin = static_cast<std::uint32_t>(look.size());
     const auto k = static_cast<std::uint8_t>(op.what);
     look_put(&k, 1);
     switch (op.what) {
@@ -354,6 +355,7 @@ void renderer::impl::record(gl_op op) {
       case gl_op::kind::copy_to_window:
         break;
     }
+    op.look_end = static_cast<std::uint32_t>(look.size());
     ops.push_back(std::move(op));
     return;
   }
@@ -367,6 +369,70 @@ void renderer::impl::record(gl_op op) {
   run_ops();
 }
 
+bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
+  if (!have_last || frame_forced || ops_done != 0 || ops.size() != last_ops.size()) return false;
+  const surface_data* app = surface(app_surface);
+  if (!app) return false;
+  const double w = app->tex->width, h = app->tex->height;
+  double x0 = w, y0 = h, x1 = 0, y1 = 0;
+  auto extend = [&](const gl_op& op, const std::vector<gpu_vertex>& verts) {
+    const auto& m = op.matrix;
+    for (std::uint32_t i = 0; i < op.vertex_count; ++i) {
+      const gpu_vertex& v = verts[op.first_vertex + i];
+      const double px = (m[0] * v.x + m[4] * v.y + m[12] + 1.0) * 0.5 * w;
+      const double py = (m[1] * v.x + m[5] * v.y + m[13] + 1.0) * 0.5 * h;
+      x0 = std::min(x0, px);
+      y0 = std::min(y0, py);
+      x1 = std::max(x1, px);
+      y1 = std::max(y1, py);
+    }
+  };
+  // Shaders whose uniforms differ from here on: their later draws differ too.
+  std::vector<int> changed_shaders;
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const gl_op& a = ops[i];
+    const gl_op& b = last_ops[i];
+    if (a.what != b.what) return false;
+    const bool same =
+        a.look_end - a.look_begin == b.look_end - b.look_begin &&
+        std::equal(look.begin() + a.look_begin, look.begin() + a.look_end,
+                   last_look.begin() + b.look_begin);
+    switch (a.what) {
+      case gl_op::kind::uniform:
+        if (!same) {
+          changed_shaders.push_back(a.shader);
+          changed_shaders.push_back(b.shader);
+        }
+        break;
+      case gl_op::kind::clear:
+        if (!same) return false;
+        break;
+      case gl_op::kind::copy_to_window:
+        break;
+      case gl_op::kind::draw: {
+        const bool uniforms_changed =
+            std::find(changed_shaders.begin(), changed_shaders.end(), a.shader) !=
+            changed_shaders.end();
+        if (same && !uniforms_changed) break;
+        // Only draws on the game image are limited to a rectangle.
+        if (a.surface != app_surface || b.surface != app_surface) return false;
+        extend(a, op_verts);
+        extend(b, last_op_verts);
+        break;
+      }
+    }
+  }
+  if (x1 <= x0 || y1 <= y0) return false;
+  // A pixel is drawn when its centre is inside a triangle: one pixel of margin is plenty.
+  const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+  const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+  const int ix1 = std::min(static_cast<int>(w), static_cast<int>(std::ceil(x1)) + 1);
+  const int iy1 = std::min(static_cast<int>(h), static_cast<int>(std::ceil(y1)) + 1);
+  if (ix1 <= ix0 || iy1 <= iy0) return false;
+  rect = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+  return true;
+}
+
 void renderer::impl::sync() {
   if (null_gl) return;
   flush();
@@ -378,6 +444,18 @@ void renderer::impl::run_ops() {
   GLuint bound_fbo = ~0u;
   int program = -2;
   int blend_now = -1;
+  int scissored = -1;
+  auto scissor_for = [&](int surf) {
+    const int want = scissor_on && surf == app_surface ? 1 : 0;
+    if (want == scissored) return;
+    scissored = want;
+    if (want) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+  };
   const std::size_t end = ops.size();
   for (std::size_t i = ops_done; i < end; ++i) {
     const gl_op& op = ops[i];
@@ -394,6 +472,7 @@ void renderer::impl::run_ops() {
     switch (op.what) {
       case gl_op::kind::clear:
         if (!bind(op.surface)) break;
+        scissor_for(op.surface);
         glClearColor(op.colour[0], op.colour[1], op.colour[2], op.colour[3]);
         glClear(GL_COLOR_BUFFER_BIT);
         break;
@@ -412,6 +491,7 @@ void renderer::impl::run_ops() {
         const surface_data* win = surface(window_surface);
         if (!app || !win) break;
         const int w = win->tex->width, h = win->tex->height;
+        scissor_for(window_surface);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, app->fbo.get());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, win->fbo.get());
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -421,6 +501,7 @@ void renderer::impl::run_ops() {
       case gl_op::kind::draw: {
         shader_data* sh = shader(op.shader);
         if (!sh || !bind(op.surface)) break;
+        scissor_for(op.surface);
         if (program != op.shader) {
           glUseProgram(sh->program.get());
           program = op.shader;
@@ -455,6 +536,7 @@ void renderer::impl::run_ops() {
       }
     }
   }
+  if (scissored == 1) glDisable(GL_SCISSOR_TEST);
   ops_done = end;
   if (!in_frame) {
     ops.clear();
@@ -559,21 +641,24 @@ void renderer::present() {
   impl& m = *p_;
   m.flush();
   if (!m.null_gl) {
+    // Still in the frame while its operations are sent, so that they are kept for the next.
     const bool was_in_frame = m.in_frame;
-    m.in_frame = false;
     if (m.plat->take_redraw_request()) m.frame_forced = true;
     const bool same = was_in_frame && !m.frame_forced && m.look == m.last_look;
-    if (same) {
-      // Nothing on screen changed: GL still holds this very image; undo the frame's swap of
-      // the game image and the window image, which only its drawing needed.
+    // Only some draws on the game image changed: the rest of it is still last frame's.
+    const bool partial = was_in_frame && !same && m.changed_rect(m.scissor);
+    if (same || partial) {
+      // GL still holds the last image; undo the frame's swap of the game image and the
+      // window image, which only drawing all of it needed.
       if (m.swapped_this_frame) {
         surface_data* app = m.surface(m.app_surface);
         surface_data* win = m.surface(m.window_surface);
         if (app && win) {
+          // The game image's bookkeeping is this frame's, which is drawn or kept; the
+          // window image's old storage holds nothing known.
           std::swap(app->tex->tex, win->tex->tex);
           std::swap(app->fbo, win->fbo);
-          std::swap(app->only_cleared, win->only_cleared);
-          std::swap(app->cleared_to, win->cleared_to);
+          win->only_cleared = false;
           for (texture_obj* t : {app->tex.get(), win->tex.get()}) {
             glBindTexture(GL_TEXTURE_2D, t->tex.get());
             const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -582,11 +667,19 @@ void renderer::present() {
           }
         }
       }
+    }
+    if (same) {
       m.stats.redrawn = false;
     } else {
+      m.scissor_on = partial;
       m.run_ops();
+      m.scissor_on = false;
+      m.stats.redrawn_pixels =
+          partial ? m.scissor[2] * m.scissor[3] : m.port_w * m.port_h;
       if (was_in_frame) {
         m.last_look.swap(m.look);
+        m.last_ops.swap(m.ops);
+        m.last_op_verts.swap(m.op_verts);
         m.have_last = true;
       }
       const surface_data* win =
@@ -602,6 +695,7 @@ void renderer::present() {
       }
       m.plat->swap_buffers();
     }
+    m.in_frame = false;
     m.ops.clear();
     m.ops_done = 0;
     m.op_verts.clear();

@@ -51,6 +51,9 @@ struct frame_stats {
   int window_copies = 0;  // full-screen copies of the game image into the window image
   // False when the frame looked exactly like the last one shown, so nothing was sent to GL.
   bool redrawn = true;
+  // Pixels of the game image drawn again: all of it, or the rectangle in which only some
+  // draws changed (the rest is kept from the last frame).
+  int redrawn_pixels = 0;
 };
 
 class renderer {

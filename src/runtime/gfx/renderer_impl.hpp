@@ -94,6 +94,7 @@ struct gl_op {
   GLenum type = 0;
   int count = 0;
   std::uint32_t first_value = 0;
+  std::uint32_t look_begin = 0, look_end = 0;  // its bytes of the frame's look
 };
 
 struct target_state {
@@ -156,6 +157,11 @@ struct renderer::impl {
   std::vector<std::uint32_t> op_indices;
   std::vector<float> op_values;
   std::vector<std::uint8_t> look, last_look;
+  std::vector<gl_op> last_ops;  // of the last frame shown, for what changed since
+  std::vector<gpu_vertex> last_op_verts;
+  // Set while a frame is sent with only a rectangle of the game image redrawn.
+  bool scissor_on = false;
+  std::array<int, 4> scissor{};  // x, y, w, h in pixels of the game image
   std::vector<int> cleared_in_frame;  // off-screen targets wholly cleared this frame
 
   // The batch.
@@ -186,6 +192,9 @@ struct renderer::impl {
   // Sends the kept operations to GL now; inside a frame the frame will then be shown.
   void sync();
   void run_ops();
+  // The rectangle of the game image in which this frame differs from the last one shown,
+  // when everything else is the same; false when the whole frame must be drawn.
+  bool changed_rect(std::array<int, 4>& rect) const;
   void apply_blend_gl(blend_mode mode);
   void write_uniform_op(const gl_op& op);
   gpu_vertex vertex(double x, double y, double u, double v, std::uint32_t colour,

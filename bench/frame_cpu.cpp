@@ -6,7 +6,8 @@
 //
 // Headless by default. PIXTERS_BENCH_WINDOW=WxH (with a DISPLAY, e.g. under Xvfb) opens a real
 // window and paces the frames at 60 per second as the game does; the "cpu_share" counter is
-// then the process CPU per second of wall time (1.0 = one core).
+// then the process CPU per second of wall time (1.0 = one core). "drawn_ms" and "kept_ms"
+// split the frames into those sent to GL (whole or a rectangle) and those kept as they were.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -118,11 +119,20 @@ void run_frames(benchmark::State& state, scene_kind kind) {
   const auto wall0 = clock::now();
   auto next = wall0;
   std::int64_t frames = 0, redrawn = 0;
+  double pixels = 0;     // share of the game image drawn again, summed over frames
+  double drawn_cpu = 0;  // of the frames that were drawn (all or a rectangle of them)
   for (auto _ : state) {
+    const double before = process_cpu_seconds();
     b.g->step();
     glFinish();
     ++frames;
-    if (b.g->context().gfx().last_frame_stats().redrawn) ++redrawn;
+    if (b.g->context().gfx().last_frame_stats().redrawn) {
+      ++redrawn;
+      drawn_cpu += process_cpu_seconds() - before;
+      const auto& r = b.g->context().gfx();
+      pixels += double(r.last_frame_stats().redrawn_pixels) /
+                double(std::max(1, r.port_width() * r.port_height()));
+    }
     if (b.windowed) {
       next += frame_time;
       if (next > clock::now()) std::this_thread::sleep_until(next);
@@ -133,6 +143,13 @@ void run_frames(benchmark::State& state, scene_kind kind) {
   const double n = double(std::max<std::int64_t>(frames, 1));
   state.counters["cpu_ms_per_frame"] = benchmark::Counter(cpu * 1000.0 / n);
   state.counters["redrawn_share"] = benchmark::Counter(double(redrawn) / n);
+  state.counters["pixel_share"] = benchmark::Counter(pixels / n);
+  if (redrawn > 0)
+    state.counters["drawn_ms"] = benchmark::Counter(drawn_cpu * 1000.0 / double(redrawn));
+  if (redrawn < frames) {
+    state.counters["kept_ms"] =
+        benchmark::Counter((cpu - drawn_cpu) * 1000.0 / double(frames - redrawn));
+  }
   if (b.windowed) {
     state.counters["cpu_share"] = benchmark::Counter(cpu / std::max(wall, 1e-9));
     state.counters["fps"] = benchmark::Counter(n / std::max(wall, 1e-9));

@@ -15,6 +15,12 @@
 // fragment shader writes `out vec4 out_colour`. Shaders are looked up by name ("shd_paint").
 //
 // Misuse inside the frame (unknown sprite, surface or uniform) logs once and draws nothing.
+//
+// Frames: from begin_draw to present the GL work is kept, not sent. A frame whose work is byte
+// for byte the last shown frame's (same draws, uniforms, textures and targets) is not sent at
+// all and the window keeps its picture; one in which only some draws on the game image
+// changed redraws only the rectangle they cover, old and new places. Nobody has to say what
+// changed. Reading pixels, resizing or freeing a surface mid-frame sends the work at once.
 #include <cstdint>
 #include <functional>
 #include <memory>

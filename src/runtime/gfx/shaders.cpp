@@ -47,6 +47,7 @@ int components_of(GLenum type) {
     case GL_FLOAT:
     case GL_INT:
     case GL_BOOL:
+    case GL_SAMPLER_2D:
       return 1;
     case GL_FLOAT_VEC2:
     case GL_INT_VEC2:
@@ -111,11 +112,8 @@ void write_uniform_gl(GLint location, GLenum type, const float* v, int count) {
   }
 }
 
-renderer::impl* g_writer = nullptr;  // the renderer whose uniform is being written
-
 // Records a write of `count` elements of the uniform's own type to the current shader.
-void write_uniform(const uniform_info& u, const float* v, int count) {
-  renderer::impl& m = *g_writer;
+void write_uniform(renderer::impl& m, const uniform_info& u, const float* v, int count) {
   const int k = components_of(u.type);
   if (k == 0 || count <= 0) return;
   gl_op op;
@@ -243,7 +241,6 @@ const uniform_info* renderer::impl::find_uniform(const std::string& name) {
     return nullptr;
   }
   flush();
-  g_writer = this;
   return &it->second;
 }
 
@@ -253,7 +250,6 @@ const uniform_info* renderer::impl::find_uniform(int location) {
   auto it = s->by_location.find(location);
   if (it == s->by_location.end()) return nullptr;
   flush();
-  g_writer = this;
   return &it->second;
 }
 
@@ -320,55 +316,55 @@ int renderer::uniform(int shader, const std::string& name) const {
 void renderer::set_uniform_i(const std::string& name, int value) {
   if (const uniform_info* u = p_->find_uniform(name)) {
     const float v = static_cast<float>(value);
-    write_uniform(*u, &v, 1);
+    write_uniform(*p_, *u, &v, 1);
   }
 }
 
 void renderer::set_uniform_f(const std::string& name, float x) {
   const float v[4] = {x, 0, 0, 0};
-  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*u, v, 1);
+  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*p_, *u, v, 1);
 }
 void renderer::set_uniform_f(const std::string& name, float x, float y) {
   const float v[4] = {x, y, 0, 0};
-  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*u, v, 1);
+  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*p_, *u, v, 1);
 }
 void renderer::set_uniform_f(const std::string& name, float x, float y, float z) {
   const float v[4] = {x, y, z, 0};
-  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*u, v, 1);
+  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*p_, *u, v, 1);
 }
 void renderer::set_uniform_f(const std::string& name, float x, float y, float z, float w) {
   const float v[4] = {x, y, z, w};
-  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*u, v, 1);
+  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*p_, *u, v, 1);
 }
 
 namespace {
-void write_array(const uniform_info& u, std::span<const float> values) {
+void write_array(renderer::impl& m, const uniform_info& u, std::span<const float> values) {
   const int k = components_of(u.type);
   if (k == 0) return;
   const int count = std::min(u.size, static_cast<int>(values.size()) / k);
-  write_uniform(u, values.data(), count);
+  write_uniform(m, u, values.data(), count);
 }
-void write_single(const uniform_info& u, std::span<const float> values) {
+void write_single(renderer::impl& m, const uniform_info& u, std::span<const float> values) {
   float v[16] = {};
   std::copy_n(values.begin(), std::min<std::size_t>(values.size(), 16), v);
-  write_uniform(u, v, 1);
+  write_uniform(m, u, v, 1);
 }
 }  // namespace
 
 void renderer::set_uniform_f_array(const std::string& name, std::span<const float> values) {
-  if (const uniform_info* u = p_->find_uniform(name)) write_array(*u, values);
+  if (const uniform_info* u = p_->find_uniform(name)) write_array(*p_, *u, values);
 }
 void renderer::set_uniform_i(int handle, int value) {
   if (const uniform_info* u = p_->find_uniform(handle)) {
     const float v = static_cast<float>(value);
-    write_uniform(*u, &v, 1);
+    write_uniform(*p_, *u, &v, 1);
   }
 }
 void renderer::set_uniform_f(int handle, std::span<const float> components) {
-  if (const uniform_info* u = p_->find_uniform(handle)) write_single(*u, components);
+  if (const uniform_info* u = p_->find_uniform(handle)) write_single(*p_, *u, components);
 }
 void renderer::set_uniform_f_array(int handle, std::span<const float> values) {
-  if (const uniform_info* u = p_->find_uniform(handle)) write_array(*u, values);
+  if (const uniform_info* u = p_->find_uniform(handle)) write_array(*p_, *u, values);
 }
 
 namespace {

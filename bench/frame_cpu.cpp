@@ -4,10 +4,12 @@
 // Goals: under 2 ms per resting frame; in a window at 60 frames per second under 10 % of one
 // core at rest and under one core while animating.
 //
-// Headless by default. PIXTERS_BENCH_WINDOW=WxH (with a DISPLAY, e.g. under Xvfb) opens a real
-// window and paces the frames at 60 per second as the game does; the "cpu_share" counter is
-// then the process CPU per second of wall time (1.0 = one core). "drawn_ms" and "kept_ms"
-// split the frames into those sent to GL (whole or a rectangle) and those kept as they were.
+// Headless by default. PIXTERS_BENCH_WINDOW=WxH (with a DISPLAY) opens a real window and paces
+// the frames at 60 per second as the game does, e.g.
+//   xvfb-run -a -s "-screen 0 1280x800x24" env PIXTERS_BENCH_WINDOW=1280x800 bench_frame_cpu
+// The "cpu_share" counter is then the process CPU per second of wall time (1.0 = one core).
+// "drawn_ms" and "kept_ms" split the frames into those sent to GL (whole or a rectangle) and
+// those kept as they were.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>

@@ -292,7 +292,9 @@ namespace {
 std::uint64_t g_texture_serial = 0;
 }
 
-std::uint64_t next_texture_serial() { return ++g_texture_serial; }
+std::uint64_t next_texture_serial() {
+  return ++g_texture_serial;
+}
 
 void renderer::impl::look_put(const void* data, std::size_t n) {
   const auto* b = static_cast<const std::uint8_t*>(data);
@@ -393,10 +395,9 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
     const gl_op& a = ops[i];
     const gl_op& b = last_ops[i];
     if (a.what != b.what) return false;
-    const bool same =
-        a.look_end - a.look_begin == b.look_end - b.look_begin &&
-        std::equal(look.begin() + a.look_begin, look.begin() + a.look_end,
-                   last_look.begin() + b.look_begin);
+    const bool same = a.look_end - a.look_begin == b.look_end - b.look_begin &&
+                      std::equal(look.begin() + a.look_begin, look.begin() + a.look_end,
+                                 last_look.begin() + b.look_begin);
     switch (a.what) {
       case gl_op::kind::uniform:
         if (!same) {
@@ -410,9 +411,8 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
       case gl_op::kind::copy_to_window:
         break;
       case gl_op::kind::draw: {
-        const bool uniforms_changed =
-            std::find(changed_shaders.begin(), changed_shaders.end(), a.shader) !=
-            changed_shaders.end();
+        const bool uniforms_changed = std::find(changed_shaders.begin(), changed_shaders.end(),
+                                                a.shader) != changed_shaders.end();
         if (same && !uniforms_changed) break;
         // Only draws on the game image are limited to a rectangle.
         if (a.surface != app_surface || b.surface != app_surface) return false;
@@ -523,8 +523,7 @@ void renderer::impl::run_ops() {
         }
         glBindVertexArray(vao.get());
         glBindBuffer(GL_ARRAY_BUFFER, vbo.get());
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(op.vertex_count * sizeof(gpu_vertex)),
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(op.vertex_count * sizeof(gpu_vertex)),
                      op_verts.data() + op.first_vertex, GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo.get());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -674,8 +673,7 @@ void renderer::present() {
       m.scissor_on = partial;
       m.run_ops();
       m.scissor_on = false;
-      m.stats.redrawn_pixels =
-          partial ? m.scissor[2] * m.scissor[3] : m.port_w * m.port_h;
+      m.stats.redrawn_pixels = partial ? m.scissor[2] * m.scissor[3] : m.port_w * m.port_h;
       if (was_in_frame) {
         m.last_look.swap(m.look);
         m.last_ops.swap(m.ops);
@@ -708,7 +706,9 @@ void renderer::present() {
   m.stats = {};
 }
 
-void renderer::set_redraw_always(bool on) { p_->redraw_always = on; }
+void renderer::set_redraw_always(bool on) {
+  p_->redraw_always = on;
+}
 
 void renderer::flush() { p_->flush(); }
 const frame_stats& renderer::last_frame_stats() const { return p_->last_stats; }

@@ -147,12 +147,12 @@ struct renderer::impl {
 
   // The frame's operations (see gl_op) and what they look like, byte for byte.
   bool in_frame = false;
-  bool frame_forced = false;     // something read or changed GL mid-frame: show it
+  bool frame_forced = false;  // something read or changed GL mid-frame: show it
   bool swapped_this_frame = false;
-  bool redraw_always = false;    // never keep the last frame (tests compare both ways)
+  bool redraw_always = false;  // never keep the last frame (tests compare both ways)
   bool have_last = false;
   std::vector<gl_op> ops;
-  std::size_t ops_done = 0;      // ops already sent to GL
+  std::size_t ops_done = 0;  // ops already sent to GL
   std::vector<gpu_vertex> op_verts;
   std::vector<std::uint32_t> op_indices;
   std::vector<float> op_values;
@@ -161,7 +161,7 @@ struct renderer::impl {
   std::vector<gpu_vertex> last_op_verts;
   // Set while a frame is sent with only a rectangle of the game image redrawn.
   bool scissor_on = false;
-  std::array<int, 4> scissor{};  // x, y, w, h in pixels of the game image
+  std::array<int, 4> scissor{};       // x, y, w, h in pixels of the game image
   std::vector<int> cleared_in_frame;  // off-screen targets wholly cleared this frame
 
   // The batch.
@@ -220,8 +220,8 @@ struct renderer::impl {
 
   // shaders.cpp
   shader_data* shader(int id);
-  int build_shader(const std::string& name, const std::string& vertex,
-                   const std::string& fragment, std::string& error);
+  int build_shader(const std::string& name, const std::string& vertex, const std::string& fragment,
+                   std::string& error);
   const uniform_info* find_uniform(const std::string& name);
   const uniform_info* find_uniform(int location);
 

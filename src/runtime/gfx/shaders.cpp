@@ -97,18 +97,34 @@ void write_uniform_gl(GLint location, GLenum type, const float* v, int count) {
     std::vector<GLint> iv(static_cast<std::size_t>(k * count));
     for (std::size_t i = 0; i < iv.size(); ++i) iv[i] = static_cast<GLint>(std::lround(v[i]));
     switch (k) {
-      case 1: glUniform1iv(location, count, iv.data()); break;
-      case 2: glUniform2iv(location, count, iv.data()); break;
-      case 3: glUniform3iv(location, count, iv.data()); break;
-      default: glUniform4iv(location, count, iv.data()); break;
+      case 1:
+        glUniform1iv(location, count, iv.data());
+        break;
+      case 2:
+        glUniform2iv(location, count, iv.data());
+        break;
+      case 3:
+        glUniform3iv(location, count, iv.data());
+        break;
+      default:
+        glUniform4iv(location, count, iv.data());
+        break;
     }
     return;
   }
   switch (k) {
-    case 1: glUniform1fv(location, count, v); break;
-    case 2: glUniform2fv(location, count, v); break;
-    case 3: glUniform3fv(location, count, v); break;
-    default: glUniform4fv(location, count, v); break;
+    case 1:
+      glUniform1fv(location, count, v);
+      break;
+    case 2:
+      glUniform2fv(location, count, v);
+      break;
+    case 3:
+      glUniform3fv(location, count, v);
+      break;
+    default:
+      glUniform4fv(location, count, v);
+      break;
   }
 }
 

@@ -27,6 +27,8 @@ context& shared() {
     if (!x.plat->create_gl_context(error)) return x;
     x.gfx = px::gfx::renderer::create(*x.plat, error);
     if (!x.gfx) return x;
+    // Every iteration draws the same frame: measure drawing it, not keeping it.
+    x.gfx->set_redraw_always(true);
     for (int i = 0; i < 8; ++i) {
       auto img = px::gfx::make_image(64, 64, px::gfx::make_colour(30 * i, 200, 255 - 30 * i),
                                      255);

@@ -32,6 +32,8 @@ context& shared() {
     if (!x.plat->create_gl_context(error)) return x;
     x.gfx = px::gfx::renderer::create(*x.plat, error);
     if (!x.gfx) return x;
+    // Every iteration draws the same frame: measure drawing it, not keeping it.
+    x.gfx->set_redraw_always(true);
     // An opaque picture with detail, as a screen's background would be.
     px::gfx::rgba_image bg = px::gfx::make_image(window_w, window_h);
     for (int y = 0; y < window_h; ++y) {

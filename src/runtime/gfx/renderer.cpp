@@ -154,9 +154,11 @@ void renderer::impl::drawable_size(int& w, int& h) const {
   }
 }
 
-void renderer::impl::apply_blend() {
-  if (null_gl) return;
-  switch (blend) {
+// Blending reaches GL with each draw (see gl_op).
+void renderer::impl::apply_blend() {}
+
+void renderer::impl::apply_blend_gl(blend_mode mode) {
+  switch (mode) {
     case blend_mode::off:
       glDisable(GL_BLEND);
       break;
@@ -181,10 +183,6 @@ void renderer::impl::apply_blend() {
 void renderer::impl::bind_target(const target_state& t) {
   const surface_data* s = surface(t.surface);
   if (!s) return;
-  if (!null_gl) {
-    glBindFramebuffer(GL_FRAMEBUFFER, s->fbo.get());
-    glViewport(0, 0, s->tex->width, s->tex->height);
-  }
   // Surfaces keep their top row first in memory: layout y = view.y lands on GL row 0.
   const double sx = t.view.w != 0 ? 2.0 / t.view.w : 0;
   const double sy = t.view.h != 0 ? 2.0 / t.view.h : 0;
@@ -195,7 +193,6 @@ void renderer::impl::bind_target(const target_state& t) {
   matrix[12] = static_cast<float>(-1.0 - t.view.x * sx);
   matrix[13] = static_cast<float>(-1.0 - t.view.y * sy);
   matrix[15] = 1;
-  ++matrix_serial;
 }
 
 void renderer::impl::push_target_state(int surf, const view_rect& view) {
@@ -208,20 +205,12 @@ void renderer::impl::copy_game_image_to_window() {
   if (!window_is_game_image) return;
   window_is_game_image = false;
   if (null_gl) return;  // no pixels to copy
-  const surface_data* app = surface(app_surface);
-  surface_data* win = surface(window_surface);
-  if (!app || !win) return;
-  const int w = win->tex->width, h = win->tex->height;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, app->fbo.get());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, win->fbo.get());
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  win->only_cleared = false;
+  if (!surface(app_surface) || !surface(window_surface)) return;
+  if (surface_data* win = surface(window_surface)) win->only_cleared = false;
   ++stats.window_copies;
-  if (!targets.empty()) {
-    bind_target(targets.back());
-  } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  gl_op op;
+  op.what = gl_op::kind::copy_to_window;
+  record(std::move(op));
 }
 
 void renderer::impl::before_drawing_into(int surf) {
@@ -272,22 +261,289 @@ void renderer::impl::flush() {
   }
   before_drawing_into(targets.back().surface);
   if (surface_data* s = surface(targets.back().surface)) s->only_cleared = false;
-  use_program_for_draw();
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, batch_tex ? batch_tex->tex.get() : 0);
-  glBindVertexArray(vao.get());
-  glBindBuffer(GL_ARRAY_BUFFER, vbo.get());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(gpu_vertex)),
-               verts.data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo.get());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-               GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+  if (!shader(current_shader)) current_shader = default_shader;
+  gl_op op;
+  op.what = gl_op::kind::draw;
+  op.surface = targets.back().surface;
+  op.shader = current_shader;
+  op.blend = blend;
+  op.matrix = matrix;
+  op.tex = batch_tex;
+  if (const shader_data* sh = shader(current_shader)) op.samplers = sh->bound;
+  op.first_vertex = static_cast<std::uint32_t>(op_verts.size());
+  op.vertex_count = static_cast<std::uint32_t>(verts.size());
+  op.first_index = static_cast<std::uint32_t>(op_indices.size());
+  op.index_count = static_cast<std::uint32_t>(indices.size());
+  op_verts.insert(op_verts.end(), verts.begin(), verts.end());
+  op_indices.insert(op_indices.end(), indices.begin(), indices.end());
   ++stats.draw_calls;
   stats.triangles += static_cast<int>(indices.size() / 3);
   verts.clear();
   indices.clear();
+  record(std::move(op));
+}
+
+// ---------------------------------------------------------------------------------------
+// Recorded operations. A frame whose operations, textures and targets are byte for byte those
+// of the last frame shown would draw the very same image: it is not sent to GL at all, and
+// the window keeps its picture.
+
+namespace {
+std::uint64_t g_texture_serial = 0;
+}
+
+std::uint64_t next_texture_serial() {
+  return ++g_texture_serial;
+}
+
+void renderer::impl::look_put(const void* data, std::size_t n) {
+  const auto* b = static_cast<const std::uint8_t*>(data);
+  look.insert(look.end(), b, b + n);
+}
+
+void renderer::impl::look_texture(const texture_obj* t) {
+  const std::uint64_t v[2] = {t ? t->serial : 0, t ? t->version : 0};
+  look_put(v, sizeof v);
+}
+
+void renderer::impl::record(gl_op op) {
+  if (null_gl) return;
+  if (in_frame) {
+    op.look_begin = static_cast<std::uint32_t>(look.size());
+    const auto k = static_cast<std::uint8_t>(op.what);
+    look_put(&k, 1);
+    switch (op.what) {
+      case gl_op::kind::draw: {
+        const surface_data* t = surface(op.surface);
+        const std::int32_t ids[2] = {op.surface, op.shader};
+        look_put(ids, sizeof ids);
+        look_texture(t ? t->tex.get() : nullptr);
+        const shader_data* sh = shader(op.shader);
+        const std::uint64_t epoch = sh ? sh->outside_writes : 0;
+        look_put(&epoch, sizeof epoch);
+        look_put(&op.blend, sizeof op.blend);
+        look_put(op.matrix.data(), sizeof op.matrix);
+        look_texture(op.tex.get());
+        for (const auto& [unit, tex] : op.samplers) {
+          look_put(&unit, sizeof unit);
+          look_texture(tex.get());
+        }
+        look_put(op_verts.data() + op.first_vertex, op.vertex_count * sizeof(gpu_vertex));
+        look_put(op_indices.data() + op.first_index, op.index_count * sizeof(std::uint32_t));
+        // An off-screen target drawn on without a clear this frame keeps what earlier frames
+        // left in it: skipping this frame would leave it short of one frame's drawing.
+        if (op.surface != app_surface && op.surface != window_surface &&
+            std::find(cleared_in_frame.begin(), cleared_in_frame.end(), op.surface) ==
+                cleared_in_frame.end()) {
+          frame_forced = true;
+        }
+        break;
+      }
+      case gl_op::kind::clear: {
+        const surface_data* t = surface(op.surface);
+        look_put(&op.surface, sizeof op.surface);
+        look_texture(t ? t->tex.get() : nullptr);
+        look_put(op.colour.data(), sizeof op.colour);
+        cleared_in_frame.push_back(op.surface);
+        break;
+      }
+      case gl_op::kind::uniform: {
+        const std::int32_t ids[3] = {op.shader, op.location, op.count};
+        look_put(ids, sizeof ids);
+        look_put(op_values.data() + op.first_value,
+                 static_cast<std::size_t>(op.count) * sizeof(float));
+        break;
+      }
+      case gl_op::kind::copy_to_window:
+        break;
+    }
+    op.look_end = static_cast<std::uint32_t>(look.size());
+    ops.push_back(std::move(op));
+    return;
+  }
+  // Outside a frame: what changes now changes what the next frames show.
+  if (op.what == gl_op::kind::draw || op.what == gl_op::kind::clear) {
+    if (surface_data* t = surface(op.surface)) ++t->tex->version;
+  } else if (op.what == gl_op::kind::uniform) {
+    if (shader_data* sh = shader(op.shader)) ++sh->outside_writes;
+  }
+  ops.push_back(std::move(op));
+  run_ops();
+}
+
+bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
+  if (!have_last || frame_forced || ops_done != 0 || ops.size() != last_ops.size()) return false;
+  const surface_data* app = surface(app_surface);
+  if (!app) return false;
+  const double w = app->tex->width, h = app->tex->height;
+  double x0 = w, y0 = h, x1 = 0, y1 = 0;
+  auto extend = [&](const gl_op& op, const std::vector<gpu_vertex>& verts) {
+    const auto& m = op.matrix;
+    for (std::uint32_t i = 0; i < op.vertex_count; ++i) {
+      const gpu_vertex& v = verts[op.first_vertex + i];
+      const double px = (m[0] * v.x + m[4] * v.y + m[12] + 1.0) * 0.5 * w;
+      const double py = (m[1] * v.x + m[5] * v.y + m[13] + 1.0) * 0.5 * h;
+      x0 = std::min(x0, px);
+      y0 = std::min(y0, py);
+      x1 = std::max(x1, px);
+      y1 = std::max(y1, py);
+    }
+  };
+  // Shaders whose uniforms differ from here on: their later draws differ too.
+  std::vector<int> changed_shaders;
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const gl_op& a = ops[i];
+    const gl_op& b = last_ops[i];
+    if (a.what != b.what) return false;
+    const bool same = a.look_end - a.look_begin == b.look_end - b.look_begin &&
+                      std::equal(look.begin() + a.look_begin, look.begin() + a.look_end,
+                                 last_look.begin() + b.look_begin);
+    switch (a.what) {
+      case gl_op::kind::uniform:
+        if (!same) {
+          changed_shaders.push_back(a.shader);
+          changed_shaders.push_back(b.shader);
+        }
+        break;
+      case gl_op::kind::clear:
+        if (!same) return false;
+        break;
+      case gl_op::kind::copy_to_window:
+        break;
+      case gl_op::kind::draw: {
+        const bool uniforms_changed = std::find(changed_shaders.begin(), changed_shaders.end(),
+                                                a.shader) != changed_shaders.end();
+        if (same && !uniforms_changed) break;
+        // Only draws on the game image are limited to a rectangle.
+        if (a.surface != app_surface || b.surface != app_surface) return false;
+        extend(a, op_verts);
+        extend(b, last_op_verts);
+        break;
+      }
+    }
+  }
+  if (x1 <= x0 || y1 <= y0) return false;
+  // A pixel is drawn when its centre is inside a triangle: one pixel of margin is plenty.
+  const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+  const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+  const int ix1 = std::min(static_cast<int>(w), static_cast<int>(std::ceil(x1)) + 1);
+  const int iy1 = std::min(static_cast<int>(h), static_cast<int>(std::ceil(y1)) + 1);
+  if (ix1 <= ix0 || iy1 <= iy0) return false;
+  rect = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+  return true;
+}
+
+void renderer::impl::sync() {
+  if (null_gl) return;
+  flush();
+  if (in_frame) frame_forced = true;
+  run_ops();
+}
+
+void renderer::impl::run_ops() {
+  GLuint bound_fbo = ~0u;
+  int program = -2;
+  int blend_now = -1;
+  int scissored = -1;
+  auto scissor_for = [&](int surf) {
+    const int want = scissor_on && surf == app_surface ? 1 : 0;
+    if (want == scissored) return;
+    scissored = want;
+    if (want) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+  };
+  const std::size_t end = ops.size();
+  for (std::size_t i = ops_done; i < end; ++i) {
+    const gl_op& op = ops[i];
+    auto bind = [&](int surf) {
+      const surface_data* t = surface(surf);
+      if (!t) return false;
+      if (t->fbo.get() != bound_fbo) {
+        bound_fbo = t->fbo.get();
+        glBindFramebuffer(GL_FRAMEBUFFER, bound_fbo);
+        glViewport(0, 0, t->tex->width, t->tex->height);
+      }
+      return true;
+    };
+    switch (op.what) {
+      case gl_op::kind::clear:
+        if (!bind(op.surface)) break;
+        scissor_for(op.surface);
+        glClearColor(op.colour[0], op.colour[1], op.colour[2], op.colour[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+        break;
+      case gl_op::kind::uniform:
+        if (shader_data* sh = shader(op.shader)) {
+          if (program != op.shader) {
+            glUseProgram(sh->program.get());
+            program = op.shader;
+          }
+          if (op.location == sh->u_matrix) sh->gl_matrix_set = false;
+          write_uniform_op(op);
+        }
+        break;
+      case gl_op::kind::copy_to_window: {
+        const surface_data* app = surface(app_surface);
+        const surface_data* win = surface(window_surface);
+        if (!app || !win) break;
+        const int w = win->tex->width, h = win->tex->height;
+        scissor_for(window_surface);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, app->fbo.get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, win->fbo.get());
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        bound_fbo = ~0u;
+        break;
+      }
+      case gl_op::kind::draw: {
+        shader_data* sh = shader(op.shader);
+        if (!sh || !bind(op.surface)) break;
+        scissor_for(op.surface);
+        if (program != op.shader) {
+          glUseProgram(sh->program.get());
+          program = op.shader;
+        }
+        if (sh->u_matrix >= 0 && (!sh->gl_matrix_set || sh->gl_matrix != op.matrix)) {
+          glUniformMatrix4fv(sh->u_matrix, 1, GL_FALSE, op.matrix.data());
+          sh->gl_matrix = op.matrix;
+          sh->gl_matrix_set = true;
+        }
+        for (const auto& [unit, tex] : op.samplers) {
+          glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+          glBindTexture(GL_TEXTURE_2D, tex ? tex->tex.get() : 0);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, op.tex ? op.tex->tex.get() : 0);
+        if (blend_now != static_cast<int>(op.blend)) {
+          apply_blend_gl(op.blend);
+          blend_now = static_cast<int>(op.blend);
+        }
+        glBindVertexArray(vao.get());
+        glBindBuffer(GL_ARRAY_BUFFER, vbo.get());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(op.vertex_count * sizeof(gpu_vertex)),
+                     op_verts.data() + op.first_vertex, GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo.get());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(op.index_count * sizeof(std::uint32_t)),
+                     op_indices.data() + op.first_index, GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(op.index_count), GL_UNSIGNED_INT,
+                       nullptr);
+        break;
+      }
+    }
+  }
+  if (scissored == 1) glDisable(GL_SCISSOR_TEST);
+  ops_done = end;
+  if (!in_frame) {
+    ops.clear();
+    ops_done = 0;
+    op_verts.clear();
+    op_indices.clear();
+    op_values.clear();
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -297,9 +553,15 @@ void renderer::begin_draw() {
   impl& m = *p_;
   m.flush();
   m.targets.clear();
+  m.in_frame = !m.null_gl;
+  m.frame_forced = m.redraw_always || !m.have_last;
+  m.swapped_this_frame = false;
+  m.look.clear();
+  m.cleared_in_frame.clear();
   surface_data* app = m.surface(m.app_surface);
   surface_data* win = m.surface(m.window_surface);
   if (m.window_is_game_image && app && win) {
+    m.swapped_this_frame = true;
     // Last frame's picture moves to the window image and the game image takes the window's
     // old storage, which the clear below overwrites: no copy either way.
     m.window_is_game_image = false;
@@ -378,21 +640,74 @@ void renderer::present() {
   impl& m = *p_;
   m.flush();
   if (!m.null_gl) {
-    const surface_data* win = m.surface(m.window_is_game_image ? m.app_surface : m.window_surface);
-    if (win && m.plat->shows_window()) {
-      const unsigned target = m.plat->window_framebuffer();
-      int w = win->tex->width, h = win->tex->height;
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, win->fbo.get());
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-      // The window's rows run bottom-up; the surface keeps the top row first.
-      glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      glBindFramebuffer(GL_FRAMEBUFFER, target);
+    // Still in the frame while its operations are sent, so that they are kept for the next.
+    const bool was_in_frame = m.in_frame;
+    if (m.plat->take_redraw_request()) m.frame_forced = true;
+    const bool same = was_in_frame && !m.frame_forced && m.look == m.last_look;
+    // Only some draws on the game image changed: the rest of it is still last frame's.
+    const bool partial = was_in_frame && !same && m.changed_rect(m.scissor);
+    if (same || partial) {
+      // GL still holds the last image; undo the frame's swap of the game image and the
+      // window image, which only drawing all of it needed.
+      if (m.swapped_this_frame) {
+        surface_data* app = m.surface(m.app_surface);
+        surface_data* win = m.surface(m.window_surface);
+        if (app && win) {
+          // The game image's bookkeeping is this frame's, which is drawn or kept; the
+          // window image's old storage holds nothing known.
+          std::swap(app->tex->tex, win->tex->tex);
+          std::swap(app->fbo, win->fbo);
+          win->only_cleared = false;
+          for (texture_obj* t : {app->tex.get(), win->tex.get()}) {
+            glBindTexture(GL_TEXTURE_2D, t->tex.get());
+            const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+          }
+        }
+      }
     }
-    m.plat->swap_buffers();
+    if (same) {
+      m.stats.redrawn = false;
+    } else {
+      m.scissor_on = partial;
+      m.run_ops();
+      m.scissor_on = false;
+      m.stats.redrawn_pixels = partial ? m.scissor[2] * m.scissor[3] : m.port_w * m.port_h;
+      if (was_in_frame) {
+        m.last_look.swap(m.look);
+        m.last_ops.swap(m.ops);
+        m.last_op_verts.swap(m.op_verts);
+        m.have_last = true;
+      }
+      const surface_data* win =
+          m.surface(m.window_is_game_image ? m.app_surface : m.window_surface);
+      if (win && m.plat->shows_window()) {
+        const unsigned target = m.plat->window_framebuffer();
+        int w = win->tex->width, h = win->tex->height;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, win->fbo.get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        // The window's rows run bottom-up; the surface keeps the top row first.
+        glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+      }
+      m.plat->swap_buffers();
+    }
+    m.in_frame = false;
+    m.ops.clear();
+    m.ops_done = 0;
+    m.op_verts.clear();
+    m.op_indices.clear();
+    m.op_values.clear();
+    m.look.clear();
   }
   m.targets.clear();
   m.last_stats = m.stats;
   m.stats = {};
+}
+
+void renderer::set_redraw_always(bool on) {
+  p_->redraw_always = on;
 }
 
 void renderer::flush() { p_->flush(); }

@@ -15,6 +15,12 @@
 // fragment shader writes `out vec4 out_colour`. Shaders are looked up by name ("shd_paint").
 //
 // Misuse inside the frame (unknown sprite, surface or uniform) logs once and draws nothing.
+//
+// Frames: from begin_draw to present the GL work is kept, not sent. A frame whose work is byte
+// for byte the last shown frame's (same draws, uniforms, textures and targets) is not sent at
+// all and the window keeps its picture; one in which only some draws on the game image
+// changed redraws only the rectangle they cover, old and new places. Nobody has to say what
+// changed. Reading pixels, resizing or freeing a surface mid-frame sends the work at once.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +55,11 @@ struct frame_stats {
   int draw_calls = 0;  // glDraw* calls
   int triangles = 0;
   int window_copies = 0;  // full-screen copies of the game image into the window image
+  // False when the frame looked exactly like the last one shown, so nothing was sent to GL.
+  bool redrawn = true;
+  // Pixels of the game image drawn again: all of it, or the rectangle in which only some
+  // draws changed (the rest is kept from the last frame).
+  int redrawn_pixels = 0;
 };
 
 class renderer {
@@ -86,6 +97,9 @@ class renderer {
   // Sends batched geometry to GL now (readers of pixels do this themselves).
   void flush();
   const frame_stats& last_frame_stats() const;  // of the last presented frame
+  // A frame that looks exactly like the last one shown is not drawn again (the window keeps
+  // its picture). On: every frame is drawn, as a reference for tests.
+  void set_redraw_always(bool on);
   const frame_stats& stats() const;             // of the frame so far
 
   // ---- Camera, view port, game image, window ----

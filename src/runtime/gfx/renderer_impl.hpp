@@ -14,12 +14,18 @@
 
 namespace px::gfx {
 
+std::uint64_t next_texture_serial();
+
 // A texture together with its size. Sprites and surfaces both draw through one.
 struct texture_obj {
   gl_texture tex;
   int width = 0, height = 0;
   bool repeat = false;
   rgba_image pixels;  // a sprite's picture on the null back end (no GL to read it from)
+  // Who it is and how often its content or sampling changed outside a recorded frame: a
+  // frame that samples it is the same as the last only when both are.
+  std::uint64_t serial = next_texture_serial();
+  std::uint64_t version = 0;
 };
 
 struct sprite_data {
@@ -59,12 +65,36 @@ struct shader_data {
   // Samplers other than u_texture: unit -> texture.
   std::unordered_map<std::string, int> sampler_units;
   std::vector<std::pair<int, std::shared_ptr<texture_obj>>> bound;
-  std::uint64_t matrix_serial = 0;  // which projection was last uploaded
+  // Uniform writes made outside a recorded frame (they change what its draws show).
+  std::uint64_t outside_writes = 0;
+  // The projection last uploaded to GL (replay side).
+  std::array<float, 16> gl_matrix{};
+  bool gl_matrix_set = false;
 };
 
 struct gpu_vertex {
   float x, y, u, v;
   std::uint8_t r, g, b, a;
+};
+
+// One GL operation. Inside a frame (begin_draw to present) they are kept, and sent to GL
+// only when the frame differs from the last one shown; outside they run at once.
+struct gl_op {
+  enum class kind : std::uint8_t { draw, clear, uniform, copy_to_window };
+  kind what = kind::draw;
+  int surface = -1;  // draw, clear: the target
+  int shader = -1;   // draw, uniform
+  blend_mode blend = blend_mode::normal;
+  std::array<float, 16> matrix{};
+  std::shared_ptr<texture_obj> tex;
+  std::vector<std::pair<int, std::shared_ptr<texture_obj>>> samplers;
+  std::uint32_t first_vertex = 0, vertex_count = 0, first_index = 0, index_count = 0;
+  std::array<float, 4> colour{};
+  GLint location = -1;
+  GLenum type = 0;
+  int count = 0;
+  std::uint32_t first_value = 0;
+  std::uint32_t look_begin = 0, look_end = 0;  // its bytes of the frame's look
 };
 
 struct target_state {
@@ -113,8 +143,26 @@ struct renderer::impl {
   bool window_is_game_image = false;
 
   std::vector<target_state> targets;  // the stack; back() is current
-  std::uint64_t matrix_serial = 1;
   std::array<float, 16> matrix{};
+
+  // The frame's operations (see gl_op) and what they look like, byte for byte.
+  bool in_frame = false;
+  bool frame_forced = false;  // something read or changed GL mid-frame: show it
+  bool swapped_this_frame = false;
+  bool redraw_always = false;  // never keep the last frame (tests compare both ways)
+  bool have_last = false;
+  std::vector<gl_op> ops;
+  std::size_t ops_done = 0;  // ops already sent to GL
+  std::vector<gpu_vertex> op_verts;
+  std::vector<std::uint32_t> op_indices;
+  std::vector<float> op_values;
+  std::vector<std::uint8_t> look, last_look;
+  std::vector<gl_op> last_ops;  // of the last frame shown, for what changed since
+  std::vector<gpu_vertex> last_op_verts;
+  // Set while a frame is sent with only a rectangle of the game image redrawn.
+  bool scissor_on = false;
+  std::array<int, 4> scissor{};       // x, y, w, h in pixels of the game image
+  std::vector<int> cleared_in_frame;  // off-screen targets wholly cleared this frame
 
   // The batch.
   gl_vertex_array vao;
@@ -137,6 +185,18 @@ struct renderer::impl {
   // Before the game image is drawn into, as the game image shown in the window.
   void before_drawing_into(int surface);
   void flush();
+  // Records an operation; outside a frame it runs at once.
+  void record(gl_op op);
+  void look_put(const void* data, std::size_t n);
+  void look_texture(const texture_obj* t);
+  // Sends the kept operations to GL now; inside a frame the frame will then be shown.
+  void sync();
+  void run_ops();
+  // The rectangle of the game image in which this frame differs from the last one shown,
+  // when everything else is the same; false when the whole frame must be drawn.
+  bool changed_rect(std::array<int, 4>& rect) const;
+  void apply_blend_gl(blend_mode mode);
+  void write_uniform_op(const gl_op& op);
   gpu_vertex vertex(double x, double y, double u, double v, std::uint32_t colour,
                     double alpha) const;
   // Adds a quad (corners in order top-left, top-right, bottom-right, bottom-left).
@@ -160,9 +220,8 @@ struct renderer::impl {
 
   // shaders.cpp
   shader_data* shader(int id);
-  int build_shader(const std::string& name, const std::string& vertex,
-                   const std::string& fragment, std::string& error);
-  void use_program_for_draw();
+  int build_shader(const std::string& name, const std::string& vertex, const std::string& fragment,
+                   std::string& error);
   const uniform_info* find_uniform(const std::string& name);
   const uniform_info* find_uniform(int location);
 

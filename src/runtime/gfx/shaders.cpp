@@ -47,6 +47,7 @@ int components_of(GLenum type) {
     case GL_FLOAT:
     case GL_INT:
     case GL_BOOL:
+    case GL_SAMPLER_2D:
       return 1;
     case GL_FLOAT_VEC2:
     case GL_INT_VEC2:
@@ -85,30 +86,61 @@ bool is_int_type(GLenum type) {
 }
 
 // Writes `count` elements of the uniform's own type from floats (ints are rounded).
-void write_uniform(const uniform_info& u, const float* v, int count) {
-  const int k = components_of(u.type);
+void write_uniform_gl(GLint location, GLenum type, const float* v, int count) {
+  const int k = components_of(type);
   if (k == 0 || count <= 0) return;
   if (k == 16) {
-    glUniformMatrix4fv(u.location, count, GL_FALSE, v);
+    glUniformMatrix4fv(location, count, GL_FALSE, v);
     return;
   }
-  if (is_int_type(u.type)) {
+  if (is_int_type(type)) {
     std::vector<GLint> iv(static_cast<std::size_t>(k * count));
     for (std::size_t i = 0; i < iv.size(); ++i) iv[i] = static_cast<GLint>(std::lround(v[i]));
     switch (k) {
-      case 1: glUniform1iv(u.location, count, iv.data()); break;
-      case 2: glUniform2iv(u.location, count, iv.data()); break;
-      case 3: glUniform3iv(u.location, count, iv.data()); break;
-      default: glUniform4iv(u.location, count, iv.data()); break;
+      case 1:
+        glUniform1iv(location, count, iv.data());
+        break;
+      case 2:
+        glUniform2iv(location, count, iv.data());
+        break;
+      case 3:
+        glUniform3iv(location, count, iv.data());
+        break;
+      default:
+        glUniform4iv(location, count, iv.data());
+        break;
     }
     return;
   }
   switch (k) {
-    case 1: glUniform1fv(u.location, count, v); break;
-    case 2: glUniform2fv(u.location, count, v); break;
-    case 3: glUniform3fv(u.location, count, v); break;
-    default: glUniform4fv(u.location, count, v); break;
+    case 1:
+      glUniform1fv(location, count, v);
+      break;
+    case 2:
+      glUniform2fv(location, count, v);
+      break;
+    case 3:
+      glUniform3fv(location, count, v);
+      break;
+    default:
+      glUniform4fv(location, count, v);
+      break;
   }
+}
+
+// Records a write of `count` elements of the uniform's own type to the current shader.
+void write_uniform(renderer::impl& m, const uniform_info& u, const float* v, int count) {
+  const int k = components_of(u.type);
+  if (k == 0 || count <= 0) return;
+  gl_op op;
+  op.what = gl_op::kind::uniform;
+  op.shader = m.current_shader;
+  op.location = u.location;
+  op.type = u.type;
+  op.count = count * k;
+  op.first_value = static_cast<std::uint32_t>(m.op_values.size());
+  m.op_values.insert(m.op_values.end(), v, v + static_cast<std::ptrdiff_t>(count) * k);
+  m.record(std::move(op));
 }
 
 }  // namespace
@@ -207,23 +239,10 @@ int renderer::impl::build_shader(const std::string& name, const std::string& ver
   return id;
 }
 
-void renderer::impl::use_program_for_draw() {
-  shader_data* s = shader(current_shader);
-  if (!s) {
-    current_shader = default_shader;
-    s = shader(current_shader);
-    if (!s) return;
-  }
-  glUseProgram(s->program.get());
-  if (s->matrix_serial != matrix_serial && s->u_matrix >= 0) {
-    glUniformMatrix4fv(s->u_matrix, 1, GL_FALSE, matrix.data());
-    s->matrix_serial = matrix_serial;
-  }
-  for (const auto& [unit, tex] : s->bound) {
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    glBindTexture(GL_TEXTURE_2D, tex ? tex->tex.get() : 0);
-  }
-  glActiveTexture(GL_TEXTURE0);
+void renderer::impl::write_uniform_op(const gl_op& op) {
+  const int k = components_of(op.type);
+  if (k == 0) return;
+  write_uniform_gl(op.location, op.type, op_values.data() + op.first_value, op.count / k);
 }
 
 const uniform_info* renderer::impl::find_uniform(const std::string& name) {
@@ -238,7 +257,6 @@ const uniform_info* renderer::impl::find_uniform(const std::string& name) {
     return nullptr;
   }
   flush();
-  glUseProgram(s->program.get());
   return &it->second;
 }
 
@@ -248,7 +266,6 @@ const uniform_info* renderer::impl::find_uniform(int location) {
   auto it = s->by_location.find(location);
   if (it == s->by_location.end()) return nullptr;
   flush();
-  glUseProgram(s->program.get());
   return &it->second;
 }
 
@@ -315,63 +332,55 @@ int renderer::uniform(int shader, const std::string& name) const {
 void renderer::set_uniform_i(const std::string& name, int value) {
   if (const uniform_info* u = p_->find_uniform(name)) {
     const float v = static_cast<float>(value);
-    if (is_int_type(u->type)) {
-      glUniform1i(u->location, value);
-    } else {
-      write_uniform(*u, &v, 1);
-    }
+    write_uniform(*p_, *u, &v, 1);
   }
 }
 
 void renderer::set_uniform_f(const std::string& name, float x) {
   const float v[4] = {x, 0, 0, 0};
-  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*u, v, 1);
+  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*p_, *u, v, 1);
 }
 void renderer::set_uniform_f(const std::string& name, float x, float y) {
   const float v[4] = {x, y, 0, 0};
-  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*u, v, 1);
+  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*p_, *u, v, 1);
 }
 void renderer::set_uniform_f(const std::string& name, float x, float y, float z) {
   const float v[4] = {x, y, z, 0};
-  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*u, v, 1);
+  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*p_, *u, v, 1);
 }
 void renderer::set_uniform_f(const std::string& name, float x, float y, float z, float w) {
   const float v[4] = {x, y, z, w};
-  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*u, v, 1);
+  if (const uniform_info* u = p_->find_uniform(name)) write_uniform(*p_, *u, v, 1);
 }
 
 namespace {
-void write_array(const uniform_info& u, std::span<const float> values) {
+void write_array(renderer::impl& m, const uniform_info& u, std::span<const float> values) {
   const int k = components_of(u.type);
   if (k == 0) return;
   const int count = std::min(u.size, static_cast<int>(values.size()) / k);
-  write_uniform(u, values.data(), count);
+  write_uniform(m, u, values.data(), count);
 }
-void write_single(const uniform_info& u, std::span<const float> values) {
+void write_single(renderer::impl& m, const uniform_info& u, std::span<const float> values) {
   float v[16] = {};
   std::copy_n(values.begin(), std::min<std::size_t>(values.size(), 16), v);
-  write_uniform(u, v, 1);
+  write_uniform(m, u, v, 1);
 }
 }  // namespace
 
 void renderer::set_uniform_f_array(const std::string& name, std::span<const float> values) {
-  if (const uniform_info* u = p_->find_uniform(name)) write_array(*u, values);
+  if (const uniform_info* u = p_->find_uniform(name)) write_array(*p_, *u, values);
 }
 void renderer::set_uniform_i(int handle, int value) {
   if (const uniform_info* u = p_->find_uniform(handle)) {
     const float v = static_cast<float>(value);
-    if (is_int_type(u->type)) {
-      glUniform1i(u->location, value);
-    } else {
-      write_uniform(*u, &v, 1);
-    }
+    write_uniform(*p_, *u, &v, 1);
   }
 }
 void renderer::set_uniform_f(int handle, std::span<const float> components) {
-  if (const uniform_info* u = p_->find_uniform(handle)) write_single(*u, components);
+  if (const uniform_info* u = p_->find_uniform(handle)) write_single(*p_, *u, components);
 }
 void renderer::set_uniform_f_array(int handle, std::span<const float> values) {
-  if (const uniform_info* u = p_->find_uniform(handle)) write_array(*u, values);
+  if (const uniform_info* u = p_->find_uniform(handle)) write_array(*p_, *u, values);
 }
 
 namespace {
@@ -390,7 +399,12 @@ void bind_sampler(renderer::impl& m, const std::string& name,
     return;
   }
   m.flush();
-  set_texture_repeat(*tex, repeat);
+  if (tex->repeat != repeat) {
+    // Draws kept so far sample it as it was.
+    m.sync();
+    set_texture_repeat(*tex, repeat);
+    ++tex->version;
+  }
   std::erase_if(s->bound, [&](const auto& bound) { return bound.first == it->second; });
   s->bound.emplace_back(it->second, tex);
 }

@@ -67,6 +67,7 @@ void renderer::surface_free(int surface) {
   if (surface == m.app_surface || surface == m.window_surface) return;
   surface_data* s = m.surface(surface);
   if (!s) return;
+  m.sync();  // kept draws still name its framebuffer
   for (const target_state& t : m.targets) {
     if (t.surface == surface) {
       m.log_once("free-target", "a surface was freed while being drawn into");
@@ -100,6 +101,7 @@ void renderer::surface_resize(int surface, int width, int height) {
   if (s->tex->width == width && s->tex->height == height) return;
   m.flush();
   m.before_drawing_into(surface);
+  m.sync();  // kept draws still name its framebuffer
   surface_data fresh;
   if (!build_surface(fresh, width, height, m.null_gl)) {
     m.log_once("surf-fbo", "framebuffer incomplete for a surface");
@@ -152,11 +154,15 @@ void renderer::clear(std::uint32_t colour, double alpha) {
                                   static_cast<float>(colour_blue(colour)) / 255.0f,
                                   static_cast<float>(std::clamp(alpha, 0.0, 1.0))};
   surface_data* s = m.surface(target);
-  if (s && s->only_cleared && s->cleared_to == rgba) return;
-  if (!m.null_gl) {
-    glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
+  if (s && s->only_cleared && s->cleared_to == rgba) {
+    if (m.in_frame) m.cleared_in_frame.push_back(target);
+    return;
   }
+  gl_op op;
+  op.what = gl_op::kind::clear;
+  op.surface = target;
+  op.colour = rgba;
+  m.record(std::move(op));
   if (s) {
     s->only_cleared = true;
     s->cleared_to = rgba;
@@ -170,6 +176,7 @@ bool renderer::impl::read_pixels(int surf, int x, int y, int w, int h, rgba_imag
   if (!s || w <= 0 || h <= 0) return false;
   flush();
   if (surf == window_surface) copy_game_image_to_window();
+  sync();
   out = make_image(w, h);
   // Only the part inside the surface is read; the rest stays zero.
   const int sx0 = std::max(0, x), sy0 = std::max(0, y);
@@ -181,7 +188,6 @@ bool renderer::impl::read_pixels(int surf, int x, int y, int w, int h, rgba_imag
     glReadPixels(sx0, sy0, sx1 - sx0, sy1 - sy0, GL_RGBA, GL_UNSIGNED_BYTE,
                  out.at(sx0 - x, sy0 - y));
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    if (!targets.empty()) bind_target(targets.back());
   }
   return true;
 }

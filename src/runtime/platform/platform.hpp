@@ -21,6 +21,9 @@ class platform {
   virtual void set_window_size(int w, int h) = 0;
   // Shows the finished frame (the GL swap on desktop).
   virtual void swap_buffers() {}
+  // True once after the window lost its picture (uncovered, restored): the next frame must
+  // be shown even when it looks like the last one.
+  virtual bool take_redraw_request() { return false; }
 
   // Creates the OpenGL 3.3 core context and makes it current: SDL's on desktop, EGL on
   // Mesa's surfaceless platform headless. False with a reason.

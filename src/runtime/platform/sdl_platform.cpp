@@ -29,6 +29,13 @@ class sdl_platform final : public platform {
         case SDL_QUIT:
           open = false;
           break;
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+              ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+              ev.window.event == SDL_WINDOWEVENT_SHOWN) {
+            redraw_ = true;
+          }
+          break;
         // The mouse is touch point 0; synthetic mouse events from touches are skipped.
         case SDL_MOUSEBUTTONDOWN:
           if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
@@ -85,6 +92,7 @@ class sdl_platform final : public platform {
     SDL_SetWindowSize(window_, std::max(1, int(w / scale_x())), std::max(1, int(h / scale_y())));
   }
   void swap_buffers() override { SDL_GL_SwapWindow(window_); }
+  bool take_redraw_request() override { return std::exchange(redraw_, false); }
 
   bool create_gl_context(std::string& error) override {
     if (gl_) return true;
@@ -167,6 +175,7 @@ class sdl_platform final : public platform {
   }
 
   SDL_Window* window_;
+  bool redraw_ = true;  // the first frame is always shown
   SDL_GLContext gl_ = nullptr;
   std::array<SDL_FingerID, max_touches> fingers_{-1, -1, -1, -1, -1};
 };

@@ -1,0 +1,184 @@
+// Whole-process CPU per game frame (every thread, so Mesa llvmpipe's rasteriser workers count)
+// on three screens: the colouring screen of "fox" at rest, the menu at rest, and "fox"
+// playing its animation. Each frame ends with glFinish, so no drawing is left for the next.
+// Goals: under 2 ms per resting frame; in a window at 60 frames per second under 10 % of one
+// core at rest and under one core while animating.
+//
+// Headless by default. PIXTERS_BENCH_WINDOW=WxH (with a DISPLAY) opens a real window and paces
+// the frames at 60 per second as the game does, e.g.
+//   xvfb-run -a -s "-screen 0 1280x800x24" env PIXTERS_BENCH_WINDOW=1280x800 bench_frame_cpu
+// The "cpu_share" counter is then the process CPU per second of wall time (1.0 = one core).
+// "drawn_ms" and "kept_ms" split the frames into those sent to GL (whole or a rectangle) and
+// those kept as they were.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "game/app/game.hpp"
+#include "game/coloring/paint_scene.hpp"
+#include "game/core/screens.hpp"
+#include "runtime/entity/log.hpp"
+#include "runtime/entity/world.hpp"
+#include "runtime/gfx/renderer.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+double process_cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
+
+struct window_request {
+  bool on = false;
+  int w = 1280, h = 800;
+};
+
+window_request requested_window() {
+  window_request r;
+  const char* v = std::getenv("PIXTERS_BENCH_WINDOW");
+  if (!v || !*v) return r;
+  if (std::sscanf(v, "%dx%d", &r.w, &r.h) == 2 && r.w > 0 && r.h > 0) r.on = true;
+  return r;
+}
+
+enum class scene_kind { resting_coloring, resting_menu, animating_coloring };
+
+struct bench_game {
+  explicit bench_game(scene_kind kind) {
+    px::set_log_quiet(true);
+    data = fs::temp_directory_path() / ("pixters_bench_frame_cpu_" + std::to_string(int(kind)));
+    fs::remove_all(data);
+    px::options o;
+    const window_request win = requested_window();
+    windowed = win.on;
+    o.headless = !win.on;
+    if (win.on) {
+      o.window_w = win.w;
+      o.window_h = win.h;
+      o.audio = "none";
+    }
+    o.data_dir = data.string();
+    o.asset_report_frames = -1;
+    o.seed = 1;
+    g = std::make_unique<px::game>(std::move(o));
+    std::string error;
+    ok = g->init(error);
+    if (!ok) {
+      reason = error;
+      return;
+    }
+    for (int i = 0; i < 5; ++i) g->step();
+    if (kind == scene_kind::resting_menu) {
+      g->w().goto_screen(px::rm_menu);
+      for (int i = 0; i < 240; ++i) g->step();
+      ok = g->w().current_screen() == px::rm_menu;
+      if (!ok) reason = "the menu did not open";
+      return;
+    }
+    ok = g->context().open_scene("fox", error);
+    for (int i = 0; i < 120; ++i) g->step();
+    auto* scene = g->w().first<px::paint_scene>();
+    ok = ok && scene != nullptr;
+    if (!ok) {
+      reason = "no generated fox scene (build the assets first)";
+      return;
+    }
+    if (kind == scene_kind::animating_coloring) {
+      scene->image_speed = 1;  // as the play button starts it
+      for (int i = 0; i < 10; ++i) g->step();
+    }
+  }
+  ~bench_game() {
+    g.reset();
+    fs::remove_all(data);
+  }
+  fs::path data;
+  std::unique_ptr<px::game> g;
+  bool ok = false;
+  bool windowed = false;
+  std::string reason;
+};
+
+void run_frames(benchmark::State& state, scene_kind kind) {
+  bench_game b(kind);
+  if (!b.ok) {
+    state.SkipWithError(b.reason.c_str());
+    return;
+  }
+  using clock = std::chrono::steady_clock;
+  const auto frame_time = std::chrono::microseconds(1'000'000 / 60);
+  const double cpu0 = process_cpu_seconds();
+  const auto wall0 = clock::now();
+  auto next = wall0;
+  std::int64_t frames = 0, redrawn = 0;
+  double pixels = 0;     // share of the game image drawn again, summed over frames
+  double drawn_cpu = 0;  // of the frames that were drawn (all or a rectangle of them)
+  for (auto _ : state) {
+    const double before = process_cpu_seconds();
+    b.g->step();
+    glFinish();
+    ++frames;
+    if (b.g->context().gfx().last_frame_stats().redrawn) {
+      ++redrawn;
+      drawn_cpu += process_cpu_seconds() - before;
+      const auto& r = b.g->context().gfx();
+      pixels += double(r.last_frame_stats().redrawn_pixels) /
+                double(std::max(1, r.port_width() * r.port_height()));
+    }
+    if (b.windowed) {
+      next += frame_time;
+      if (next > clock::now()) std::this_thread::sleep_until(next);
+    }
+  }
+  const double cpu = process_cpu_seconds() - cpu0;
+  const double wall = std::chrono::duration<double>(clock::now() - wall0).count();
+  const double n = double(std::max<std::int64_t>(frames, 1));
+  state.counters["cpu_ms_per_frame"] = benchmark::Counter(cpu * 1000.0 / n);
+  state.counters["redrawn_share"] = benchmark::Counter(double(redrawn) / n);
+  state.counters["pixel_share"] = benchmark::Counter(pixels / n);
+  if (redrawn > 0)
+    state.counters["drawn_ms"] = benchmark::Counter(drawn_cpu * 1000.0 / double(redrawn));
+  if (redrawn < frames) {
+    state.counters["kept_ms"] =
+        benchmark::Counter((cpu - drawn_cpu) * 1000.0 / double(frames - redrawn));
+  }
+  if (b.windowed) {
+    state.counters["cpu_share"] = benchmark::Counter(cpu / std::max(wall, 1e-9));
+    state.counters["fps"] = benchmark::Counter(n / std::max(wall, 1e-9));
+  }
+  state.SetLabel(b.windowed ? "window" : "headless");
+}
+
+void resting_coloring(benchmark::State& s) {
+  run_frames(s, scene_kind::resting_coloring);
+}
+void resting_menu(benchmark::State& s) {
+  run_frames(s, scene_kind::resting_menu);
+}
+void animating_coloring(benchmark::State& s) {
+  run_frames(s, scene_kind::animating_coloring);
+}
+
+BENCHMARK(resting_coloring)
+    ->Iterations(600)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(resting_menu)->Iterations(600)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(animating_coloring)
+    ->Iterations(600)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

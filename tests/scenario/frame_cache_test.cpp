@@ -1,0 +1,68 @@
+// The colouring screen with frames kept at rest shows, frame for frame, what a game drawing
+// every frame shows, and dumps the same state.
+#include <gtest/gtest.h>
+
+#include "game/coloring/paint_scene.hpp"
+#include "game_harness.hpp"
+#include "runtime/gfx/renderer.hpp"
+#include "scene_fixture.hpp"
+#include "test_support.hpp"
+
+namespace px {
+namespace {
+
+test::game_setup picture_setup(const test::temp_dir& d) {
+  test::add_fixture_scene(d.path() / "assets", "boat");
+  test::game_setup s;
+  s.data_dir = d.path() / "data";
+  s.assets_dir = d.path() / "assets";
+  s.window = test::full_window;
+  s.seed = 7;
+  s.settle_frames = 5;
+  return s;
+}
+
+TEST(frame_cache, kept_frames_match_drawn_frames_at_rest_filling_and_hinting) {
+  test::temp_dir da, db;
+  test::game_harness kept(picture_setup(da));
+  test::game_harness drawn(picture_setup(db));
+  ASSERT_TRUE(kept.ok()) << kept.error();
+  ASSERT_TRUE(drawn.ok()) << drawn.error();
+  drawn.gfx().set_redraw_always(true);
+  auto* ks = test::open_picture(kept, "boat");
+  auto* ds = test::open_picture(drawn, "boat");
+  ASSERT_NE(ks, nullptr);
+  ASSERT_NE(ds, nullptr);
+
+  int kept_frames = 0;
+  auto step_and_compare = [&](int frames, const char* when) {
+    for (int i = 0; i < frames; ++i) {
+      kept.frames(1);
+      drawn.frames(1);
+      if (!kept.gfx().last_frame_stats().redrawn) ++kept_frames;
+      ASSERT_TRUE(drawn.gfx().last_frame_stats().redrawn);
+    }
+    EXPECT_TRUE(kept.window_image().pixels == drawn.window_image().pixels) << when;
+    EXPECT_EQ(kept.state(), drawn.state()) << when;
+  };
+
+  step_and_compare(30, "at rest");
+  EXPECT_GE(kept_frames, 25);
+  EXPECT_FALSE(kept.gfx().last_frame_stats().redrawn);
+
+  // A fill spreads from the tap over several frames, each of them drawn.
+  kept.set_state("draw_col", 0);
+  drawn.set_state("draw_col", 0);
+  ks->apply_colour(2, 400, 300);
+  ds->apply_colour(2, 400, 300);
+  kept_frames = 0;
+  for (int i = 0; i < 6; ++i) step_and_compare(1, "while the fill spreads");
+  EXPECT_EQ(kept_frames, 0);
+  step_and_compare(60, "after the fill");
+
+  // The hint blinks after eight idle seconds: through it, frame by frame in steps.
+  for (int i = 0; i < 24; ++i) step_and_compare(25, "through the hint");
+}
+
+}  // namespace
+}  // namespace px

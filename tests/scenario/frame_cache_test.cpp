@@ -43,7 +43,13 @@ TEST(frame_cache, kept_frames_match_drawn_frames_at_rest_filling_and_hinting) {
       ASSERT_TRUE(drawn.gfx().last_frame_stats().redrawn);
     }
     EXPECT_TRUE(kept.window_image().pixels == drawn.window_image().pixels) << when;
-    EXPECT_EQ(kept.state(), drawn.state()) << when;
+    // Each run has its own temporary asset tree; everything else must match.
+    auto state_of = [](test::game_harness& h) {
+      auto j = h.state();
+      j.erase("assets_dir");
+      return j;
+    };
+    EXPECT_EQ(state_of(kept), state_of(drawn)) << when;
   };
 
   step_and_compare(30, "at rest");

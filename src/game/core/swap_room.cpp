@@ -85,15 +85,18 @@ void swap_room::on_command(int n) {
   set_automatic_present(c, false);
 }
 
+void begin_swap_screen(world& w) {
+  auto transitions = w.all<swap_room>();
+  if (transitions.empty() || transitions.back()->clear != 1) return;
+  auto& c = ctx(w);
+  if (auto* r = c.find<sprite_release>())
+    r->free_res(c);
+  else
+    FreeRes(c);
+}
+
 void swap_room::on_screen_start() {
   if (draw_swap == 1) return;  // arrived on the target screen
-  auto& c = ctx(*this);
-  if (clear == 1) {
-    if (auto* r = c.find<sprite_release>())
-      r->free_res(c);
-    else
-      FreeRes(c);
-  }
   arm(0, 1);
 }
 

@@ -3,6 +3,9 @@
 #include "game/core/sprite_loader.hpp"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <numbers>
 
@@ -93,6 +96,11 @@ void begin_swap_screen(world& w) {
     r->free_res(c);
   else
     FreeRes(c);
+#if defined(__GLIBC__)
+  // The old screen's pictures and entities have just gone; their pages go back to the system
+  // instead of staying resident in the heap's gaps.
+  malloc_trim(0);
+#endif
 }
 
 void swap_room::on_screen_start() {

@@ -1,7 +1,10 @@
 // The colouring screen's picture with the generated "fox": opening it (skeleton load, region
 // discovery, saved colours, hit-test surfaces and the first frame) and drawing one frame.
+// CPU is the whole process's: Mesa's software rasteriser draws on its own threads, and every
+// measured frame waits for them (glFinish) so no work is left for the next one.
 // Goals on the development machine: open under 100 ms, one frame under 1 ms of CPU.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <filesystem>
 #include <memory>
@@ -63,7 +66,7 @@ void open_scene(benchmark::State& state) {
     benchmark::DoNotOptimize(f.g->context().gfx().read_window());
   }
 }
-BENCHMARK(open_scene)->Unit(benchmark::kMillisecond);
+BENCHMARK(open_scene)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void draw_frame(benchmark::State& state) {
   auto& f = shared();
@@ -71,9 +74,12 @@ void draw_frame(benchmark::State& state) {
     state.SkipWithError("no generated fox scene (build the assets first)");
     return;
   }
-  for (auto _ : state) f.g->step();
+  for (auto _ : state) {
+    f.g->step();
+    glFinish();
+  }
 }
-BENCHMARK(draw_frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(draw_frame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

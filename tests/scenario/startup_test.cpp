@@ -1,5 +1,6 @@
 // Start-up: the settings it loads and saves, the persistent entities, the waits and routing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "game/content/catalogue.hpp"
 #include "game/app/SPromo.hpp"
@@ -8,10 +9,12 @@
 #include "game/app/game.hpp"
 #include "game/core/mtPool.hpp"
 #include "game/core/screens.hpp"
+#include "game/core/settings.hpp"
 #include "game/core/start.hpp"
 #include "game/metrics/metric_control.hpp"
 #include "game/parental/age_input_controller.hpp"
 #include "game_harness.hpp"
+#include "runtime/gfx/renderer.hpp"
 #include "test_support.hpp"
 
 namespace px {
@@ -78,6 +81,56 @@ TEST(startup, every_launch_counts_once_though_settings_load_twice) {
     EXPECT_EQ(run.state_at("game_state.run_count"), launch_no);
   }
   EXPECT_EQ(stored_settings(d)["run"], 5);
+}
+
+// The repeat load of start-up finds the file as the first load left it and writes nothing.
+TEST(startup, settings_are_written_once_per_launch) {
+  test::temp_dir d;
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "existing file" : "first launch");
+    test::game_harness run(launch_setup(d));
+    const auto file = d.path() / "setting.json";
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    get_setting(run.c());  // a third pass: the file is complete and current
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    // Every write replaces the file (a new inode).
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(run.c().setting_loads, 3);
+  }
+  EXPECT_EQ(stored_settings(d)["run"], 2);
+}
+
+// Only phones play the start animation; the desktop routes before it could show.
+TEST(startup, the_start_animation_is_loaded_only_where_it_plays) {
+  for (const char* os : {"windows", "linux", "android", "ios"}) {
+    SCOPED_TRACE(os);
+    test::temp_dir d;
+    test::game_harness run(launch_setup(d, os));
+    const bool phone = std::string(os) == "android" || std::string(os) == "ios";
+    auto* s = run.first<start>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->sprite_index != no_sprite, phone);
+    if (phone) {
+      EXPECT_EQ(s->animation_frames(), run.gfx().sprite_frames(s->sprite_index));
+    }
+  }
+}
+
+// The release of the swap screen comes before the background looks for its picture, so the
+// picture the swap screen loads is the one the next screen shows: decoded once.
+TEST(startup, the_background_is_loaded_once_on_the_way_to_the_first_screen) {
+  test::temp_dir d;
+  test::game_harness run(launch_setup(d));
+  run.frames(1);
+  ASSERT_EQ(run.screen(), "swap");
+  const int on_swap = run.first<bg>()->spr;
+  EXPECT_TRUE(run.gfx().sprite_exists(on_swap));
+  run.frames(1);
+  ASSERT_EQ(run.screen(), "langSel");
+  EXPECT_EQ(run.first<bg>()->spr, on_swap);
+  EXPECT_TRUE(run.gfx().sprite_exists(on_swap));
 }
 
 TEST(startup, an_older_file_is_completed_and_keeps_its_values) {

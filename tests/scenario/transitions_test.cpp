@@ -214,7 +214,8 @@ TEST(transitions, the_window_shows_the_photograph_first_and_frees_it_at_the_end)
   ASSERT_EQ(centre(), (std::array<int, 3>{255, 0, 0}));
   room_goto_ext(run.c(), rm_pixters, 0, 1);
   const int photo = run.w().first<swap_room>()->photo;
-  ASSERT_TRUE(run.gfx().sprite_exists(photo));
+  // The photograph is a surface of its own.
+  ASSERT_TRUE(run.gfx().surface_exists(photo));
   run.frames(2);
   // On swap the live image is already black, yet the window still shows the old screen.
   EXPECT_EQ(run.screen(), "pixters");
@@ -223,7 +224,7 @@ TEST(transitions, the_window_shows_the_photograph_first_and_frees_it_at_the_end)
   EXPECT_NEAR(centre()[0], 128, 20);
   run.frames(10);
   EXPECT_EQ(centre(), (std::array<int, 3>{0, 0, 0}));
-  EXPECT_FALSE(run.gfx().sprite_exists(photo));
+  EXPECT_FALSE(run.gfx().surface_exists(photo));
 
   // The slide: at pos 0 the unblurred old screen still fills the window.
   run.w().create<painter>(0, 0, 0);

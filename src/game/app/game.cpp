@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "game/app/SPromo.hpp"
 #include "game/app/asset_dir.hpp"
@@ -155,7 +158,20 @@ void game::open_sound() {
   ctx_.set_sound(*sound_);
 }
 
+namespace {
+// Pictures pass through the C heap in megabytes (decoded files, the GL driver's textures).
+// glibc raises its mmap threshold each time such a block is freed, after which the next ones
+// come from the heap and stay resident when freed: the resident size climbs screen after
+// screen. A fixed threshold returns every large block to the system when it goes.
+void large_blocks_go_back() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+}  // namespace
+
 bool game::init(std::string& error) {
+  large_blocks_go_back();
   load_config();
   std::error_code ec;
   fs::create_directories(ctx_.data_dir, ec);

@@ -5,6 +5,7 @@
 
 #include "game/core/game_context.hpp"
 #include "game/core/start.hpp"
+#include "game/core/swap_room.hpp"
 #include "game/core/view_fit.hpp"
 #include "runtime/entity/world.hpp"
 
@@ -56,7 +57,7 @@ void fit_screen(world& w) { setup_view(ctx(w)); }
 void register_screens(world& w) {
   for (const auto& row : screen_table) w.register_screen(row.number, row.name, fit_screen);
   w.register_screen(rm_start, "start", [](world& wd) { wd.create<start>(512, 287.5, -1); });
-  w.register_screen(rm_swap, "swap", nullptr);
+  w.register_screen(rm_swap, "swap", begin_swap_screen);
 }
 
 }  // namespace px

@@ -36,7 +36,7 @@ void get_setting(game_context& c) {
   std::string why;
   auto loaded = c.maps.load(c.paths.settings(), &why);
   if (!loaded && why != "no file") log_line("settings: " + why + "; starting from defaults");
-  json m = loaded ? std::move(*loaded) : json::object();
+  json m = loaded ? *loaded : json::object();
 
   ensure(m, "music", 1, &json::is_number);
   ensure(m, "sound", 1, &json::is_number);
@@ -104,8 +104,10 @@ void get_setting(game_context& c) {
   }
   gs.scenarios_n = 0;
 
+  // Start-up loads twice; the repeat pass finds the file as the first one left it.
+  const bool changed = !loaded || m != *loaded;
   gs.setting = std::move(m);
-  save_setting(c);
+  if (changed) save_setting(c);
 }
 
 void set_setting(game_context& c) {

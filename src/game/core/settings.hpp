@@ -7,7 +7,8 @@ namespace px {
 class game_context;
 
 // Loads setting.json (missing or damaged: defaults), completes it for the current catalogue and
-// palette, counts the launch on the first load of a run, and saves it. Runs twice per launch.
+// palette, counts the launch on the first load of a run, and saves it when that changed it (a
+// load that finds the file complete and current leaves it as it is). Runs twice per launch.
 void get_setting(game_context& c);
 // Copies music, sound and current_mod into the map, then saves it.
 void set_setting(game_context& c);

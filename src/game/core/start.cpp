@@ -78,7 +78,9 @@ void startupset(game_context& c) {
 void start::on_create() {
   auto& c = ctx(*this);
   game_state& gs = c.gs;
-  sprite_index = load_start_animation(c);
+  // The animation plays only where start-up waits for the asset copy; the desktop routes on
+  // its second frame, so decoding and uploading the frames there would be for nothing.
+  if (waits_for_asset_copy(c.system_os)) sprite_index = load_start_animation(c);
   arm(2, 1);
   startupset(c);
   gs.game_width = start_screen_w;

@@ -3,6 +3,9 @@
 #include "game/core/sprite_loader.hpp"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <numbers>
 
@@ -85,15 +88,23 @@ void swap_room::on_command(int n) {
   set_automatic_present(c, false);
 }
 
+void begin_swap_screen(world& w) {
+  auto transitions = w.all<swap_room>();
+  if (transitions.empty() || transitions.back()->clear != 1) return;
+  auto& c = ctx(w);
+  if (auto* r = c.find<sprite_release>())
+    r->free_res(c);
+  else
+    FreeRes(c);
+#if defined(__GLIBC__)
+  // The old screen's pictures and entities have just gone; their pages go back to the system
+  // instead of staying resident in the heap's gaps.
+  malloc_trim(0);
+#endif
+}
+
 void swap_room::on_screen_start() {
   if (draw_swap == 1) return;  // arrived on the target screen
-  auto& c = ctx(*this);
-  if (clear == 1) {
-    if (auto* r = c.find<sprite_release>())
-      r->free_res(c);
-    else
-      FreeRes(c);
-  }
   arm(0, 1);
 }
 

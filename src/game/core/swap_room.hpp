@@ -12,6 +12,11 @@ class game_context;
 // mode 0 cross-fade (any mode but 1), 1 blurred slide; clear 1 releases on-demand sprites.
 void room_goto_ext(game_context& c, int target, int mode = 0, int clear = 1);
 
+// Creation of the swap screen: the old screen's entities have ended and no entity has begun
+// the new one yet, so the release runs here, before persistent entities (the background) look
+// for their pictures again.
+void begin_swap_screen(world& w);
+
 // What the transition shows at progress pos, centred in the window.
 swap_frame plan_swap_frame(int type, double pos, bool has_photo, double window_w, double window_h,
                            double display_w, double display_h);

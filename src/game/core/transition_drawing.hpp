@@ -20,7 +20,7 @@ struct swap_frame {
 class transition_drawing {
  public:
   virtual ~transition_drawing() = default;
-  // A new opaque sprite copying the game image (origin at its centre); -1 when there is none.
+  // A new photograph copying the game image, an id the calls below take; -1 when there is none.
   virtual int screen_to_sprite() = 0;
   virtual bool sprite_exists(int sprite) const = 0;
   virtual void delete_sprite(int sprite) = 0;

@@ -1,4 +1,8 @@
 #include <SDL.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +13,31 @@
 
 namespace px {
 namespace {
+
+// SDL asks for the session bus when it starts. With none to reach, libdbus forks dbus-launch
+// to start one for the display, which fails where dbus-launch is not installed and otherwise
+// leaves a bus on which nothing the game uses lives. While SDL starts, such a bus is
+// "disabled"; a session that has a bus keeps it, and the environment is restored after.
+class no_bus_autolaunch {
+ public:
+  no_bus_autolaunch() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+      struct stat st {};
+      if (::stat((std::string(run) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) return;
+    }
+    active_ = ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1) == 0;
+  }
+  ~no_bus_autolaunch() {
+    if (active_) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  no_bus_autolaunch(const no_bus_autolaunch&) = delete;
+  no_bus_autolaunch& operator=(const no_bus_autolaunch&) = delete;
+
+ private:
+  bool active_ = false;
+};
 
 class sdl_platform final : public platform {
  public:
@@ -195,7 +224,12 @@ std::unique_ptr<platform> make_window_platform(const window_setup& setup, std::s
     setenv("SDL_VIDEO_X11_WMCLASS", setup.app_id.c_str(), 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", setup.app_id.c_str(), 0);
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  bool started = false;
+  {
+    no_bus_autolaunch no_fork;
+    started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
+  if (!started) {
     error = SDL_GetError();
     return nullptr;
   }

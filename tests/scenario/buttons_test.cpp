@@ -38,28 +38,13 @@ class counting_btn final : public btn {
   int commands = 0;
 };
 
-test::game_setup menu_setup(const test::temp_dir& d) {
-  std::string error;
-  EXPECT_TRUE(test::game_store().save(d.path() / "setting.json",
-                                      json{{"lang", "en"}, {"pixt_intro", 0}}, error))
-      << error;
-  test::game_setup s;
-  s.data_dir = d.path();
-  return s;
-}
-
-// On the menu, settled, with no transition left.
-bool reach_menu(test::game_harness& run) {
-  return run.ok() && run.run_until_screen("menu", 600) >= 0 &&
-         run.run_until([&] { return run.count<swap_room>() == 0; }, 120) >= 0;
-}
 
 TEST(buttons, the_back_button_squeezes_then_returns_to_the_menu_and_so_does_the_back_key) {
   for (const bool by_key : {false, true}) {
     SCOPED_TRACE(by_key ? "back key" : "tap");
     test::temp_dir d;
-    test::game_harness run(menu_setup(d));
-    ASSERT_TRUE(reach_menu(run));
+    test::game_harness run(test::menu_setup(d.path()));
+    ASSERT_TRUE(test::reach_menu(run));
     std::string error;
     ASSERT_TRUE(run.open_scene("fox", error)) << error;
     ASSERT_GE(run.run_until(
@@ -88,8 +73,8 @@ TEST(buttons, the_back_button_squeezes_then_returns_to_the_menu_and_so_does_the_
 
 TEST(buttons, one_button_at_a_time_and_one_action_per_press) {
   test::temp_dir d;
-  test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  test::game_harness run(test::menu_setup(d.path()));
+  ASSERT_TRUE(test::reach_menu(run));
   auto& a = run.w().create<counting_btn>(300, 300, -20);
   auto& b = run.w().create<counting_btn>(500, 300, -20);
 
@@ -123,8 +108,8 @@ TEST(buttons, one_button_at_a_time_and_one_action_per_press) {
 
 TEST(buttons, the_back_key_waits_for_the_end_of_a_transition) {
   test::temp_dir d;
-  test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  test::game_harness run(test::menu_setup(d.path()));
+  ASSERT_TRUE(test::reach_menu(run));
   std::string error;
   ASSERT_TRUE(run.open_scene("fox", error)) << error;
   ASSERT_GE(run.run_until([&] { return run.first<btnBack>() != nullptr; }, 300), 0);
@@ -140,10 +125,10 @@ TEST(buttons, the_back_key_waits_for_the_end_of_a_transition) {
 
 TEST(buttons, the_locker_dims_the_screen_and_takes_every_tap_below_its_owner) {
   test::temp_dir d;
-  auto setup = menu_setup(d);
+  auto setup = test::menu_setup(d.path());
   setup.window = {1024, 575};
   test::game_harness run(setup);
-  ASSERT_TRUE(reach_menu(run));
+  ASSERT_TRUE(test::reach_menu(run));
   auto& below = run.w().create<counting_btn>(500, 300, -20);
   auto& owner = run.w().create<counting_btn>(800, 100, -1000);
   const auto before = run.pixel(200, 450);
@@ -171,8 +156,8 @@ TEST(buttons, the_locker_dims_the_screen_and_takes_every_tap_below_its_owner) {
 
 TEST(buttons, the_rating_prompt_comes_once_per_launch_on_the_first_parents_visit) {
   test::temp_dir d;
-  test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  test::game_harness run(test::menu_setup(d.path()));
+  ASSERT_TRUE(test::reach_menu(run));
   auto shown = [&] { return run.state_at("services.rating_prompts"); };
   EXPECT_EQ(shown(), 0);
   auto* other = &run.w().create<btnOther>(300, 300, -20);

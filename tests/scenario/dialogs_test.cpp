@@ -49,7 +49,7 @@ bool settled(test::game_harness& run, const char* screen) {
 }
 
 // On the menu, past the frames in which its back key is not yet taken.
-bool reach_menu(test::game_harness& run) {
+bool reach_menu_with_back_key(test::game_harness& run) {
   if (!run.ok() || !settled(run, "menu")) return false;
   run.frames(31);
   return true;
@@ -83,7 +83,7 @@ TEST(dialogs, the_menus_back_key_asks_before_leaving_and_a_second_press_ends_the
     SCOPED_TRACE(static_cast<int>(a));
     test::temp_dir d;
     test::game_harness run(menu_setup(d));
-    ASSERT_TRUE(reach_menu(run));
+    ASSERT_TRUE(reach_menu_with_back_key(run));
     const auto settings_before = test::read_file(run.paths().settings());
 
     press_back(run);
@@ -131,7 +131,7 @@ TEST(dialogs, no_internet_is_hidden_for_a_frame_and_closes_four_ways) {
     SCOPED_TRACE(static_cast<int>(w));
     test::temp_dir d;
     test::game_harness run(menu_setup(d));
-    ASSERT_TRUE(reach_menu(run));
+    ASSERT_TRUE(reach_menu_with_back_key(run));
 
     dlg& made = open_dialog(run.c(), "no_inet", 10, 10);
     EXPECT_EQ(made.image_alpha, 0);
@@ -179,7 +179,7 @@ struct recorded_choices final : start_lang_choices {
 TEST(dialogs, the_start_language_dialog_answers_only_its_three_buttons) {
   test::temp_dir d;
   test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  ASSERT_TRUE(reach_menu_with_back_key(run));
   recorded_choices choices;
   run.c().provide<start_lang_choices>(choices);
   const dlg& shown = open(run, "start_lang");
@@ -204,7 +204,7 @@ TEST(dialogs, closing_either_of_two_open_dialogs_closes_both_and_an_unknown_name
   for (const bool first : {true, false}) {
     test::temp_dir d;
     test::game_harness run(menu_setup(d));
-    ASSERT_TRUE(reach_menu(run));
+    ASSERT_TRUE(reach_menu_with_back_key(run));
     dlg& a = open(run, "no_inet");
     dlg& b = open(run, "bogus");
     EXPECT_EQ(run.count<screen_locker>(), 2u);
@@ -213,7 +213,7 @@ TEST(dialogs, closing_either_of_two_open_dialogs_closes_both_and_an_unknown_name
   }
   test::temp_dir d;
   test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  ASSERT_TRUE(reach_menu_with_back_key(run));
   open(run, "bogus");
   EXPECT_EQ(run.count<dlg_btn>() + run.count<dlg_text>() + run.count<dlg_pic>(), 0u);
   press_back(run);
@@ -223,7 +223,7 @@ TEST(dialogs, closing_either_of_two_open_dialogs_closes_both_and_an_unknown_name
 TEST(dialogs, parts_stay_on_the_visible_centre_of_a_wide_display) {
   test::temp_dir d;
   test::game_harness run(menu_setup(d, {576, 144}));
-  ASSERT_TRUE(reach_menu(run));
+  ASSERT_TRUE(reach_menu_with_back_key(run));
   ASSERT_LT(run.c().gs.view_x, -100) << "a display wider than the reference area";
   const dlg& shown = open(run, "start_lang");
   run.frames(1);
@@ -238,7 +238,7 @@ TEST(dialogs, parts_stay_on_the_visible_centre_of_a_wide_display) {
 TEST(dialogs, the_toast_permission_closes_for_three_seconds) {
   test::temp_dir d;
   test::game_harness run(menu_setup(d, test::tiny_window));
-  ASSERT_TRUE(reach_menu(run));
+  ASSERT_TRUE(reach_menu_with_back_key(run));
   dlg& shown = open(run, "start_lang");
   EXPECT_TRUE(shown.take_toast());
   EXPECT_FALSE(shown.take_toast());
@@ -393,7 +393,7 @@ bool inside(const box& in, const box& out) {
 TEST(dialogs, every_script_fits_its_frame_and_buttons) {
   test::temp_dir d;
   test::game_harness run(menu_setup(d, test::full_window));
-  ASSERT_TRUE(reach_menu(run));
+  ASSERT_TRUE(reach_menu_with_back_key(run));
   const char* shots = std::getenv("PIXTERS_DIALOG_SHOTS");
   auto& g = run.gfx();
   for (const char* lang : {"en", "ar", "fa", "he", "th", "hi", "ru", "de", "vi", "ja"}) {

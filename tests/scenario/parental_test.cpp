@@ -28,21 +28,6 @@ class caller final : public entity {
   std::array<int, 2> runs{};
 };
 
-test::game_setup menu_setup(const test::temp_dir& d) {
-  std::string error;
-  EXPECT_TRUE(test::game_store().save(d.path() / "setting.json",
-                                      json{{"lang", "en"}, {"pixt_intro", 0}}, error))
-      << error;
-  test::game_setup s;
-  s.data_dir = d.path();
-  s.analytics_log = d.path() / "events.jsonl";
-  return s;
-}
-
-bool reach_menu(test::game_harness& run) {
-  return run.ok() && run.run_until_screen("menu", 600) >= 0 &&
-         run.run_until([&] { return run.count<swap_room>() == 0; }, 120) >= 0;
-}
 
 capBtn* button_with(test::game_harness& run, int number) {
   for (auto* b : run.w().all<capBtn>())
@@ -59,8 +44,10 @@ int solve_events(test::game_harness& run, const char* answer) {
 
 TEST(parental, every_task_is_one_digit_with_four_different_answers_exactly_one_right) {
   test::temp_dir d;
-  test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  auto setup = test::menu_setup(d.path());
+  setup.analytics_log = d.path() / "events.jsonl";
+  test::game_harness run(setup);
+  ASSERT_TRUE(test::reach_menu(run));
   int sums = 0, differences = 0;
   for (int k = 0; k < 300; ++k) {
     auto& who = run.w().create<caller>(0, 0);
@@ -95,8 +82,10 @@ TEST(parental, every_task_is_one_digit_with_four_different_answers_exactly_one_r
 
 TEST(parental, a_wrong_answer_closes_and_stops_the_voice_a_right_one_leaves_it) {
   test::temp_dir d;
-  test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  auto setup = test::menu_setup(d.path());
+  setup.analytics_log = d.path() / "events.jsonl";
+  test::game_harness run(setup);
+  ASSERT_TRUE(test::reach_menu(run));
   auto& who = run.w().create<caller>(0, 0);
   for (const bool right : {false, true}) {
     SCOPED_TRACE(right ? "right" : "wrong");
@@ -125,8 +114,10 @@ TEST(parental, a_wrong_answer_closes_and_stops_the_voice_a_right_one_leaves_it) 
 
 TEST(parental, the_back_key_and_the_dimmed_screen_close_the_gate_without_success) {
   test::temp_dir d;
-  test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  auto setup = test::menu_setup(d.path());
+  setup.analytics_log = d.path() / "events.jsonl";
+  test::game_harness run(setup);
+  ASSERT_TRUE(test::reach_menu(run));
   auto& who = run.w().create<caller>(0, 0);
   open_captcha(run.c(), who.self(), 1, 2);
   run.back_key();
@@ -141,8 +132,10 @@ TEST(parental, the_back_key_and_the_dimmed_screen_close_the_gate_without_success
 
 TEST(parental, the_parents_area_opens_through_the_gate_and_its_links_leave_only_from_there) {
   test::temp_dir d;
-  test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  auto setup = test::menu_setup(d.path());
+  setup.analytics_log = d.path() / "events.jsonl";
+  test::game_harness run(setup);
+  ASSERT_TRUE(test::reach_menu(run));
   run.tap(62, 50);
   ASSERT_GE(run.run_until([&] { return run.first<captcha>() != nullptr; }, 30), 0);
   auto* g = run.first<captcha>();

@@ -31,20 +31,6 @@ class callee final : public entity {
   int called = 0;
 };
 
-test::game_setup menu_setup(const test::temp_dir& d, json settings = json::object()) {
-  settings["lang"] = settings.value("lang", "en");
-  settings["pixt_intro"] = 0;
-  std::string error;
-  EXPECT_TRUE(test::game_store().save(d.path() / "setting.json", settings, error)) << error;
-  test::game_setup s;
-  s.data_dir = d.path();
-  return s;
-}
-
-bool reach_menu(test::game_harness& run) {
-  return run.ok() && run.run_until_screen("menu", 600) >= 0 &&
-         run.run_until([&] { return run.count<swap_room>() == 0; }, 120) >= 0;
-}
 
 sound::sound_system& sound_of(test::game_harness& run) {
   return run.c().sound();
@@ -52,8 +38,8 @@ sound::sound_system& sound_of(test::game_harness& run) {
 
 TEST(sound, voice_lines_speak_one_at_a_time_by_priority_with_their_call_backs) {
   test::temp_dir d;
-  test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  test::game_harness run(test::menu_setup(d.path()));
+  ASSERT_TRUE(test::reach_menu(run));
   auto& c = run.c();
   for (auto* line : run.w().all<fsnd>()) run.w().destroy(*line);  // the menu's own greeting
   run.frames(1);
@@ -102,8 +88,8 @@ class chain final : public entity {
 
 TEST(sound, a_line_from_a_call_back_dips_the_music_again_and_english_stands_in) {
   test::temp_dir d;
-  test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  test::game_harness run(test::menu_setup(d.path()));
+  ASSERT_TRUE(test::reach_menu(run));
   auto& c = run.c();
   for (auto* line : run.w().all<fsnd>()) run.w().destroy(*line);
   c.gs.current_mod = "fr";  // no French pack: the English files speak
@@ -124,8 +110,8 @@ TEST(sound, a_damaged_line_ends_after_ten_frames_and_a_paused_one_waits) {
   // A finished German pack whose line is no Ogg file.
   test::write_file(d.path() / "packs" / "de" / pack_complete_marker, "{}");
   test::write_file(d.path() / "packs" / "de" / "pixter_tap.ogg", "not a sound at all");
-  test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  test::game_harness run(test::menu_setup(d.path()));
+  ASSERT_TRUE(test::reach_menu(run));
   auto& c = run.c();
   for (auto* line : run.w().all<fsnd>()) run.w().destroy(*line);
   auto& a = run.w().create<callee>(0, 0);
@@ -152,8 +138,8 @@ TEST(sound, a_damaged_line_ends_after_ten_frames_and_a_paused_one_waits) {
 
 TEST(sound, screen_music_carries_over_screens_that_share_a_track) {
   test::temp_dir d;
-  test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  test::game_harness run(test::menu_setup(d.path()));
+  ASSERT_TRUE(test::reach_menu(run));
   auto& c = run.c();
   auto* music = run.first<bg>();
   ASSERT_NE(music, nullptr);
@@ -177,8 +163,8 @@ TEST(sound, screen_music_carries_over_screens_that_share_a_track) {
 
 TEST(sound, the_music_and_sound_switches_are_coupled_and_saved) {
   test::temp_dir d;
-  test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  test::game_harness run(test::menu_setup(d.path()));
+  ASSERT_TRUE(test::reach_menu(run));
   auto& c = run.c();
   auto& music = run.w().create<btnMusic>(300, 200, -20);
   auto& sound = run.w().create<btnSound>(300, 300, -20);

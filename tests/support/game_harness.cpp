@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "game/app/game.hpp"
+#include "game/core/swap_room.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
 
@@ -16,6 +17,22 @@ using json = nlohmann::json;
 map_storage game_store() {
   std::ifstream in(fs::path(PIXTERS_BUILD_DIR) / "assets" / "config.json");
   return map_storage::from_config(json::parse(in, nullptr, false));
+}
+
+game_setup menu_setup(const fs::path& data, json settings) {
+  if (!settings.contains("lang")) settings["lang"] = "en";
+  settings["pixt_intro"] = 0;
+  fs::create_directories(data);
+  std::string error;
+  EXPECT_TRUE(game_store().save(data / "setting.json", settings, error)) << error;
+  game_setup s;
+  s.data_dir = data;
+  return s;
+}
+
+bool reach_menu(game_harness& run) {
+  return run.ok() && run.run_until_screen("menu", 600) >= 0 &&
+         run.run_until([&] { return run.count<swap_room>() == 0; }, 120) >= 0;
 }
 
 game_harness::game_harness(game_setup setup) : setup_(std::move(setup)) {

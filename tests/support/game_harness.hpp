@@ -53,6 +53,14 @@ struct game_setup {
 // The protected storage of the built asset tree (the key in its config.json).
 map_storage game_store();
 
+class game_harness;
+// A returning player's save area (English chosen, the pixters introduction seen) with these
+// settings on top, and a harness setup for it.
+game_setup menu_setup(const std::filesystem::path& data,
+                      nlohmann::json settings = nlohmann::json::object());
+// Runs until the menu is up and no transition is left; false when it never gets there.
+bool reach_menu(game_harness& run);
+
 class game_harness {
  public:
   explicit game_harness(game_setup setup);

@@ -78,17 +78,7 @@ void paint_btn_clear::on_action() {
   }
 }
 
-void paint_btn_clear::on_draw() {
-  if (active == 1) {
-    btn::on_draw();
-    return;
-  }
-  auto& r = ctx(*this).gfx();
-  const int previous = r.shader_current();
-  r.shader_set(r.shader("shd_desaturateL"));
-  btn::on_draw();
-  r.shader_set(previous);
-}
+void paint_btn_clear::on_draw() { draw_button(active != 1); }
 
 void paint_btn_clear::describe(nlohmann::json& out) const {
   btn::describe(out);

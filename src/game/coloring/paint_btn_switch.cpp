@@ -46,17 +46,7 @@ void paint_btn_switch::on_action() {
     frame->set_move(paint_frame::page_1_offset, 0);
 }
 
-void paint_btn_switch::on_draw() {
-  if (desatur != 1) {
-    btn::on_draw();
-    return;
-  }
-  auto& r = ctx(*this).gfx();
-  const int previous = r.shader_current();
-  r.shader_set(r.shader("shd_desaturateL"));
-  btn::on_draw();
-  r.shader_set(previous);
-}
+void paint_btn_switch::on_draw() { draw_button(desatur == 1); }
 
 void paint_btn_switch::describe(nlohmann::json& out) const {
   btn::describe(out);

@@ -77,6 +77,18 @@ void btn::on_draw() {
                       image_alpha);
 }
 
+void btn::draw_button(bool greyed) {
+  if (!greyed) {
+    btn::on_draw();
+    return;
+  }
+  auto& r = ctx(*this).gfx();
+  const int previous = r.shader_current();
+  r.shader_set(r.shader("shd_desaturateL"));
+  btn::on_draw();
+  r.shader_set(previous);
+}
+
 void btn::on_destroy() {
   enable_all_buttons(w(), 1);
 }

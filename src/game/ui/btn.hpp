@@ -19,6 +19,9 @@ class btn : public mtObj {
   void on_command(int n) override;
   void describe(nlohmann::json& out) const override;
 
+  // Draws the button as usual, or in grey (an inactive button) through shd_desaturateL.
+  void draw_button(bool greyed);
+
   // The action; by default the call-back set on the control.
   virtual void on_action() { act(); }
 

@@ -28,6 +28,10 @@ struct run_result {
 // Runs the built game with these arguments (no shell), capturing its output.
 run_result run_pixters(const std::vector<std::string>& args);
 
+// Starts the built game and kills it (SIGKILL) after this many milliseconds, as a power cut or
+// a killed app would; its output is dropped.
+void run_pixters_killed_after(const std::vector<std::string>& args, int milliseconds);
+
 std::string read_file(const std::filesystem::path& p);
 void write_file(const std::filesystem::path& p, const std::string& text);
 

@@ -101,13 +101,11 @@ void paint_scene::load_skeleton() {
 void paint_scene::prepare_pixter() {
   auto& c = ctx(*this);
   cv_col_n = -1;
-  const auto settings = c.settings();
+  const auto& settings = c.settings();
   if (settings.pixter(c.gs.scene) != 1) return;
-  const auto& colours = settings.map().find("colors");
-  if (colours == settings.map().end() || !colours->is_array()) return;
   auto entry = [&](std::size_t i) { return settings.colour_entry(i); };
   std::vector<int> candidates;
-  for (std::size_t i = 0; i < colours->size(); ++i) {
+  for (std::size_t i = 0; i < settings.colour_count(); ++i) {
     const std::string v = entry(i);
     if (v == c.gs.scene) {
       cv_col_n = static_cast<int>(i);

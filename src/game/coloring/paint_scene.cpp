@@ -300,6 +300,11 @@ void paint_scene::on_screen_end() { w().destroy(*this); }
 
 void paint_scene::on_destroy() {
   auto& c = ctx(*this);
+  // Leaving the screen (or the game) inside the save's wait must not lose the last colours.
+  if (timer[tm_save] > 0) {
+    timer[tm_save] = -1;
+    save();
+  }
   {
     if (surf_near >= 0) c.gfx().surface_free(surf_near);
     if (owns_sprite_ && scene_sprite_ != c.gfx().placeholder_sprite())

@@ -22,6 +22,9 @@ inline void add_fixture_scene(const std::filesystem::path& assets, const std::st
   fs::copy_file(src / (fixture + ".json"), assets / "scenes" / (scene + ".json"), over);
   fs::copy_file(src / (fixture + ".atlas"), assets / "scenes" / (scene + ".atlas"), over);
   fs::copy_file(src / "regions.png", assets / "scenes" / "regions.png", over);
+  // The built tree's config: without its key nothing is saved.
+  fs::copy_file(fs::path(PIXTERS_BUILD_DIR) / "assets" / "config.json", assets / "config.json",
+                over);
 }
 
 // Opens the scene and runs until its transition has finished.

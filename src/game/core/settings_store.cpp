@@ -84,6 +84,8 @@ void settings_store::set_number(const char* key, int value) {
 }
 
 bool settings_store::save() {
+  // Without a key nothing is written; the storage said so once.
+  if (!maps_->usable()) return false;
   std::string error;
   if (!maps_->save(paths_->settings(), *map_, error)) {
     log_line("settings: not saved: " + error);

@@ -2,6 +2,7 @@
 #include "game/core/map_storage.hpp"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,6 +97,41 @@ TEST(map_storage, a_damaged_file_is_kept_aside_before_anything_replaces_it) {
   EXPECT_TRUE(store.load(file));
   EXPECT_FALSE(store.load(d.path() / "absent.json"));
   EXPECT_EQ(std::distance(fs::directory_iterator(d.path()), fs::directory_iterator()), 3);
+}
+
+// A file nested 100,000 levels deep with a correct MAC would exhaust the stack of whatever
+// copies or writes it; it is refused as damaged.
+TEST(map_storage, a_deeply_nested_file_is_refused_as_damaged) {
+  test::temp_dir d;
+  const auto key =
+      bytes_from_hex("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
+  map_storage store(key);
+  auto signed_file = [&](const std::string& body) {
+    unsigned char mac[crypto_generichash_BYTES];
+    crypto_generichash(mac, sizeof mac, reinterpret_cast<const unsigned char*>(body.data()),
+                       body.size(), key.data(), key.size());
+    char hex[sizeof mac * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, mac, sizeof mac);
+    return std::string("PXMAP1 ") + hex + "\n" + body;
+  };
+  const fs::path file = d.path() / "setting.json";
+  for (const char* open : {"[", "{\"a\":"}) {
+    std::string body = "{\"x\":";
+    const std::string close = open[0] == '[' ? "]" : "}";
+    for (int i = 0; i < 100000; ++i) body += open;
+    body += "1";
+    for (int i = 0; i < 100000; ++i) body += close;
+    body += "}\n";
+    test::write_file(file, signed_file(body));
+    std::string why;
+    EXPECT_FALSE(store.load(file, &why)) << open;
+    EXPECT_EQ(why, "nested too deeply");
+    EXPECT_FALSE(fs::exists(file));
+  }
+  // The game's own depth, and brackets inside texts, are fine.
+  test::write_file(file, signed_file(R"({"a":{"b":[[1]]},"t":"\")" + std::string(100, '[') +
+                                     "\"}\n"));
+  EXPECT_TRUE(store.load(file));
 }
 
 // Without a valid key nothing can be checked: nothing is read, moved or written.

@@ -7,6 +7,7 @@
 
 #include "runtime/entity/log.hpp"
 #include "runtime/platform/atomic_file.hpp"
+#include "runtime/platform/json_depth.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
@@ -85,6 +86,7 @@ std::optional<nlohmann::json> map_storage::decode(const std::string& bytes,
   if (sodium_memcmp(stored.data(), wanted.data(), wanted.size()) != 0) {
     return fail("MAC check failed");
   }
+  if (!json_depth_within(body)) return fail("nested too deeply");
   auto parsed = nlohmann::json::parse(body, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) return fail("not a JSON map");
   return parsed;

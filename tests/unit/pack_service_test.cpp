@@ -15,6 +15,7 @@
 #include "pack_fixture.hpp"
 #include "runtime/services/fetch.hpp"
 #include "runtime/services/pack_index.hpp"
+#include "runtime/services/pack_unpack.hpp"
 #include "runtime/services/services.hpp"
 #include "runtime/services/voice_files.hpp"
 #include "test_support.hpp"
@@ -330,6 +331,23 @@ TEST(pack_service, a_zero_or_missing_size_is_refused_and_the_caps_always_hold) {
           url, opts, [&](const char*, std::size_t n) { return (got += n), true; }, error);
       EXPECT_EQ(r, fetch_result::failed) << url << " cap " << cap;
       EXPECT_LE(got, cap) << url;
+    }
+  }
+}
+
+TEST(pack_unpack, a_plain_tar_is_refused_and_the_same_entries_gzipped_unpack) {
+  const std::vector<tar_entry> entries = {{"de/", "", AE_IFDIR, ""}, {"de/a.ogg", "a"}};
+  for (bool gzip : {false, true}) {
+    test::temp_dir d;
+    const std::string archive = make_tar_gz(entries, gzip);
+    std::string error;
+    EXPECT_EQ(unpack_pack_memory(archive.data(), archive.size(), "de", d.path(), unpack_limits{},
+                                 nullptr, error),
+              gzip)
+        << error;
+    EXPECT_EQ(fs::exists(d.path() / "a.ogg"), gzip);
+    if (!gzip) {
+      EXPECT_EQ(error, "not a gzip-compressed archive");
     }
   }
 }

@@ -144,9 +144,10 @@ TEST(startup, short_mistyped_or_damaged_files_are_repaired) {
 // A config.json that is damaged or has no usable key must not cost the child's progress: the
 // game plays on defaults and every file of the save area stays as it was.
 TEST(startup, a_config_without_a_valid_key_writes_nothing_over_the_childs_files) {
-  const char* configs[] = {"not json {", R"({"settings_mac_key": 12})",
-                           R"({"settings_mac_key": "00ff"})"};
-  for (const char* config : configs) {
+  const std::string configs[] = {"not json {", R"({"settings_mac_key": 12})",
+                                 R"({"settings_mac_key": "00ff"})",
+                                 "{\"a\":" + std::string(100000, '[')};
+  for (const std::string& config : configs) {
     test::temp_dir d;
     const fs::path data = d.path() / "data";
     std::string error;
@@ -169,7 +170,7 @@ TEST(startup, a_config_without_a_valid_key_writes_nothing_over_the_childs_files)
     auto r = test::run_pixters({"--headless", "--window", "64x36", "--data-dir", data.string(),
                                 "--config", (d.path() / "config.json").string(), "--script",
                                 (d.path() / "s.txt").string()});
-    EXPECT_EQ(r.exit_code, 0) << config << "\n" << r.output;
+    EXPECT_EQ(r.exit_code, 0) << config.substr(0, 40) << "\n" << r.output;
     EXPECT_NE(r.output.find("no valid \"settings_mac_key\""), std::string::npos) << r.output;
     for (const auto& [file, bytes] : before) EXPECT_EQ(test::read_file(file), bytes) << file;
     for (const auto& e : fs::recursive_directory_iterator(data))

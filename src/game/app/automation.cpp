@@ -8,6 +8,7 @@
 #include "game/app/game.hpp"
 #include "game/core/screens.hpp"
 #include "runtime/entity/log.hpp"
+#include "runtime/platform/json_depth.hpp"
 #include "runtime/gfx/renderer.hpp"
 
 namespace px {
@@ -193,6 +194,10 @@ bool automation::run_instant(const script_command& cmd, std::string& reason) {
     return true;
   }
   if (cmd.name == "async") {
+    if (!json_depth_within(cmd.args[0])) {
+      reason = "async: nested too deeply";
+      return false;
+    }
     auto message = nlohmann::json::parse(cmd.args[0], nullptr, false);
     if (message.is_discarded() || !message.is_object()) {
       reason = "async: not a JSON map";

@@ -12,6 +12,7 @@
 #include "game/core/game_context.hpp"
 #include "game/core/settings.hpp"
 #include "runtime/entity/log.hpp"
+#include "signed_map.hpp"
 
 namespace {
 std::vector<std::uint8_t> key() {
@@ -38,13 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   c.gs.draw_colors = px::draw_colors_list();
   c.gs.alive_col = px::alive_col_list();
   // Half the inputs get a valid header, so the repair code sees arbitrary JSON.
-  std::string file = bytes;
-  if (size > 0 && (data[0] & 1)) {
-    auto body = bytes.substr(1);
-    auto parsed = nlohmann::json::parse(body, nullptr, false);
-    if (parsed.is_discarded()) return 0;
-    file = c.maps.encode(parsed);
-  }
+  const std::string file =
+      size > 0 && (data[0] & 1) ? px::fuzz::signed_map(bytes.substr(1), key()) : bytes;
+  // Files a damaged input moved aside must not pile up.
+  std::filesystem::remove_all(scratch());
+  std::filesystem::create_directories(scratch());
   { std::ofstream(c.paths.settings(), std::ios::binary | std::ios::trunc) << file; }
   px::get_setting(c);
   px::get_setting(c);

@@ -8,11 +8,14 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/coloring/hit_test.hpp"
 #include "game/coloring/paint_scene.hpp"
+#include "game/core/game_context.hpp"
+#include "game/core/screens.hpp"
 #include "game/metrics/metric_ini.hpp"
 #include "game_harness.hpp"
 #include "golden.hpp"
@@ -149,6 +152,49 @@ TEST(paint_tap, a_tap_colours_counts_saves_and_reports) {
   EXPECT_EQ(s->t.colors[2], green);
   EXPECT_EQ(s->t.scene_hit_cnt, 1);
   EXPECT_EQ(events(run).size(), 2u);
+}
+
+// A colour tapped within the save's second before the screen ends (or the game quits) is
+// written when the scene goes.
+TEST(paint_tap, a_colour_tapped_just_before_leaving_is_saved) {
+  test::temp_dir d;
+  test::add_fixture_scene(d.path() / "assets", "boat");
+  fs::path map;
+  int last = -1;
+  std::optional<map_storage> store;
+  {
+    test::game_harness run(tap_setup(d, true));
+    ASSERT_TRUE(run.ok()) << run.error();
+    auto* s = test::open_picture(run, "boat");
+    ASSERT_NE(s, nullptr);
+    const auto at = region_points(run.gfx(), *s);
+    ASSERT_EQ(at.size(), 3u);
+    last = at.rbegin()->first;
+    ASSERT_NE(last, 2);
+    map = run.paths().save_map("boat");
+    store = run.c().maps;
+    run.set_state("draw_col", red);
+    s->tap(at.at(2).x, at.at(2).y);
+    run.frames(5);
+    ASSERT_FALSE(fs::exists(map));
+    run.w().goto_screen(rm_menu);
+    run.frames(40);
+    ASSERT_NE(run.screen(), "coloring");
+    ASSERT_TRUE(fs::exists(map));
+    EXPECT_EQ((*run.load_map(map))["2"], red);
+    EXPECT_TRUE(fs::exists(run.paths().save_picture("boat")));
+
+    s = test::open_picture(run, "boat");
+    ASSERT_NE(s, nullptr);
+    run.set_state("draw_col", green);
+    s->tap(at.rbegin()->second.x, at.rbegin()->second.y);
+    run.frames(5);
+  }
+  // The game ended inside the wait.
+  auto saved = store->load(map);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ((*saved)[std::to_string(last)], green);
+  EXPECT_EQ((*saved)["2"], red);
 }
 
 TEST(paint_tap, completing_then_clearing_back_to_nothing) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
+
 #include "game/content/catalogue.hpp"
 #include "game/app/SPromo.hpp"
 #include "game/core/app_control.hpp"
@@ -190,6 +192,55 @@ TEST(startup, short_mistyped_or_damaged_files_are_repaired) {
   EXPECT_EQ(run.state_at("game_state.run_count"), 1);
   EXPECT_EQ(run.state_at("game_state.current_mod"), "XX");
   EXPECT_GE(run.logged_starting("settings: MAC check failed"), 1);
+}
+
+// A config.json that is damaged or has no usable key must not cost the child's progress: the
+// game plays on defaults and every file of the save area stays as it was.
+TEST(startup, a_config_without_a_valid_key_writes_nothing_over_the_childs_files) {
+  const std::string configs[] = {"not json {", R"({"settings_mac_key": 12})",
+                                 R"({"settings_mac_key": "00ff"})",
+                                 "{\"a\":" + std::string(100000, '[')};
+  for (const std::string& config : configs) {
+    test::temp_dir d;
+    const fs::path data = d.path() / "data";
+    std::string error;
+    ASSERT_TRUE(test::game_store().save(data / "setting.json",
+                                        {{"lang", "en"},
+                                         {"run", 4},
+                                         {"colors", {"0", "fox"}},
+                                         {"completed", {{"fox", 1}}}},
+                                        error));
+    ASSERT_TRUE(test::game_store().save(data / "saves" / "fox.map", {{"2", 3490034}}, error));
+    test::write_file(data / "save_fox.png", "the finished picture");
+    std::map<fs::path, std::string> before;
+    for (const auto& e : fs::recursive_directory_iterator(data))
+      if (e.is_regular_file()) before[e.path()] = test::read_file(e.path());
+
+    test::write_file(d.path() / "config.json", config);
+    test::write_file(d.path() / "s.txt",
+                     "frames 5\nopen-scene fox\nframes 60\nexpect screen coloring\n"
+                     "tap 300 300\ntap 500 300\nframes 90\nquit\n");
+    auto r = test::run_pixters({"--headless", "--window", "64x36", "--data-dir", data.string(),
+                                "--config", (d.path() / "config.json").string(), "--script",
+                                (d.path() / "s.txt").string()});
+    EXPECT_EQ(r.exit_code, 0) << config.substr(0, 40) << "\n" << r.output;
+    EXPECT_NE(r.output.find("no valid \"settings_mac_key\""), std::string::npos) << r.output;
+    for (const auto& [file, bytes] : before) EXPECT_EQ(test::read_file(file), bytes) << file;
+    for (const auto& e : fs::recursive_directory_iterator(data))
+      EXPECT_EQ(e.path().string().find(".damaged"), std::string::npos) << e.path();
+  }
+}
+
+// A settings file that fails its check is kept beside the new one for a parent to recover.
+TEST(startup, a_damaged_settings_file_is_kept_aside) {
+  test::temp_dir d;
+  test::write_file(d.path() / "setting.json", "PXMAP1 not quite");
+  {
+    test::game_harness run(launch_setup(d));
+    ASSERT_TRUE(run.ok()) << run.error();
+  }
+  EXPECT_EQ(test::read_file(d.path() / "setting.json.damaged-1"), "PXMAP1 not quite");
+  EXPECT_EQ(stored_settings(d)["run"], 1);
 }
 
 TEST(startup, routes_by_language_pack_and_introduction) {

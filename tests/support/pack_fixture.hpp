@@ -25,10 +25,11 @@ struct tar_entry {
   std::string link;  // symlink target or hard-link source
 };
 
-inline std::string make_tar_gz(const std::vector<tar_entry>& entries) {
+// gzip false: a plain tar, which packs must not be.
+inline std::string make_tar_gz(const std::vector<tar_entry>& entries, bool gzip = true) {
   std::string out;
   archive* a = archive_write_new();
-  archive_write_add_filter_gzip(a);
+  if (gzip) archive_write_add_filter_gzip(a);
   archive_write_set_format_ustar(a);
   archive_write_open(
       a, &out, nullptr,

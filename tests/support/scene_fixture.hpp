@@ -24,6 +24,8 @@ inline void add_fixture_scene(const std::filesystem::path& assets, const std::st
   fs::copy_file(src / (fixture + ".atlas"), assets / "scenes" / (scene + ".atlas"), over);
   fs::copy_file(src / "regions.png", assets / "scenes" / "regions.png", over);
   const fs::path built = fs::path(PIXTERS_BUILD_DIR) / "assets";
+  // The built tree's config: without its key nothing is saved.
+  fs::copy_file(built / "config.json", assets / "config.json", over);
   for (const char* folder : {"coloring", "pixters", "UI", "sprites"}) {
     if (fs::exists(assets / folder)) continue;
     fs::copy(built / folder, assets / folder, fs::copy_options::recursive);

@@ -2,6 +2,7 @@
 #include "game/core/map_storage.hpp"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +73,84 @@ TEST(map_storage, damaged_or_foreign_files_count_as_no_file) {
   std::string why;
   EXPECT_FALSE(store.load(d.path() / "absent.map", &why));
   EXPECT_EQ(why, "no file");
+}
+
+// A damaged file is renamed out of the way with its bytes, so a later save cannot replace it;
+// a missing one is not.
+TEST(map_storage, a_damaged_file_is_kept_aside_before_anything_replaces_it) {
+  test::temp_dir d;
+  auto store = keyed();
+  const fs::path file = d.path() / "setting.json";
+  std::string error;
+  for (int n = 1; n <= 2; ++n) {
+    const std::string bytes = "damaged " + std::to_string(n);
+    test::write_file(file, bytes);
+    std::string why;
+    EXPECT_FALSE(store.load(file, &why));
+    EXPECT_EQ(why, "not a map file");
+    EXPECT_FALSE(fs::exists(file));
+    const fs::path aside = d.path() / ("setting.json.damaged-" + std::to_string(n));
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_EQ(test::read_file(aside), bytes);
+    ASSERT_TRUE(store.save(file, json{{"run", n}}, error)) << error;
+  }
+  EXPECT_TRUE(store.load(file));
+  EXPECT_FALSE(store.load(d.path() / "absent.json"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.path()), fs::directory_iterator()), 3);
+}
+
+// A file nested 100,000 levels deep with a correct MAC would exhaust the stack of whatever
+// copies or writes it; it is refused as damaged.
+TEST(map_storage, a_deeply_nested_file_is_refused_as_damaged) {
+  test::temp_dir d;
+  const auto key =
+      bytes_from_hex("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
+  map_storage store(key);
+  auto signed_file = [&](const std::string& body) {
+    unsigned char mac[crypto_generichash_BYTES];
+    crypto_generichash(mac, sizeof mac, reinterpret_cast<const unsigned char*>(body.data()),
+                       body.size(), key.data(), key.size());
+    char hex[sizeof mac * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, mac, sizeof mac);
+    return std::string("PXMAP1 ") + hex + "\n" + body;
+  };
+  const fs::path file = d.path() / "setting.json";
+  for (const char* open : {"[", "{\"a\":"}) {
+    std::string body = "{\"x\":";
+    const std::string close = open[0] == '[' ? "]" : "}";
+    for (int i = 0; i < 100000; ++i) body += open;
+    body += "1";
+    for (int i = 0; i < 100000; ++i) body += close;
+    body += "}\n";
+    test::write_file(file, signed_file(body));
+    std::string why;
+    EXPECT_FALSE(store.load(file, &why)) << open;
+    EXPECT_EQ(why, "nested too deeply");
+    EXPECT_FALSE(fs::exists(file));
+  }
+  // The game's own depth, and brackets inside texts, are fine.
+  test::write_file(file, signed_file(R"({"a":{"b":[[1]]},"t":"\")" + std::string(100, '[') +
+                                     "\"}\n"));
+  EXPECT_TRUE(store.load(file));
+}
+
+// Without a valid key nothing can be checked: nothing is read, moved or written.
+TEST(map_storage, without_a_valid_key_reads_and_writes_nothing) {
+  test::temp_dir d;
+  const fs::path file = d.path() / "setting.json";
+  const std::string bytes = keyed().encode(json{{"run", 4}});
+  test::write_file(file, bytes);
+  for (auto* config : {R"({})", R"({"settings_mac_key": 5})", R"({"settings_mac_key": "abcd"})",
+                       R"({"settings_mac_key": "not hex at all, not hex at all!!"})"}) {
+    auto store = map_storage::from_config(json::parse(config));
+    EXPECT_FALSE(store.usable()) << config;
+    std::string why, error;
+    EXPECT_FALSE(store.load(file, &why)) << config;
+    EXPECT_EQ(why, "no valid key");
+    EXPECT_FALSE(store.save(file, json{{"run", 1}}, error)) << config;
+    EXPECT_EQ(test::read_file(file), bytes) << config;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.path()), fs::directory_iterator()), 1);
 }
 
 // A writer killed at any moment leaves the old file or the new one, never a broken one.

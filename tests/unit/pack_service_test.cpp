@@ -13,6 +13,9 @@
 #include <thread>
 
 #include "pack_fixture.hpp"
+#include "runtime/services/fetch.hpp"
+#include "runtime/services/pack_index.hpp"
+#include "runtime/services/pack_unpack.hpp"
 #include "runtime/services/services.hpp"
 #include "runtime/services/voice_files.hpp"
 #include "test_support.hpp"
@@ -293,6 +296,59 @@ TEST(pack_service, every_fault_ends_in_error_and_keeps_the_previous_pack) {
     EXPECT_EQ(packs->remote_assets_check("de"), R"({"r":"ready"})");
     EXPECT_EQ(test::read_file(f.data / "packs" / "de" / "hello.ogg"), "hello-old");
     EXPECT_EQ(f.stray_files(), std::vector<std::string>{});
+  }
+}
+
+// A size of 0 once switched every download cap off: it is no valid entry now, and a fetch's
+// limit holds whatever it is, 0 included.
+TEST(pack_service, a_zero_or_missing_size_is_refused_and_the_caps_always_hold) {
+  const std::string archive(64 * 1024, 'z');
+  for (const char* change : {"zero", "missing"}) {
+    auto index = nlohmann::json::parse(index_of({{"de", archive}}));
+    if (change[0] == 'z') {
+      index["packs"][0]["size"] = 0;
+    } else {
+      index["packs"][0].erase("size");
+    }
+    std::vector<pack_entry> entries;
+    std::string error;
+    EXPECT_TRUE(parse_pack_index(index.dump(), entries, error)) << error;
+    EXPECT_TRUE(entries.empty()) << change;
+  }
+
+  test::temp_dir d;
+  test::write_file(d.path() / "de.tar.gz", archive);
+  pack_server server;
+  server.serve(index_of({{"de", archive}}), {{"de", archive}});
+  for (const std::string& url :
+       {"file://" + (d.path() / "de.tar.gz").string(), server.base() + "de.tar.gz"}) {
+    for (std::uint64_t cap : {std::uint64_t{0}, std::uint64_t{1024}}) {
+      fetch_options opts;
+      opts.max_bytes = cap;
+      std::uint64_t got = 0;
+      std::string error;
+      auto r = fetch_url(
+          url, opts, [&](const char*, std::size_t n) { return (got += n), true; }, error);
+      EXPECT_EQ(r, fetch_result::failed) << url << " cap " << cap;
+      EXPECT_LE(got, cap) << url;
+    }
+  }
+}
+
+TEST(pack_unpack, a_plain_tar_is_refused_and_the_same_entries_gzipped_unpack) {
+  const std::vector<tar_entry> entries = {{"de/", "", AE_IFDIR, ""}, {"de/a.ogg", "a"}};
+  for (bool gzip : {false, true}) {
+    test::temp_dir d;
+    const std::string archive = make_tar_gz(entries, gzip);
+    std::string error;
+    EXPECT_EQ(unpack_pack_memory(archive.data(), archive.size(), "de", d.path(), unpack_limits{},
+                                 nullptr, error),
+              gzip)
+        << error;
+    EXPECT_EQ(fs::exists(d.path() / "a.ogg"), gzip);
+    if (!gzip) {
+      EXPECT_EQ(error, "not a gzip-compressed archive");
+    }
   }
 }
 

@@ -48,6 +48,33 @@ TEST(script_parser, names_the_file_line_and_reason_of_the_first_bad_line) {
   }
 }
 
+// Counts and positions the runner could not convert (nan, huge, fractional) stop at parsing.
+TEST(script_parser, numbers_out_of_range_are_errors_naming_their_line) {
+  const char* lines[] = {"frames nan",
+                         "frames inf",
+                         "frames 1e30",
+                         "frames 123456789012345678901234567890123456789012345678901234567890",
+                         "frames 2.5",
+                         "until-screen menu 1e300",
+                         "until-screen menu nan",
+                         "until-screen menu -1",
+                         "tap nan 5",
+                         "tap 5 1e300",
+                         "down 1 5 -inf",
+                         "move 1 1e9 5",
+                         "up 1e300",
+                         "down nan 1 1"};
+  for (const char* line : lines) {
+    script_error err;
+    EXPECT_FALSE(parse_script(std::string("frames 1\n") + line + "\n", "n.txt", err)) << line;
+    EXPECT_EQ(err.line, 2) << line;
+  }
+  script_error err;
+  auto s = parse_script("frames 10000000\nuntil-screen menu 0\ntap -300 1e5\nframes 0\n",
+                        "n.txt", err);
+  EXPECT_TRUE(s) << err.message();
+}
+
 TEST(script_paths, dotted_paths_walk_maps_and_lists) {
   auto j = nlohmann::json::parse(R"({"a":{"b":[{"c":3}]},"s":"x"})");
   ASSERT_TRUE(json_at_path(j, "a.b.0.c"));

@@ -1,10 +1,14 @@
 #include "game/app/automation.hpp"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <sstream>
 
 #include "game/app/game.hpp"
 #include "game/core/screens.hpp"
 #include "runtime/entity/log.hpp"
+#include "runtime/platform/json_depth.hpp"
 #include "runtime/gfx/renderer.hpp"
 
 namespace px {
@@ -35,6 +39,54 @@ nlohmann::json parse_value(const std::string& text) {
   auto v = nlohmann::json::parse(text, nullptr, false);
   if (v.is_discarded()) return nlohmann::json(text);
   return v;
+}
+
+// The place a dotted path ("completed.fox", "colors.3") names in the settings map, made when
+// missing. A list takes an index up to its length (the length appends); the path may not
+// pass through a plain value.
+nlohmann::json* settings_slot(nlohmann::json& root, const std::string& path, std::string& reason) {
+  nlohmann::json* cur = &root;
+  std::stringstream ss(path);
+  for (std::string part; std::getline(ss, part, '.');) {
+    if (cur->is_null()) *cur = nlohmann::json::object();
+    if (cur->is_object()) {
+      cur = &(*cur)[part];
+    } else if (cur->is_array()) {
+      std::size_t idx = 0;
+      const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), idx);
+      if (part.empty() || ec != std::errc{} || end != part.data() + part.size() ||
+          idx > cur->size()) {
+        reason = "set: '" + part + "' is no index of a list of " + std::to_string(cur->size());
+        return nullptr;
+      }
+      if (idx == cur->size()) cur->push_back(nullptr);
+      cur = &(*cur)[idx];
+    } else {
+      reason = "set: settings." + path + " passes through a plain value";
+      return nullptr;
+    }
+  }
+  return cur;
+}
+
+// A whole-number field takes only whole numbers it can hold: a float out of range would
+// reach an undefined conversion. Lists are checked by their first element.
+bool fits_number_kind(const nlohmann::json& old, nlohmann::json& value) {
+  if (old.is_array() && value.is_array()) {
+    if (old.empty()) return true;
+    for (auto& v : value) {
+      if (!fits_number_kind(old.front(), v)) return false;
+    }
+    return true;
+  }
+  if (!old.is_number_integer() || !value.is_number()) return true;
+  if (value.is_number_integer()) return true;
+  const double d = value.get<double>();
+  const double lo = old.is_number_unsigned() ? 0.0 : -2147483648.0;
+  const double hi = old.is_number_unsigned() ? 4294967295.0 : 2147483647.0;
+  if (!std::isfinite(d) || d < lo || d > hi || d != std::floor(d)) return false;
+  value = static_cast<std::int64_t>(d);
+  return true;
 }
 
 key key_named(const std::string& name) {
@@ -86,13 +138,13 @@ automation::status automation::before_frame() {
   while (next_ < script_.commands.size()) {
     const script_command& cmd = script_.commands[next_++];
     if (cmd.name == "frames") {
-      wait_frames_ = static_cast<long long>(std::stod(cmd.args[0]));
+      wait_frames_ = static_cast<long long>(script_number(cmd.args[0]));
       if (wait_frames_ > 0) return status::run_frame;
       continue;
     }
     if (cmd.name == "tap") {
-      touch(static_cast<int>(input_event::kind::touch_down), 0, std::stod(cmd.args[0]),
-            std::stod(cmd.args[1]));
+      touch(static_cast<int>(input_event::kind::touch_down), 0, script_number(cmd.args[0]),
+            script_number(cmd.args[1]));
       wait_frames_ = 3;
       tap_release_pending_ = true;
       return status::run_frame;
@@ -100,7 +152,7 @@ automation::status automation::before_frame() {
     if (cmd.name == "until-screen") {
       if (screen_by_name(cmd.args[0]) < 0) return fail(cmd, "unknown screen '" + cmd.args[0] + "'");
       until_screen_ = cmd.args[0];
-      until_left_ = cmd.args.size() > 1 ? static_cast<long long>(std::stod(cmd.args[1])) : 1200;
+      until_left_ = cmd.args.size() > 1 ? static_cast<long long>(script_number(cmd.args[1])) : 1200;
       until_line_ = cmd.line;
       if (game_.w().current_screen_name() == until_screen_) {
         until_screen_.clear();
@@ -128,11 +180,11 @@ bool automation::run_instant(const script_command& cmd, std::string& reason) {
   auto& c = game_.context();
   if (cmd.name == "down" || cmd.name == "move") {
     touch(static_cast<int>(cmd.name == "down" ? k::touch_down : k::touch_move),
-          std::stoi(cmd.args[0]), std::stod(cmd.args[1]), std::stod(cmd.args[2]));
+          static_cast<int>(script_number(cmd.args[0])), script_number(cmd.args[1]), script_number(cmd.args[2]));
     return true;
   }
   if (cmd.name == "up") {
-    game_.input().push({k::touch_up, std::stoi(cmd.args[0]), 0, 0});
+    game_.input().push({k::touch_up, static_cast<int>(script_number(cmd.args[0])), 0, 0});
     return true;
   }
   if (cmd.name == "key") {
@@ -142,6 +194,10 @@ bool automation::run_instant(const script_command& cmd, std::string& reason) {
     return true;
   }
   if (cmd.name == "async") {
+    if (!json_depth_within(cmd.args[0])) {
+      reason = "async: nested too deeply";
+      return false;
+    }
     auto message = nlohmann::json::parse(cmd.args[0], nullptr, false);
     if (message.is_discarded() || !message.is_object()) {
       reason = "async: not a JSON map";
@@ -182,6 +238,10 @@ bool automation::run_instant(const script_command& cmd, std::string& reason) {
         reason = "set: game_state has no field '" + field + "'";
         return false;
       }
+      if (!fits_number_kind(j[field], value)) {
+        reason = "set: game_state." + field + " takes a whole number in range, not " + value.dump();
+        return false;
+      }
       j[field] = value;
       try {
         from_json(j, c.gs);
@@ -192,21 +252,9 @@ bool automation::run_instant(const script_command& cmd, std::string& reason) {
       return true;
     }
     if (path.rfind(set_prefix, 0) == 0) {
-      std::string key_path = path.substr(set_prefix.size());
-      // Nested keys ("completed.fox") address the settings' own tables.
-      nlohmann::json::json_pointer ptr("/" + [&] {
-        std::string p = key_path;
-        for (auto& ch : p) {
-          if (ch == '.') ch = '/';
-        }
-        return p;
-      }());
-      try {
-        c.gs.setting[ptr] = value;
-      } catch (const nlohmann::json::exception& e) {
-        reason = std::string("set: ") + e.what();
-        return false;
-      }
+      nlohmann::json* slot = settings_slot(c.gs.setting, path.substr(set_prefix.size()), reason);
+      if (!slot) return false;
+      *slot = std::move(value);
       c.settings().save();
       return true;
     }

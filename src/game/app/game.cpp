@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -28,6 +29,7 @@
 #include "game/parental/register_parental.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/image.hpp"
+#include "runtime/platform/json_depth.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/world_hooks.hpp"
 #include "runtime/text/text_sprite.hpp"
@@ -136,7 +138,12 @@ void game::load_config_file() {
     if (!opts_.config_file.empty()) log_line("config: cannot read " + file.string());
     return;
   }
-  auto parsed = nlohmann::json::parse(in, nullptr, false);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!json_depth_within(text)) {
+    log_line("config: " + file.string() + " is nested too deeply; using defaults");
+    return;
+  }
+  auto parsed = nlohmann::json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     log_line("config: " + file.string() + " is not a JSON map; using defaults");
     return;

@@ -103,13 +103,11 @@ void paint_scene::load_skeleton() {
 void paint_scene::prepare_pixter() {
   auto& c = ctx(*this);
   cv_col_n = -1;
-  const auto settings = c.settings();
+  const auto& settings = c.settings();
   if (settings.pixter(c.gs.scene) != 1) return;
-  const auto& colours = settings.map().find("colors");
-  if (colours == settings.map().end() || !colours->is_array()) return;
   auto entry = [&](std::size_t i) { return settings.colour_entry(i); };
   std::vector<int> candidates;
-  for (std::size_t i = 0; i < colours->size(); ++i) {
+  for (std::size_t i = 0; i < settings.colour_count(); ++i) {
     const std::string v = entry(i);
     if (v == c.gs.scene) {
       cv_col_n = static_cast<int>(i);
@@ -319,6 +317,11 @@ void paint_scene::on_screen_end() {
 
 void paint_scene::on_destroy() {
   auto& c = ctx(*this);
+  // Leaving the screen (or the game) inside the save's wait must not lose the last colours.
+  if (timer[tm_save] > 0) {
+    timer[tm_save] = -1;
+    save();
+  }
   {
     if (surf_near >= 0) c.gfx().surface_free(surf_near);
     if (owns_sprite_ && scene_sprite_ != c.gfx().placeholder_sprite())

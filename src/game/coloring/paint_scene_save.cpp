@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 
 void paint_scene::save() {
   auto& c = ctx(*this);
+  // Without a key the old map cannot be read, so neither it nor the picture is replaced.
+  if (!c.maps.usable()) return;
   if (!saved.is_object()) saved = nlohmann::json::object();
   for (int n = 0; n < region_count; ++n)
     saved[std::to_string(n)] = t.colors[static_cast<std::size_t>(n)];

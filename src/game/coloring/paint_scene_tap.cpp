@@ -228,7 +228,7 @@ void paint_scene::clear_last() {
   cancel(*this, paint_scene::tm_autoplay);
   arm(tm_hint, hint_delay);
 
-  if (t.scene_hit_cnt <= 0) {
+  if (t.scene_hit_cnt <= 0 && c.maps.usable()) {
     cancel(*this, paint_scene::tm_save);
     const auto picture = c.paths.save_picture(c.gs.scene);
     std::error_code ec;

@@ -7,6 +7,7 @@
 
 #include "runtime/entity/log.hpp"
 #include "runtime/platform/atomic_file.hpp"
+#include "runtime/platform/json_depth.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
@@ -35,7 +36,7 @@ map_storage::map_storage(std::vector<std::uint8_t> key) : key_(std::move(key)) {
   if (sodium_init() < 0) log_once("sodium_init", "map storage: libsodium failed to initialise");
   if (!key_.empty() && (key_.size() < crypto_generichash_KEYBYTES_MIN ||
                         key_.size() > crypto_generichash_KEYBYTES_MAX)) {
-    log_once("map_key_len", "map storage: MAC key must be 16..64 bytes; files are unprotected");
+    log_once("map_key_len", "map storage: MAC key must be 16..64 bytes");
     key_.clear();
   }
 }
@@ -45,11 +46,13 @@ map_storage map_storage::from_config(const nlohmann::json& config) {
   if (auto it = config.find("settings_mac_key"); it != config.end() && it->is_string()) {
     key = bytes_from_hex(it->get<std::string>());
   }
-  if (key.empty()) {
+  map_storage store(std::move(key));
+  if (!store.usable()) {
     log_once("map_key_missing",
-             "map storage: config.json has no valid \"settings_mac_key\"; files are unprotected");
+             "map storage: config.json has no valid \"settings_mac_key\" (hex, 16..64 bytes); "
+             "playing on defaults, no progress is read or written");
   }
-  return map_storage(std::move(key));
+  return store;
 }
 
 std::string map_storage::mac_hex(const std::string& body) const {
@@ -83,18 +86,24 @@ std::optional<nlohmann::json> map_storage::decode(const std::string& bytes,
   if (sodium_memcmp(stored.data(), wanted.data(), wanted.size()) != 0) {
     return fail("MAC check failed");
   }
+  if (!json_depth_within(body)) return fail("nested too deeply");
   auto parsed = nlohmann::json::parse(body, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) return fail("not a JSON map");
   return parsed;
 }
 
-std::optional<nlohmann::json> map_storage::load(const fs::path& file, std::string* why) const {
+std::optional<nlohmann::json> map_storage::read(const fs::path& file, std::string* why,
+                                                bool& damaged) const {
+  damaged = false;
   std::error_code ec;
   const auto size = fs::file_size(file, ec);
   if (ec) {
-    if (why) *why = fs::exists(file) ? "cannot read" : "no file";
+    std::error_code exists_ec;
+    damaged = fs::exists(file, exists_ec) || exists_ec;
+    if (why) *why = damaged ? "cannot read" : "no file";
     return std::nullopt;
   }
+  damaged = true;
   if (size > max_file_bytes) {
     if (why) *why = "file too large";
     return std::nullopt;
@@ -106,10 +115,46 @@ std::optional<nlohmann::json> map_storage::load(const fs::path& file, std::strin
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  return decode(ss.str(), why);
+  auto m = decode(ss.str(), why);
+  damaged = !m;
+  return m;
+}
+
+std::optional<nlohmann::json> map_storage::load(const fs::path& file, std::string* why) const {
+  if (!usable()) {
+    if (why) *why = "no valid key";
+    return std::nullopt;
+  }
+  std::string reason;
+  bool damaged = false;
+  auto m = read(file, &reason, damaged);
+  if (damaged) {
+    const auto aside = set_aside(file);
+    log_line("map storage: " + file.filename().string() + " unreadable (" + reason + ")" +
+             (aside.empty() ? "; could not be moved aside"
+                            : "; kept as " + aside.filename().string()));
+  }
+  if (why) *why = reason;
+  return m;
+}
+
+fs::path set_aside(const fs::path& file) {
+  std::error_code ec;
+  for (int n = 1; n < 1000; ++n) {
+    fs::path aside = file;
+    aside += ".damaged-" + std::to_string(n);
+    if (fs::exists(aside, ec) || ec) continue;
+    fs::rename(file, aside, ec);
+    return ec ? fs::path() : aside;
+  }
+  return {};
 }
 
 bool map_storage::save(const fs::path& file, const nlohmann::json& map, std::string& error) const {
+  if (!usable()) {
+    error = "no valid key";
+    return false;
+  }
   remove_stale_temps(file);
   return atomic_write(file, encode(map), error);
 }

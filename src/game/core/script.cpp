@@ -1,6 +1,7 @@
 #include "game/core/script.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -37,10 +38,20 @@ const std::map<std::string, command_shape, std::less<>>& shapes() {
   return table;
 }
 
+// Finite numbers only: nan and infinities would reach the runner's integer conversions.
 bool is_number(const std::string& s) {
   double v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc{} && p == s.data() + s.size();
+  return ec == std::errc{} && p == s.data() + s.size() && std::isfinite(v);
+}
+
+// Counts of frames: whole, and at most a day and a half at 60 frames a second.
+constexpr double max_frame_count = 1e7;
+// Positions in layout units: far beyond any screen, small enough for every conversion.
+constexpr double max_position = 1e6;
+
+bool whole_in(double v, double lo, double hi) {
+  return v >= lo && v <= hi && v == std::floor(v);
 }
 
 std::string trim(const std::string& s) {
@@ -51,6 +62,12 @@ std::string trim(const std::string& s) {
 }
 
 }  // namespace
+
+double script_number(const std::string& text) {
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return std::isfinite(v) ? v : 0;
+}
 
 std::string script_error::message() const {
   return file + ":" + std::to_string(line) + ": " + reason;
@@ -109,10 +126,26 @@ std::optional<script> parse_script(const std::string& text, const std::string& f
       return fail("until-screen: '" + cmd.args[1] + "' is no number");
     }
     if ((cmd.name == "down" || cmd.name == "move" || cmd.name == "up")) {
-      double k = std::stod(cmd.args[0]);
-      if (k < 0 || k > 4 || k != static_cast<int>(k)) return fail(cmd.name + ": touch point 0..4");
+      if (!whole_in(script_number(cmd.args[0]), 0, 4)) return fail(cmd.name + ": touch point 0..4");
     }
-    if (cmd.name == "frames" && std::stod(cmd.args[0]) < 0) return fail("frames: negative count");
+    if (cmd.name == "frames") {
+      const double n = script_number(cmd.args[0]);
+      if (n < 0) return fail("frames: negative count");
+      if (!whole_in(n, 0, max_frame_count)) {
+        return fail("frames: '" + cmd.args[0] + "' is no whole count up to 10000000");
+      }
+    }
+    if (cmd.name == "until-screen" && cmd.args.size() == 2 &&
+        !whole_in(script_number(cmd.args[1]), 0, max_frame_count)) {
+      return fail("until-screen: '" + cmd.args[1] + "' is no whole count up to 10000000");
+    }
+    if (cmd.name == "tap" || cmd.name == "down" || cmd.name == "move") {
+      for (std::size_t i = cmd.name == "tap" ? 0 : 1; i < cmd.args.size(); ++i) {
+        if (std::fabs(script_number(cmd.args[i])) > max_position) {
+          return fail(cmd.name + ": position '" + cmd.args[i] + "' out of range");
+        }
+      }
+    }
     out.commands.push_back(std::move(cmd));
   }
   return out;

@@ -24,6 +24,9 @@ struct script {
   std::vector<script_command> commands;
 };
 
+// A number argument as the parser checked it (never throws; 0 for anything else).
+double script_number(const std::string& text);
+
 // Parses and checks every line (command names, argument counts, numbers); the first bad line
 // is the error.
 std::optional<script> parse_script(const std::string& text, const std::string& file,

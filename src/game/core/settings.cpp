@@ -51,6 +51,11 @@ void get_setting(game_context& c) {
   ensure(m, "colors", json::array(), &json::is_array);
 
   json& colors = m["colors"];
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    if (colors[i].is_string()) continue;
+    log_line("settings: \"colors." + std::to_string(i) + "\" has the wrong type; using \"1\"");
+    colors[i] = "1";
+  }
   while (colors.size() < gs.draw_colors.size()) colors.push_back("1");
 
   json& pixters = ensure_map(m, "pixters");

@@ -52,6 +52,11 @@ std::string settings_store::colour_entry(std::size_t i) const {
   return v.is_string() ? v.get<std::string>() : std::string();
 }
 
+std::size_t settings_store::colour_count() const {
+  const auto c = map_->find("colors");
+  return c == map_->end() || !c->is_array() ? 0 : c->size();
+}
+
 void settings_store::set_colour_entry(std::size_t i, const std::string& value) {
   auto& c = (*map_)["colors"];
   if (!c.is_array()) c = json::array();
@@ -79,6 +84,8 @@ void settings_store::set_number(const char* key, int value) {
 }
 
 bool settings_store::save() {
+  // Without a key nothing is written; the storage said so once.
+  if (!maps_->usable()) return false;
   std::string error;
   if (!maps_->save(paths_->settings(), *map_, error)) {
     log_line("settings: not saved: " + error);

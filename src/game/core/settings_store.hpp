@@ -31,6 +31,7 @@ class settings_store {
 
   // ---- "colors": per palette colour "0" (open), "1" (closed) or the scene holding it ----
   std::string colour_entry(std::size_t i) const;
+  std::size_t colour_count() const;
   bool colour_open(std::size_t i) const { return colour_entry(i) == "0"; }
   void set_colour_entry(std::size_t i, const std::string& value);
 

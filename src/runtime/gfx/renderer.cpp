@@ -5,6 +5,7 @@
 
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer_impl.hpp"
+#include "runtime/gfx/shader_source.hpp"
 #include "runtime/platform/platform.hpp"
 
 namespace px::gfx {
@@ -80,7 +81,15 @@ std::unique_ptr<renderer> renderer::create(platform& plat, const std::string& sh
   impl& m = *r->p_;
   m.default_shader = r->shader("shd_default");
   if (m.default_shader == no_shader) {
-    error = "the default shader shd_default does not build (see the log)";
+    // Damaged shader files must not keep the game from starting: draw plainly instead.
+    log_line("renderer: shd_default from " + shader_dir +
+             " does not build; using the built-in plain shader");
+    std::string why;
+    m.default_shader =
+        m.build_shader("shd_default", builtin_default_vertex, builtin_default_fragment, why);
+  }
+  if (m.default_shader == no_shader) {
+    error = "the built-in default shader does not build";
     return nullptr;
   }
   m.current_shader = m.default_shader;

@@ -9,4 +9,9 @@ enum class shader_dialect { gl330, gles300 };
 
 std::string shader_preamble(shader_dialect dialect);
 
+// A plain texture-times-tint shader inside the binary, for when the default shader's files
+// are missing or do not build.
+extern const char* const builtin_default_vertex;
+extern const char* const builtin_default_fragment;
+
 }  // namespace px::gfx

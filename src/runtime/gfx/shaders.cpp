@@ -145,6 +145,28 @@ void write_uniform(renderer::impl& m, const uniform_info& u, const float* v, int
 
 }  // namespace
 
+const char* const builtin_default_vertex = R"(in vec2 a_position;
+in vec2 a_texcoord;
+in vec4 a_colour;
+uniform mat4 u_matrix;
+out vec2 v_texcoord;
+out vec4 v_colour;
+out vec2 v_world;
+void main() {
+  gl_Position = u_matrix * vec4(a_position, 0.0, 1.0);
+  v_texcoord = a_texcoord;
+  v_colour = a_colour;
+  v_world = a_position;
+}
+)";
+
+const char* const builtin_default_fragment = R"(in vec2 v_texcoord;
+in vec4 v_colour;
+uniform sampler2D u_texture;
+out vec4 out_colour;
+void main() { out_colour = texture(u_texture, v_texcoord) * v_colour; }
+)";
+
 std::string shader_preamble(shader_dialect dialect) {
   if (dialect == shader_dialect::gles300) {
     return "#version 300 es\nprecision highp float;\nprecision highp int;\n"

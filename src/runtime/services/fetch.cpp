@@ -1,5 +1,8 @@
 #include "runtime/services/fetch.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include <curl/curl.h>
 
 #include <fstream>
@@ -41,7 +44,7 @@ fetch_result fetch_file(const fs::path& path, const fetch_options& opts, const c
     auto n = static_cast<std::size_t>(in.gcount());
     if (n == 0) break;
     total += n;
-    if (opts.max_bytes && total > opts.max_bytes) {
+    if (total > opts.max_bytes) {
       error = "larger than expected";
       return fetch_result::failed;
     }
@@ -68,7 +71,7 @@ struct transfer {
 std::size_t on_write(char* ptr, std::size_t size, std::size_t nmemb, void* user) {
   auto* t = static_cast<transfer*>(user);
   std::size_t n = size * nmemb;
-  if (t->max && t->got + n > t->max) {
+  if (t->got + n > t->max) {
     t->too_large = true;
     return 0;
   }
@@ -110,8 +113,9 @@ fetch_result fetch_http(const std::string& url, const fetch_options& opts, const
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 30L);
   if (opts.total_timeout_ms > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, opts.total_timeout_ms);
-  if (opts.max_bytes)
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(opts.max_bytes));
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                   static_cast<curl_off_t>(std::min<std::uint64_t>(
+                       opts.max_bytes, std::numeric_limits<curl_off_t>::max())));
   curl_easy_setopt(e, CURLOPT_USERAGENT, "pixters");
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_write);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);

@@ -14,7 +14,7 @@ namespace px {
 enum class fetch_result { ok, failed, cancelled };
 
 struct fetch_options {
-  std::uint64_t max_bytes = 0;  // more than this is an error
+  std::uint64_t max_bytes = 0;  // more than this is an error; always applies (0: nothing)
   long total_timeout_ms = 0;    // 0: none (a stalled transfer still ends, see fetch.cpp)
   const std::atomic<bool>* cancel = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/entity/log.hpp"
+#include "runtime/platform/json_depth.hpp"
 
 namespace px {
 
@@ -38,6 +39,10 @@ bool hex64(const std::string& s) {
 
 bool parse_pack_index(std::string_view text, std::vector<pack_entry>& out, std::string& error) {
   out.clear();
+  if (!json_depth_within(text)) {
+    error = "pack index is nested too deeply";
+    return false;
+  }
   auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     error = "pack index is not a JSON map";
@@ -59,7 +64,8 @@ bool parse_pack_index(std::string_view text, std::vector<pack_entry>& out, std::
     e.archive = text_of("archive");
     e.sha256 = text_of("sha256");
     auto size = p.find("size");
-    bool size_ok = size != p.end() && size->is_number_unsigned();
+    // An archive of no bytes is no archive; a zero would also read as "no limit" downstream.
+    bool size_ok = size != p.end() && size->is_number_unsigned() && size->get<std::uint64_t>() > 0;
     if (size_ok) e.size = size->get<std::uint64_t>();
     if (!valid_pack_code(e.code) || !plain_file_name(e.archive) || !hex64(e.sha256) || !size_ok) {
       log_line("pack index: skipping a malformed entry");

@@ -266,7 +266,8 @@ void pack_service::run_download(pack_entry entry) {
     const std::uint64_t step = std::max<std::uint64_t>(entry.size / 100, 1);
     bool write_failed = false;
     fetch_options opts;
-    opts.max_bytes = entry.size;  // anything longer is not the pack of the index
+    // Anything longer is not the pack of the index; the cap holds whatever the index says.
+    opts.max_bytes = std::min(entry.size, config_.max_archive_bytes);
     opts.cancel = &cancel_;
     auto result = fetch_url(
         config_.base_url + entry.archive, opts,

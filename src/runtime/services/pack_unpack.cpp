@@ -83,6 +83,11 @@ bool unpack(archive* a, const std::string& code, const fs::path& dest, const unp
       error = "cancelled";
       return false;
     }
+    // Packs are gzip-compressed tar; a plain tar is not what the index promised.
+    if (entries == 0 && archive_filter_code(a, 0) != ARCHIVE_FILTER_GZIP) {
+      error = "not a gzip-compressed archive";
+      return false;
+    }
     if (++entries > limits.max_entries) {
       error = "too many entries";
       return false;

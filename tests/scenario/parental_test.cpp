@@ -176,3 +176,23 @@ TEST(parental, the_parents_area_opens_through_the_gate_and_its_links_leave_only_
 
 }  // namespace
 }  // namespace px
+
+namespace px {
+namespace {
+// On a wide display the answers stay centred under the panel, frame after frame.
+TEST(parental, the_answers_stay_under_the_panel_on_a_wide_display) {
+  test::temp_dir d;
+  auto setup = test::menu_setup(d.path());
+  setup.window = {2400, 1080};
+  test::game_harness run(setup);
+  ASSERT_TRUE(test::reach_menu(run));
+  auto& who = run.w().create<caller>(0, 0);
+  open_captcha(run.c(), who.self(), 1, 2);
+  run.frames(3);
+  auto buttons = run.w().all<capBtn>();
+  ASSERT_EQ(buttons.size(), 4u);
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    EXPECT_NEAR(buttons[i]->x, 512 - 180 + 120.0 * static_cast<double>(i), 1e-9) << i;
+}
+}  // namespace
+}  // namespace px

@@ -14,6 +14,8 @@ void capBtn::on_create() {
   sprite_index = loadSprite(c, "UI/captcha/captcha_button.png", "spr_btn_captcha");
   digits_ = resource_sprite(c, "spr_capt_btn_digit");
   btn_auto_align = 0;
+  // Measured from the visible left edge, so fix_pos keeps it under the panel on any display.
+  xstart = x - c.gs.view_x;
 }
 
 // They keep their place when the visible area moves.

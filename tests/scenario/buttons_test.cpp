@@ -200,3 +200,21 @@ TEST(buttons, align_ui_keeps_corner_buttons_in_the_visible_corner) {
 
 }  // namespace
 }  // namespace px
+
+namespace px {
+namespace {
+// Buttons laid out with a screen's frames stay with them on a wide display.
+TEST(buttons, align_ui_leaves_buttons_away_from_the_corner_in_place) {
+  game_context c;
+  world w;
+  c.set_world(w);
+  auto plat = make_headless_platform(2400, 1080);
+  c.set_platform(*plat);
+  ASSERT_TRUE(setup_view(c));
+  auto& b = w.create<counting_btn>(312, 272, -10);
+  b.on_screen_start();
+  EXPECT_EQ(b.x, 312);
+  EXPECT_EQ(b.y, 272);
+}
+}  // namespace
+}  // namespace px

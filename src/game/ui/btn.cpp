@@ -22,6 +22,10 @@ bool transition_in_progress(const world& w) {
 
 void align_ui(entity& e, int type) {
   if (type != 0) return;
+  // Only a corner button follows the visible corner; one laid out with the screen's frames
+  // (the parents' switches) stays with them.
+  constexpr double corner = 150;
+  if (e.xstart > corner || e.ystart > corner) return;
   const auto& gs = ctx(e).gs;
   e.x = gs.view_x + e.xstart;
   e.y = gs.view_y + e.ystart;

@@ -41,8 +41,9 @@ class btn : public mtObj {
   bool back_key_action();
 };
 
-// Places an entity relative to the visible area when a screen begins. Type 0: it keeps its
-// creation offset from the visible area's top-left corner on every display.
+// Places an entity relative to the visible area when a screen begins. Type 0: a button near
+// the reference top-left corner (within 150 units) keeps its offset from the visible area's
+// top-left corner on every display; others keep their place with the screen's layout.
 void align_ui(entity& e, int type);
 
 // True while a screen change is under way (a swap_room exists).

@@ -275,6 +275,24 @@ TEST_F(hidden_pixter, finding_it_opens_the_colour_with_its_flight_and_quiets_the
   }
 }
 
+// The script a tester runs by hand: colour "fox", wait for the cue, tap the pixter, and end with
+// white open and selected; its screenshot one frame into the flight.
+TEST(hidden_pixter_script, colours_fox_finds_its_pixter_and_opens_white) {
+  test::temp_dir d;
+  const auto shot = d.path() / "pixter_flight.png";
+  std::string script =
+      test::read_file(std::filesystem::path(PIXTERS_FIXTURES_DIR) / "scripts" / "find_pixter.txt");
+  const auto at = script.find("pixter_flight.png");
+  ASSERT_NE(at, std::string::npos);
+  script.replace(at, std::string("pixter_flight.png").size(), shot.string());
+  test::write_file(d.path() / "find_pixter.txt", script);
+  const auto r = test::run_pixters({"--headless", "--audio", "none", "--seed", "5", "--data-dir",
+                                    (d.path() / "data").string(), "--script",
+                                    (d.path() / "find_pixter.txt").string()});
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
 TEST(smooth_path, runs_from_the_first_point_round_the_middle_to_the_last) {
   const smooth_path p({{0, 0}, {100, -50}, {200, 0}}, 4);
   const auto start = p.at(0), end = p.at(p.length() + 10), half = p.at(p.length() / 2);

@@ -275,6 +275,37 @@ TEST_F(hidden_pixter, finding_it_opens_the_colour_with_its_flight_and_quiets_the
   }
 }
 
+TEST_F(hidden_pixter, the_flight_keeps_its_speed_turns_shrinks_and_fades_then_opens_the_button) {
+  open("fox", {});
+  auto& b = button(5);
+  auto& p = run->w().create<paint_pixter>(60, 540, paint_pixter::depth_flying);
+  p.col = b.col;
+  p.targ = b.self();
+  p.targ_x = b.xx_start;
+  p.targ_y = b.y;
+  p.start();
+  EXPECT_NEAR(p.image_angle, point_direction(60, 540, b.xx_start, b.y) - 90, 1e-9);
+  double px = p.x, py = p.y;
+  int steps = 0;
+  while (run->count<paint_pixter>() > 0 && steps < 20) {
+    run->frames(1);
+    ++steps;
+    if (run->count<paint_pixter>() == 0) break;
+    const double moved = std::hypot(p.x - px, p.y - py);
+    EXPECT_LE(moved, paint_pixter::speed + 1e-6);
+    EXPECT_GT(moved, paint_pixter::speed * 0.95) << "a curve of fine pieces keeps the speed";
+    EXPECT_NEAR(p.image_angle, point_direction(px, py, p.x, p.y) - 90, 1e-9) << "faces its way";
+    const double d = std::hypot(p.targ_x - p.x, p.targ_y - p.y);
+    EXPECT_NEAR(p.image_xscale, d < 200 ? (d / 200 + 2) / 3 : 1, 1e-9);
+    EXPECT_NEAR(p.image_alpha, d < 50 ? d / 200 : 1, 1e-9);
+    px = p.x;
+    py = p.y;
+  }
+  EXPECT_GE(steps, 5);
+  EXPECT_EQ(run->count<paint_pixter>(), 0) << "gone at the path's end";
+  EXPECT_GE(b.unl_counter, paint_color::opening_start) << "its opening has begun";
+}
+
 // The script a tester runs by hand: colour "fox", wait for the cue, tap the pixter, and end with
 // white open and selected; its screenshot one frame into the flight.
 TEST(hidden_pixter_script, colours_fox_finds_its_pixter_and_opens_white) {

@@ -27,6 +27,7 @@
 #include "game/metrics/events.hpp"
 #include "game/metrics/register_metrics.hpp"
 #include "game/parental/register_parental.hpp"
+#include "game/pixters/register_pixters.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/platform/json_depth.hpp"
@@ -116,6 +117,7 @@ void game::register_subsystems() {
   });
   register_menu(ctx_);
   register_coloring(ctx_);
+  register_pixters(ctx_);  // joins colouring's extensions
 }
 
 game::~game() {

@@ -14,6 +14,8 @@ class paint_extension {
   virtual ~paint_extension() = default;
   // Before any colouring; true when the tap ends there.
   virtual bool tap(paint_scene& /*s*/, double /*x*/, double /*y*/) { return false; }
+  // The scene's cue timer fired (the hidden pixter's voice cues while the picture plays).
+  virtual void cue(paint_scene& /*s*/) {}
   // A region took a colour.
   virtual void coloured(paint_scene& /*s*/) {}
   // The introduction's steps: a region counted (not complete), the picture complete, and the

@@ -6,6 +6,7 @@
 #include "game/content/catalogue.hpp"
 #include "game/audio/snd.hpp"
 #include "game/coloring/coloring_assets.hpp"
+#include "game/coloring/paint_extension.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
@@ -282,6 +283,10 @@ void paint_scene::on_timer(int n) {
       break;
     case tm_first_voice:
       first_voice();
+      break;
+    case tm_cue:
+      if (const auto* list = ctx(*this).find<paint_extensions>())
+        list->each([this](paint_extension& e) { e.cue(*this); });
       break;
     default:
       break;

@@ -382,5 +382,30 @@ TEST(menu, the_back_key_opens_the_exit_dialog_only_after_30_frames) {
   EXPECT_EQ(run.count<dlg>(), 1u);
 }
 
+// A script flings the strip with a mouse drag, waits for it to rest, taps the preview and
+// arrives on the colouring screen with the entry that stood under the preview.
+TEST(menu, a_script_flings_the_strip_taps_the_preview_and_colours_that_entry) {
+  test::temp_dir d;
+  const fs::path script = d.path() / "fling.txt";
+  const fs::path dump = d.path() / "after.json";
+  std::string moves = "down 0 800 488\nframes 1\n";
+  for (int x = 740; x >= 500; x -= 60) moves += "move 0 " + std::to_string(x) + " 488\nframes 1\n";
+  test::write_file(script,
+                   "set settings.lang \"en\"\nset settings.pixt_intro 0\n"
+                   "set game_state.current_mod \"en\"\nuntil-screen menu\nframes 30\n" +
+                       moves +
+                       "up 0\nframes 60\nexpect entities.menu_mini_mask.0.offset 1000\n"
+                       "expect game_state.scene_n 4\ntap 512 210\nuntil-screen coloring 300\n"
+                       "dump " +
+                       dump.string() + "\n");
+  const auto r = test::run_pixters({"--headless", "--data-dir", (d.path() / "data").string(),
+                                    "--seed", "3", "--script", script.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const auto state = json::parse(test::read_file(dump));
+  EXPECT_EQ(state["screen"], "coloring");
+  EXPECT_EQ(state["game_state"]["scene"], alive_col_list()[4]);
+  EXPECT_EQ(state["settings"]["last_scene"], 4);
+}
+
 }  // namespace
 }  // namespace px

@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "game/coloring/help_hand.hpp"
 #include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
+#include "game/core/screens.hpp"
 #include "game/core/swap_room.hpp"
 #include "game/menu/menu_control.hpp"
 #include "game/menu/menu_mini.hpp"
@@ -405,6 +407,69 @@ TEST(menu, a_script_flings_the_strip_taps_the_preview_and_colours_that_entry) {
   EXPECT_EQ(state["screen"], "coloring");
   EXPECT_EQ(state["game_state"]["scene"], alive_col_list()[4]);
   EXPECT_EQ(state["settings"]["last_scene"], 4);
+}
+
+struct recorded_voices final : voice_player {
+  void play(const std::string& line, int priority, callback) override {
+    lines.push_back(line + " " + std::to_string(priority));
+  }
+  std::vector<std::string> lines;
+};
+struct recorded_effects final : effect_player {
+  void snd(std::string_view name) override { names.emplace_back(name); }
+  std::vector<std::string> names;
+};
+
+// The hint: over the preview when the selected entry was never started, else the strip turns
+// the shorter way round to an entry that was, and the hand follows when it rests; a press on
+// the strip stops it. The greeting and the end of the introduction speak once.
+TEST(menu, the_hint_points_at_an_unstarted_entry_and_a_press_stops_it) {
+  test::temp_dir d;
+  recorded_voices voices;
+  recorded_effects effects;
+  auto setup = menu_setup(d, {{"pixt_intro", 1}});
+  setup.prepare = [&](test::game_harness& h) {
+    h.c().set_voices(voices);
+    h.c().set_effects(effects);
+  };
+  // pixt_intro 1 opens the pixters screen first; the menu follows when the test goes there.
+  test::game_harness run(setup);
+  ASSERT_TRUE(run.ok());
+  ASSERT_GE(run.run_until_screen("pixters", 600), 0);
+  voices.lines.clear();
+  run.w().goto_screen(rm_menu);
+  run.frames(31);
+  EXPECT_EQ(run.c().settings().number("pixt_intro", -1), 0);
+  EXPECT_EQ(std::count(voices.lines.begin(), voices.lines.end(), "coloring_cvetiki_intro_4 2"), 1);
+
+  auto* c = run.first<menu_control>();
+  ASSERT_NE(c, nullptr);
+  // Entry 0 was never started and its scene's pixter still hides a colour: the badge line.
+  voices.lines.clear();
+  ASSERT_GE(run.run_until([&] { return run.count<help_hand>() > 0; }, 600), 0);
+  EXPECT_EQ(voices.lines, std::vector<std::string>{"coloring_blocked_color_2 0"});
+  EXPECT_EQ(c->timer[menu_control::tm_hint], 9 * 60);
+
+  // Only entry 38 to hint at, from entry 0: the strip goes left three entries.
+  auto* m = run.first<menu_mini_mask>();
+  c->help_list = {38};
+  voices.lines.clear();
+  c->arm(menu_control::tm_hint, 1);
+  run.frames(2);
+  EXPECT_EQ(c->show_hand, 1);
+  EXPECT_LT(m->scroll_spd, 0);
+  ASSERT_GE(run.run_until([&] { return c->show_hand == 0; }, 200), 0);
+  EXPECT_EQ(m->offset, 38 * 250);
+  EXPECT_EQ(run.c().gs.scene, "fox");
+  EXPECT_EQ(voices.lines, std::vector<std::string>{"coloring_blocked_color_2 0"});
+
+  // A press on the strip cancels the wait; its release arms it at 12 seconds.
+  run.press_down(300, 520);
+  run.frames(1);
+  EXPECT_EQ(c->timer[menu_control::tm_hint], -1);
+  run.release();
+  run.frames(1);
+  EXPECT_EQ(c->timer[menu_control::tm_hint], 12 * 60 - 1);
 }
 
 }  // namespace

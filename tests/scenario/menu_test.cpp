@@ -472,5 +472,40 @@ TEST(menu, the_hint_points_at_an_unstarted_entry_and_a_press_stops_it) {
   EXPECT_EQ(c->timer[menu_control::tm_hint], 12 * 60 - 1);
 }
 
+// A story's thumbnail counts its coloured pages with the brush row: with 2 of 5 coloured,
+// brushes 0 and 1 show coloured on the backing and 2 to 4 plain; with none there is no
+// backing.
+TEST(menu, a_story_thumbnail_colours_one_brush_per_coloured_page) {
+  const std::string story = alive_col_list()[3];
+  ASSERT_EQ(scenarios_get_count(story), 5);
+  std::vector<gfx::rgba_image> images;  // 0, 1 and 2 pages coloured
+  for (const int coloured : {0, 1, 2}) {
+    test::temp_dir d;
+    test::game_harness run(menu_setup(d, {{"scenarios", {{story, coloured}}}}));
+    ASSERT_TRUE(reach_menu(run));
+    menu_mini* t = nullptr;
+    thumb_of(run, story, &t);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->story);
+    images.push_back(run.gfx().sprite_image(t->sprite_index, 0));
+    ASSERT_EQ(images.back().width, 641);
+    ASSERT_EQ(images.back().height, 360);
+  }
+  // Whether two images agree over the 64 x 96 box of brush i.
+  const auto same_brush = [&](int a, int b, int i) {
+    const int cx = static_cast<int>(85 + i * 117.5);
+    for (int y = 296 - 48; y < 296 + 48 && y < 360; ++y)
+      for (int x = cx - 32; x < cx + 32; ++x)
+        for (int k = 0; k < 3; ++k)
+          if (images[a].at(x, y)[k] != images[b].at(x, y)[k]) return false;
+    return true;
+  };
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(same_brush(1, 2, i), i != 1) << "the second page's brush alone changes";
+    EXPECT_FALSE(same_brush(0, 1, i)) << "no backing without a coloured page";
+  }
+}
+
 }  // namespace
 }  // namespace px

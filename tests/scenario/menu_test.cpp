@@ -15,6 +15,7 @@
 #include "game/menu/menu_mini.hpp"
 #include "game/menu/menu_mini_mask.hpp"
 #include "game/menu/menu_preview.hpp"
+#include "game/ui/dialogs.hpp"
 #include "game/ui/dlg.hpp"
 #include "game_harness.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -504,6 +505,39 @@ TEST(menu, a_story_thumbnail_colours_one_brush_per_coloured_page) {
     SCOPED_TRACE(i);
     EXPECT_EQ(same_brush(1, 2, i), i != 1) << "the second page's brush alone changes";
     EXPECT_FALSE(same_brush(0, 1, i)) << "no backing without a coloured page";
+  }
+}
+
+// A tap on the centred thumbnail opens the entry as the preview does; a dialog opening during
+// a drag ends the drag as a fling.
+TEST(menu, the_centred_thumbnail_opens_its_entry_and_a_dialog_ends_a_drag) {
+  {
+    test::temp_dir d;
+    test::game_harness run(menu_setup(d));
+    ASSERT_TRUE(reach_menu(run));
+    quiet_hint(run);
+    run.tap(530, 470);
+    EXPECT_GT(run.first<menu_preview>()->br_pres_count, 0);
+    ASSERT_GE(run.run_until_screen("coloring", 300), 0);
+    EXPECT_EQ(run.c().gs.scene, alive_col_list()[0]);
+  }
+  {
+    test::temp_dir d;
+    test::game_harness run(menu_setup(d));
+    ASSERT_TRUE(reach_menu(run));
+    quiet_hint(run);
+    auto* m = run.first<menu_mini_mask>();
+    push_touch(run, input_event::kind::touch_down, 800, 488);
+    run.frames(1);
+    push_touch(run, input_event::kind::touch_move, 740, 488);
+    run.frames(1);
+    ASSERT_EQ(m->md, 1);
+    open_dialog(run.c(), "exit", 512, 287);
+    run.frames(1);
+    EXPECT_EQ(m->md, 0);
+    EXPECT_NE(m->scroll_spd, 0);
+    ASSERT_GE(run.run_until([&] { return m->scroll_spd == 0; }, 200), 0);
+    EXPECT_EQ(m->offset % 250, 0);
   }
 }
 

@@ -476,7 +476,7 @@ TEST(menu, the_hint_points_at_an_unstarted_entry_and_a_press_stops_it) {
 // A story's thumbnail counts its coloured pages with the brush row: with 2 of 5 coloured,
 // brushes 0 and 1 show coloured on the backing and 2 to 4 plain; with none there is no
 // backing.
-TEST(menu, a_story_thumbnail_colours_one_brush_per_coloured_page) {
+TEST(menu, a_story_thumbnail_counts_its_pages_with_brushes_and_shows_its_saved_colours) {
   const std::string story = alive_col_list()[3];
   ASSERT_EQ(scenarios_get_count(story), 5);
   std::vector<gfx::rgba_image> images;  // 0, 1 and 2 pages coloured
@@ -506,6 +506,24 @@ TEST(menu, a_story_thumbnail_colours_one_brush_per_coloured_page) {
     EXPECT_EQ(same_brush(1, 2, i), i != 1) << "the second page's brush alone changes";
     EXPECT_FALSE(same_brush(0, 1, i)) << "no backing without a coloured page";
   }
+
+  // Its saved region colours tint the preview skeleton; without the map it stays untinted.
+  test::temp_dir d;
+  fs::create_directories(d.path() / "saves");
+  std::string error;
+  ASSERT_TRUE(test::game_store().save(d.path() / "saves" / (story + ".map"),
+                                      json{{"20", 255}, {"22", 255}, {"23", 255}}, error))
+      << error;
+  test::game_harness run(menu_setup(d));
+  ASSERT_TRUE(reach_menu(run));
+  menu_mini* t = nullptr;
+  thumb_of(run, story, &t);
+  ASSERT_NE(t, nullptr);
+  const auto tinted = run.gfx().sprite_image(t->sprite_index, 0);
+  int changed = 0;
+  for (int y = 0; y < 250; ++y)
+    for (int x = 0; x < 641; ++x) changed += tinted.at(x, y)[1] != images[0].at(x, y)[1] ? 1 : 0;
+  EXPECT_GT(changed, 1000) << "regions 20, 22 and 23 turn red";
 }
 
 // A tap on the centred thumbnail opens the entry as the preview does; a dialog opening during

@@ -370,9 +370,22 @@ TEST(menu, a_stored_entry_outside_the_catalogue_starts_on_entry_0_and_is_repaire
   EXPECT_EQ(run.c().settings().number("last_scene", -1), 0);
 }
 
-TEST(menu, the_back_key_opens_the_exit_dialog_only_after_30_frames) {
+struct recorded_greetings final : voice_player {
+  void play(const std::string& line, int priority, callback) override {
+    if (line.rfind("coloring_comeback_", 0) == 0 || line.rfind("coloring_hello_", 0) == 0)
+      lines.push_back(line + " " + std::to_string(priority));
+  }
+  std::vector<std::string> lines;
+};
+
+// The greeting the app controller hands over is spoken once; the back key answers only after
+// the menu's first 30 frames.
+TEST(menu, the_greeting_is_spoken_once_and_the_back_key_opens_the_exit_dialog_after_30_frames) {
   test::temp_dir d;
-  test::game_harness run(menu_setup(d));
+  recorded_greetings voices;
+  auto setup = menu_setup(d);
+  setup.prepare = [&](test::game_harness& h) { h.c().set_voices(voices); };
+  test::game_harness run(setup);
   ASSERT_TRUE(run.ok());
   ASSERT_GE(run.run_until_screen("menu", 600), 0);
   run.frames(2);
@@ -383,6 +396,9 @@ TEST(menu, the_back_key_opens_the_exit_dialog_only_after_30_frames) {
   run.back_key();
   run.frames(2);
   EXPECT_EQ(run.count<dlg>(), 1u);
+  ASSERT_EQ(voices.lines.size(), 1u);
+  EXPECT_EQ(voices.lines[0].back(), '0') << "at priority 0";
+  EXPECT_EQ(run.first<menu_control>()->hello, "");
 }
 
 // A script flings the strip with a mouse drag, waits for it to rest, taps the preview and

@@ -31,7 +31,6 @@ bool gate_or_dialog_open(const world& w) {
 void menu_control::on_create() {
   auto& c = ctx(*this);
   auto& gs = c.gs;
-  auto& r = c.gfx();
   if (gs.alive_col.empty()) gs.alive_col = alive_col_list();
   const int entries = static_cast<int>(gs.alive_col.size());
 
@@ -87,7 +86,6 @@ void menu_control::on_create() {
   strip.owner = self();
   strip.max_offset = 250 * entries;
   strip.place_thumbnails();
-  (void)r;
 }
 
 void menu_control::hint_cancel() {

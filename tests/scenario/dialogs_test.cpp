@@ -259,9 +259,10 @@ class greeted_menu final : public entity, public hello_receiver {
 
 void add_greeted_menu(test::game_harness& run) {
   auto menu = run.w().screen(rm_menu)->creation;
+  // Made before the menu's own controller, so the app controller hands the greeting to it.
   run.w().register_screen(rm_menu, "menu", [menu](world& w) {
-    if (menu) menu(w);
     w.create<greeted_menu>(-500, -500, 0);
+    if (menu) menu(w);
   });
 }
 

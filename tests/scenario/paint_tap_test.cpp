@@ -295,10 +295,10 @@ TEST(paint_tap, tapping_every_region_of_a_generated_scene_completes_it) {
   EXPECT_EQ(run.state_at("settings.completed.fox"), 1);
 }
 
-// The whole road of a finger: a script opens "fox", picks a colour, taps every region through
-// the touch pool and the frame, and the dump shows the picture completed.
-// The end-to-end play of a child so far: open a picture, colour every region by taps, go back
-// to the menu with the back button, and press the parents' corner there.
+// The whole road of a finger: a script picks "fox" on the menu's strip and opens it from the
+// preview, picks a colour, taps every region through the touch pool and the frame, and the dump
+// shows the picture completed; then back to the menu with the back button, and the parents'
+// corner there.
 TEST(paint_tap, a_child_colours_fox_by_taps_and_goes_back_to_the_menu) {
   test::temp_dir d;
   std::map<int, point> at;
@@ -317,7 +317,11 @@ TEST(paint_tap, a_child_colours_fox_by_taps_and_goes_back_to_the_menu) {
   const fs::path shot = d.path() / "fox.png";
   {
     std::ofstream out(script);
-    out << "frames 5\nopen-scene fox\nuntil-screen coloring\nframes 30\n"
+    // From the menu: two slots left (entry 39), one more (38, "fox"), then its preview.
+    out << "set settings.lang \"en\"\nset settings.pixt_intro 0\n"
+        << "set game_state.current_mod \"en\"\nuntil-screen menu\nframes 40\n"
+        << "tap 12 488\nframes 40\ntap 262 488\nframes 40\nexpect game_state.scene \"fox\"\n"
+        << "tap 512 210\nuntil-screen coloring\nframes 30\n"
         << "set game_state.draw_col " << red << "\n";
     for (auto [n, p] : at) out << "tap " << p.x << " " << p.y << "\n";
     out << "frames 70\ndump " << dump.string() << "\nscreenshot " << shot.string() << "\n";

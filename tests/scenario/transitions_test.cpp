@@ -204,7 +204,7 @@ TEST(transitions, the_window_shows_the_photograph_first_and_frees_it_at_the_end)
   run.frames(30);
   ASSERT_EQ(run.screen(), "menu");
   run.w().first<bg>()->visible = false;  // the new screens stay black
-  run.w().create<painter>(0, 0, 0);
+  run.w().create<painter>(0, 0, -1000);  // over the menu's own pictures
   run.frames(2);
   auto centre = [&] {
     const auto img = run.window_image();
@@ -234,7 +234,8 @@ TEST(transitions, the_window_shows_the_photograph_first_and_frees_it_at_the_end)
   EXPECT_EQ(centre(), (std::array<int, 3>{255, 0, 0}));
   run.frames(30);
   EXPECT_EQ(run.screen(), "menu");
-  EXPECT_EQ(centre(), (std::array<int, 3>{0, 0, 0}));
+  // The old screen is gone; the menu's preview now fills the centre.
+  EXPECT_NE(centre(), (std::array<int, 3>{255, 0, 0}));
   EXPECT_GE(run.gfx().shader("shd_hrz_blur"), 0);
   for (const auto& line : run.log())
     EXPECT_EQ(line.find("shd_hrz_blur"), std::string::npos) << line;

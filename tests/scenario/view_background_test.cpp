@@ -2,6 +2,7 @@
 // reference area sits in the middle, and bars appear only where the shape is out of range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -15,15 +16,14 @@ constexpr std::uint32_t outer = 0x00A000;  // green around the reference area
 constexpr std::uint32_t inner = 0xC80000;  // blue inside it
 
 // A 1440 x 800 background whose centred 1024 x 576 middle is the reference area, and the
-// built-in sprites the menu shows (its parents' button, in the corner, clear of the points).
+// built art the menu shows (its buttons, preview and strip, clear of the points).
 void write_assets(const std::filesystem::path& root) {
-  std::filesystem::create_directories(root / "background");
-  std::filesystem::create_directories(root / "sprites");
+  namespace fs = std::filesystem;
+  fs::create_directories(root / "background");
   const std::string built = std::string(PIXTERS_BUILD_DIR) + "/assets/";
-  std::filesystem::copy_file(built + "config.json", root / "config.json");
-  std::filesystem::copy_file(built + "sprites/index.json", root / "sprites" / "index.json");
-  std::filesystem::copy_file(built + "sprites/spr_btn_parents.png",
-                             root / "sprites" / "spr_btn_parents.png");
+  fs::copy_file(built + "config.json", root / "config.json");
+  for (const char* dir : {"sprites", "menu", "pixters", "previews"})
+    fs::copy(built + dir, root / dir, fs::copy_options::recursive);
   auto img = gfx::make_image(1440, 800, outer, 255);
   for (int y = 112; y < 688; ++y) {
     for (int x = 208; x < 1232; ++x) {
@@ -61,7 +61,7 @@ TEST(view_background, menu_fills_wide_and_square_windows) {
         {2399, 1079, outer},
         {120, 540, outer},
         {2280, 540, outer},
-        {1200, 540, inner},
+        {1200, 38, inner},  // above the preview
         {300, 20, inner},
         {2100, 1060, inner}}},
       // 800 x 800: clamped to 1.28, a port of 800 x 625 with bars above and below.
@@ -70,7 +70,7 @@ TEST(view_background, menu_fills_wide_and_square_windows) {
         {400, 760, 0},
         {400, 100, outer},
         {400, 700, outer},
-        {400, 400, inner},
+        {500, 191, inner},  // above the preview
         {2, 400, inner},
         {797, 400, inner}}},
   };
@@ -96,12 +96,14 @@ TEST(view_background, menu_fills_wide_and_square_windows) {
     for (const auto& p : r.points) {
       EXPECT_EQ(colour_at(img, p.x, p.y), p.want) << p.x << "," << p.y;
     }
-    // One picture loaded on demand, cached under its name, released at the next change.
+    // The background is loaded on demand, cached under its name, released at the next change.
     const auto state = nlohmann::json::parse(test::read_file(dump));
     const auto& gs = state["game_state"];
-    ASSERT_EQ(gs["load_res"].size(), 1u);
-    EXPECT_EQ(gs["load_res"][0], gs["sprites"]["spr_bg_menu"]);
-    EXPECT_EQ(gs["load_res_name"], nlohmann::json::array({"spr_bg_menu"}));
+    const auto& names = gs["load_res_name"];
+    const auto at = std::find(names.begin(), names.end(), "spr_bg_menu");
+    ASSERT_NE(at, names.end());
+    EXPECT_EQ(gs["load_res"][static_cast<std::size_t>(at - names.begin())],
+              gs["sprites"]["spr_bg_menu"]);
     EXPECT_EQ(state["entities"]["bg"][0]["spr"], gs["sprites"]["spr_bg_menu"]);
   }
 }

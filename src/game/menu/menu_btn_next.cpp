@@ -1,0 +1,56 @@
+#include "game/menu/menu_btn_next.hpp"
+
+#include <algorithm>
+
+#include "game/core/game_context.hpp"
+#include "game/menu/menu_mini_mask.hpp"
+
+namespace px {
+
+void menu_btn_next::on_create() {
+  btn::on_create();
+  btn_auto_align = 0;
+}
+
+void menu_btn_next::on_mt_press() {
+  const auto* strip = w().first<menu_mini_mask>();
+  if (strip && (strip->md == 1 || strip->scroll_spd != 0)) return;
+  if (image_alpha < 1) return;
+  btn::on_mt_press();
+  press = 1;
+  arm(0, 1);
+}
+
+void menu_btn_next::on_mt_global_release() {
+  press = 0;
+  arm(0, -1);
+}
+
+void menu_btn_next::on_timer(int n) {
+  if (n != 0) return;
+  if (auto* strip = w().first<menu_mini_mask>())
+    strip->tap_at(menu_mini_mask::centre_x - menu_mini_mask::slot * mode);
+  arm(0, repeat_frames);
+}
+
+void menu_btn_next::on_step() {
+  btn::on_step();
+  if (press == 1) btn_pos = std::min(btn_pos, 0.4);
+  const auto* strip = w().first<menu_mini_mask>();
+  if (!strip || strip->circular) return;
+  // The story strip ends: an arrow that can bring nothing fades out.
+  if ((mode < 0 && strip->offset >= strip->max_offset) || (mode > 0 && strip->offset <= 0)) {
+    press = 0;
+    image_alpha = std::max(0.0, image_alpha - 0.2);
+  } else {
+    image_alpha = std::min(1.0, image_alpha + 0.2);
+  }
+}
+
+void menu_btn_next::describe(nlohmann::json& out) const {
+  btn::describe(out);
+  out["mode"] = mode;
+  out["press"] = press;
+}
+
+}  // namespace px

@@ -1,0 +1,25 @@
+#pragma once
+// The arrows beside the preview: a press brings the neighbouring entry to the centre, and
+// holding one keeps turning the strip an entry every 14 frames.
+#include "game/ui/btn.hpp"
+
+namespace px {
+
+class menu_btn_next final : public btn {
+ public:
+  static constexpr int repeat_frames = 14;
+
+  const char* type_name() const override { return "menu_btn_next"; }
+  void on_create() override;
+  void on_mt_press() override;
+  void on_mt_global_release() override;
+  void on_timer(int n) override;
+  void on_step() override;
+  void on_action() override {}
+  void describe(nlohmann::json& out) const override;
+
+  int mode = 1;  // +1 the left arrow (the entry before), -1 the right arrow (the entry after)
+  int press = 0;
+};
+
+}  // namespace px

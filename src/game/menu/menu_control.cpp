@@ -1,0 +1,188 @@
+#include "game/menu/menu_control.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "game/coloring/help_hand.hpp"
+#include "game/content/catalogue.hpp"
+#include "game/core/game_context.hpp"
+#include "game/core/sprite_loader.hpp"
+#include "game/menu/btnCollection.hpp"
+#include "game/menu/menu_btn_next.hpp"
+#include "game/menu/menu_mini.hpp"
+#include "game/menu/menu_preview.hpp"
+#include "game/ui/dialogs.hpp"
+#include "game/ui/parental_gate.hpp"
+#include "runtime/entity/log.hpp"
+
+namespace px {
+namespace {
+constexpr int frames_per_second = 60;
+constexpr int repeat_hint_frames = 9 * frames_per_second;
+
+bool gate_or_dialog_open(const world& w) {
+  if (dialog_open(w)) return true;
+  for (const entity* e : w.entities())
+    if (std::string_view(e->type_name()) == "captcha") return true;
+  return false;
+}
+}  // namespace
+
+void menu_control::on_create() {
+  auto& c = ctx(*this);
+  auto& gs = c.gs;
+  if (gs.alive_col.empty()) gs.alive_col = alive_col_list();
+  const int entries = static_cast<int>(gs.alive_col.size());
+
+  w().create<btnCollection>(62, 140, -5);
+  hello.clear();
+  track_back_key = 0;
+  arm(tm_back_key, 30);
+
+  // A stored entry the catalogue no longer has starts the menu on entry 0, and is repaired.
+  const int stored = c.settings().number("last_scene", 0);
+  if (gs.scene_n < 0 || gs.scene_n >= entries) gs.scene_n = 0;
+  if (stored < 0 || stored >= entries) {
+    log_line("menu: \"last_scene\" " + std::to_string(stored) + " is no entry; starting on " +
+             std::to_string(gs.scene_n));
+    c.settings().set_number("last_scene", gs.scene_n);
+  }
+  gs.scene = gs.alive_col[static_cast<std::size_t>(gs.scene_n)];
+
+  help_list.clear();
+  show_hand = 0;
+  loadSprite(c, "menu/m_frame.png", "spr_mini_frame");
+  loadSprite(c, "menu/frame_glow.png", "spr_mini_frame_glow");
+  loadSprite(c, "menu/sc_frame_small.png", "spr_mini_frame_sc");
+  loadSprite(c, "pixters/question_mark.png", "spr_question_mark");
+  loadSprite(c, "menu/brush_bg.png", "spr_brush_bg");
+  arm(tm_hint, (c.settings().completed(gs.scene) == 1 ? 2 : 10) * frames_per_second);
+
+  auto colours = read_pixter_colours(c);
+  int selected_image = -1;
+  for (int k = 0; k < entries; ++k) {
+    auto& m = w().create<menu_mini>(512 + 250.0 * k, 488, -1);
+    m.wrap_length = 250 * entries;
+    if (m.build_menu_entry(k, colours)) help_list.push_back(k);
+    if (k == gs.scene_n) selected_image = m.sprite_index;
+  }
+  if (help_list.empty())
+    for (int k = 0; k < entries; ++k)
+      if (c.settings().completed(gs.alive_col[static_cast<std::size_t>(k)]) == 0)
+        help_list.push_back(k);
+  w().rng().shuffle(help_list);
+
+  auto& preview = w().create<menu_preview>(512, 210, -2);
+  preview.spr_prev = selected_image;
+
+  auto& left = w().create<menu_btn_next>(170, 210, -1);
+  left.mode = 1;
+  left.sprite_index = loadSprite(c, "menu/btn_prev.png", "spr_menu_btn_prev");
+  auto& right = w().create<menu_btn_next>(854, 210, -1);
+  right.mode = -1;
+  right.sprite_index = loadSprite(c, "menu/btn_next.png", "spr_menu_btn_next");
+
+  auto& strip = w().create<menu_mini_mask>(gs.view_x, 400, -1);
+  strip.owner = self();
+  strip.max_offset = 250 * entries;
+  strip.place_thumbnails();
+}
+
+void menu_control::hint_cancel() {
+  arm(tm_hint, -1);
+  show_hand = 0;
+}
+
+void menu_control::hint_arm(int frames) {
+  arm(tm_hint, frames);
+}
+
+void menu_control::on_timer(int n) {
+  auto& c = ctx(*this);
+  if (n == tm_back_key) {
+    track_back_key = 1;
+    if (c.settings().number("pixt_intro", 0) == 1) {
+      c.settings().set_number("pixt_intro", 0);
+      c.voices().play("coloring_cvetiki_intro_4", 2);
+    }
+  } else if (n == tm_hint) {
+    hint();
+  }
+}
+
+void menu_control::hint() {
+  auto& gs = ctx(*this).gs;
+  if (help_list.empty()) return;
+  const int entries = static_cast<int>(gs.alive_col.size());
+  int m = 0;
+  if (std::find(help_list.begin(), help_list.end(), gs.scene_n) == help_list.end()) {
+    const auto* strip = w().first<menu_mini_mask>();
+    const int centre = strip ? menu_mini_mask::nearest_slot(strip->offset) : gs.scene_n;
+    m = help_list.front() - centre;
+    // The shorter way round the circle; half-way (20 of 41) goes the direct way.
+    if (std::abs(m) > entries / 2) m -= (m > 0 ? 1 : -1) * entries;
+  }
+  w().rng().shuffle(help_list);
+  if (m == 0) {
+    point_at_preview();
+    return;
+  }
+  show_hand = 1;
+  if (auto* strip = w().first<menu_mini_mask>())
+    strip->tap_at(menu_mini_mask::centre_x + menu_mini_mask::slot * m);
+}
+
+void menu_control::point_at_preview() {
+  auto& c = ctx(*this);
+  const auto& gs = c.gs;
+  std::string line = "coloring_sc_0_0";
+  if (!is_story(gs.scene)) {
+    line = "coloring_info";
+    for (auto* m : w().all<menu_mini>())
+      if (m->numb == gs.scene_n && m->cv_col != -1) line = "coloring_blocked_color_2";
+  }
+  c.voices().play(line, 0);
+  w().create<help_hand>(512, 200, -10);
+  arm(tm_hint, repeat_hint_frames);
+}
+
+void menu_control::on_step() {
+  auto& c = ctx(*this);
+  auto* strip = w().first<menu_mini_mask>();
+  if (gate_or_dialog_open(w())) {
+    arm(tm_hint, repeat_hint_frames);
+    // A dialog over a drag ends the drag as a fling.
+    if (strip && strip->md == 1) {
+      strip->select = 0;
+      strip->release_at(strip->mt_mouse_x);
+    }
+  }
+  if (show_hand == 1 && strip && strip->scroll_spd == 0) {
+    show_hand = 0;
+    point_at_preview();
+  }
+  if (!hello.empty()) {
+    c.voices().play(hello, 0);
+    hello.clear();
+  }
+}
+
+bool menu_control::on_back_key() {
+  if (any_button_frozen(w())) return true;
+  if (dialog_open(w())) return true;
+  destroy_help_hands(w());
+  show_hand = 0;
+  auto& c = ctx(*this);
+  open_dialog(c, "exit", c.gs.view_x + c.gs.game_width / 2, c.gs.view_y + c.gs.game_height / 2);
+  return true;
+}
+
+void menu_control::describe(nlohmann::json& out) const {
+  out["help_list"] = help_list;
+  out["show_hand"] = show_hand;
+  out["hello"] = hello;
+  out["track_back_key"] = track_back_key;
+  out["timer_hint"] = timer[tm_hint];
+}
+
+}  // namespace px

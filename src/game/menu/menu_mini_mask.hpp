@@ -1,0 +1,62 @@
+#pragma once
+// The strip of thumbnails: a touch band across the bottom of the view that the child drags
+// or flings. It coasts with a friction of 2 units a frame and always comes to rest exactly
+// on a slot: at the release it picks the whole-frame speed that lands there and makes up the
+// last few units with one instant jump.
+#include <optional>
+
+#include "game/core/mtObj.hpp"
+
+namespace px {
+
+// The screen controller behind the strip: its hint waits while a finger is down.
+class strip_owner {
+ public:
+  virtual ~strip_owner() = default;
+  virtual void hint_cancel() = 0;
+  virtual void hint_arm(int frames) = 0;
+};
+
+class menu_mini_mask final : public mtObj {
+ public:
+  static constexpr int slot = 250;
+  static constexpr int centre_x = 512;
+
+  const char* type_name() const override { return "menu_mini_mask"; }
+  void on_create() override;
+  void on_mt_press() override;
+  void on_mt_global_release() override;
+  void on_step() override;
+  void on_draw() override {}
+  bool mt_hit(double px, double py) const override;
+  void describe(nlohmann::json& out) const override;
+
+  // Scrolls so that the slot under touch x comes to the centre; never opens an entry.
+  void tap_at(double touch_x);
+  // The release handling at touch x (a dialog ending a drag runs it too).
+  void release_at(double touch_x);
+  // Makes the centred entry the selected one; the preview wipes it in from `direction`.
+  void reset_preview(int direction);
+  // Puts every thumbnail at its start x less the offset.
+  void place_thumbnails();
+  // The slot nearest to an offset; halves go away from zero.
+  static int nearest_slot(int offset);
+
+  // The menu's strip is a circle; the story screen's stops at both ends.
+  bool circular = true;
+  int offset = 0;
+  int max_offset = 0;
+  int scroll_spd = 0;
+  int md = 0;
+  int select = 0;
+  double start_pos = 0;
+  std::optional<double> prev_x;
+  int pr_offset = 0;
+  handle owner;  // a strip_owner
+
+ private:
+  void snap(int t0, int d0);
+  void clamp_bounded();
+};
+
+}  // namespace px

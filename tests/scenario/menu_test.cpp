@@ -38,7 +38,7 @@ test::game_setup menu_setup(const test::temp_dir& d, json extra = json::object()
   return s;
 }
 
-bool reach_menu(test::game_harness& run) {
+bool reach_menu_here(test::game_harness& run) {
   return run.ok() && run.run_until_screen("menu", 600) >= 0 &&
          run.run_until([&] { return run.count<swap_room>() == 0; }, 120) >= 0;
 }
@@ -91,7 +91,7 @@ travel coast(test::game_harness& run, menu_mini_mask& m) {
 TEST(menu, the_strip_lands_exactly_on_a_slot_after_taps_and_flings) {
   test::temp_dir d;
   test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  ASSERT_TRUE(reach_menu_here(run));
   auto* m = run.first<menu_mini_mask>();
   ASSERT_NE(m, nullptr);
   ASSERT_EQ(m->max_offset, 10250);
@@ -166,7 +166,7 @@ TEST(menu,
      a_drag_follows_the_finger_and_flings_and_holding_an_arrow_turns_one_entry_every_14_frames) {
   test::temp_dir d;
   test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  ASSERT_TRUE(reach_menu_here(run));
   auto* m = run.first<menu_mini_mask>();
   ASSERT_NE(m, nullptr);
   quiet_hint(run);
@@ -222,7 +222,7 @@ TEST(menu,
 TEST(menu, a_tap_on_the_preview_opens_the_entry_on_the_ninth_frame_and_remembers_it) {
   test::temp_dir d;
   test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  ASSERT_TRUE(reach_menu_here(run));
   quiet_hint(run);
   auto* m = run.first<menu_mini_mask>();
   auto* p = run.first<menu_preview>();
@@ -266,7 +266,7 @@ TEST(menu, a_tap_on_the_preview_opens_the_entry_on_the_ninth_frame_and_remembers
 TEST(menu, quick_selection_changes_continue_the_wipe) {
   test::temp_dir d;
   test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  ASSERT_TRUE(reach_menu_here(run));
   quiet_hint(run);
   auto* p = run.first<menu_preview>();
   ASSERT_NE(p, nullptr);
@@ -299,7 +299,7 @@ TEST(menu, a_scene_shows_its_saved_picture_until_it_is_cleared) {
   test::temp_dir d;
   {
     test::game_harness run(menu_setup(d));
-    ASSERT_TRUE(reach_menu(run));
+    ASSERT_TRUE(reach_menu_here(run));
     const int s = thumb_of(run, "fox");
     EXPECT_EQ(s, run.c().gs.sprites.at("spr_preview_fox"));
     EXPECT_EQ(run.c().gs.sprites.count("save_fox"), 0u);
@@ -311,7 +311,7 @@ TEST(menu, a_scene_shows_its_saved_picture_until_it_is_cleared) {
   }
   {
     test::game_harness run(menu_setup(d));
-    ASSERT_TRUE(reach_menu(run));
+    ASSERT_TRUE(reach_menu_here(run));
     EXPECT_EQ(thumb_of(run, "fox"), run.c().gs.sprites.at("save_fox"));
     auto* c = run.first<menu_control>();
     const auto& list = alive_col_list();
@@ -322,7 +322,7 @@ TEST(menu, a_scene_shows_its_saved_picture_until_it_is_cleared) {
   fs::remove(saved);
   {
     test::game_harness run(menu_setup(d));
-    ASSERT_TRUE(reach_menu(run));
+    ASSERT_TRUE(reach_menu_here(run));
     EXPECT_EQ(thumb_of(run, "fox"), run.c().gs.sprites.at("spr_preview_fox"));
   }
 }
@@ -353,7 +353,7 @@ TEST(menu, the_pixter_badge_shows_the_colour_it_holds_or_a_question_mark) {
     test::temp_dir d;
     test::game_harness run(
         menu_setup(d, {{"colors", r.colours}, {"pixters", {{"fox", r.pixter}}}}));
-    ASSERT_TRUE(reach_menu(run));
+    ASSERT_TRUE(reach_menu_here(run));
     menu_mini* t = nullptr;
     thumb_of(run, "fox", &t);
     ASSERT_NE(t, nullptr);
@@ -364,7 +364,7 @@ TEST(menu, the_pixter_badge_shows_the_colour_it_holds_or_a_question_mark) {
 TEST(menu, a_stored_entry_outside_the_catalogue_starts_on_entry_0_and_is_repaired) {
   test::temp_dir d;
   test::game_harness run(menu_setup(d, {{"last_scene", 99}}));
-  ASSERT_TRUE(reach_menu(run));
+  ASSERT_TRUE(reach_menu_here(run));
   EXPECT_EQ(run.c().gs.scene_n, 0);
   EXPECT_EQ(run.first<menu_mini_mask>()->offset, 0);
   EXPECT_EQ(run.c().settings().number("last_scene", -1), 0);
@@ -499,7 +499,7 @@ TEST(menu, a_story_thumbnail_counts_its_pages_with_brushes_and_shows_its_saved_c
   for (const int coloured : {0, 1, 2}) {
     test::temp_dir d;
     test::game_harness run(menu_setup(d, {{"scenarios", {{story, coloured}}}}));
-    ASSERT_TRUE(reach_menu(run));
+    ASSERT_TRUE(reach_menu_here(run));
     menu_mini* t = nullptr;
     thumb_of(run, story, &t);
     ASSERT_NE(t, nullptr);
@@ -531,7 +531,7 @@ TEST(menu, a_story_thumbnail_counts_its_pages_with_brushes_and_shows_its_saved_c
                                       json{{"20", 255}, {"22", 255}, {"23", 255}}, error))
       << error;
   test::game_harness run(menu_setup(d));
-  ASSERT_TRUE(reach_menu(run));
+  ASSERT_TRUE(reach_menu_here(run));
   menu_mini* t = nullptr;
   thumb_of(run, story, &t);
   ASSERT_NE(t, nullptr);
@@ -548,7 +548,7 @@ TEST(menu, the_centred_thumbnail_opens_its_entry_and_a_dialog_ends_a_drag) {
   {
     test::temp_dir d;
     test::game_harness run(menu_setup(d));
-    ASSERT_TRUE(reach_menu(run));
+    ASSERT_TRUE(reach_menu_here(run));
     quiet_hint(run);
     run.tap(530, 470);
     EXPECT_GT(run.first<menu_preview>()->br_pres_count, 0);
@@ -558,7 +558,7 @@ TEST(menu, the_centred_thumbnail_opens_its_entry_and_a_dialog_ends_a_drag) {
   {
     test::temp_dir d;
     test::game_harness run(menu_setup(d));
-    ASSERT_TRUE(reach_menu(run));
+    ASSERT_TRUE(reach_menu_here(run));
     quiet_hint(run);
     auto* m = run.first<menu_mini_mask>();
     push_touch(run, input_event::kind::touch_down, 800, 488);

@@ -69,13 +69,14 @@ def run_installed(prefix, tmp):
     if r.returncode != 0:
         fail(f"installed game exited {r.returncode}: {r.stdout}{r.stderr}")
     s = json.loads(state.read_text())
-    if s["screen"] != "langSel":
+    # No locale in the environment is English: the language screen chooses it and goes on.
+    if s["screen"] != "pixters" or s["game_state"]["current_mod"] != "en":
         fail("installed game ended on " + s["screen"])
     if pathlib.Path(s["assets_dir"]) != prefix / "share" / "pixters":
         fail("installed game read its assets from " + s["assets_dir"])
     if not (tmp / "home" / ".local" / "share" / "pixters" / "setting.json").is_file():
         fail("installed game kept no settings in its save area")
-    print(f"installed game reached langSel reading {s['assets_dir']}")
+    print(f"installed game chose English and reached pixters reading {s['assets_dir']}")
 
 
 def check_deb(build, app_id):

@@ -16,7 +16,8 @@ test::run_result launch(const test::temp_dir& d, const std::filesystem::path& lo
                         std::vector<std::string> more) {
   std::vector<std::string> args = {"--headless", "--window", "64x36", "--seed", "1",
                                    "--data-dir", (d.path() / "data").string(),
-                                   "--analytics-log", log.string()};
+                                   "--analytics-log", log.string(),
+                                   "--device-lang", "de", "--network", "off"};
   args.insert(args.end(), more.begin(), more.end());
   return test::run_pixters(args);
 }

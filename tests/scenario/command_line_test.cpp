@@ -65,7 +65,8 @@ TEST(command_line, failing_scripts_exit_non_zero_naming_the_line) {
     auto script = d.path() / "s.txt";
     test::write_file(script, row.text);
     auto r = test::run_pixters({"--headless", "--data-dir", (d.path() / "data").string(),
-                                "--script", script.string()});
+                                "--script", script.string(), "--device-lang", "de",
+                                "--network", "off"});
     EXPECT_NE(r.exit_code, 0) << row.text;
     EXPECT_NE(r.output.find(row.message), std::string::npos) << r.output;
   }

@@ -331,7 +331,7 @@ TEST(paint_tap, a_child_colours_fox_by_taps_and_goes_back_to_the_menu) {
   const fs::path events = d.path() / "script_events.jsonl";  // the harness above wrote events.jsonl
   const auto r = test::run_pixters({"--headless", "--data-dir", data.string(), "--seed", "3",
                                     "--analytics-log", events.string(), "--script",
-                                    script.string()});
+                                    script.string(), "--device-lang", "de", "--network", "off"});
   ASSERT_EQ(r.exit_code, 0) << r.output;
   const auto state = json::parse(test::read_file(dump));
   const auto& scene = state["entities"]["paint_scene"][0];

@@ -15,6 +15,7 @@ TEST(startup_command_line, fresh_save_area_ends_on_the_language_screen) {
   test::temp_dir d;
   auto data = d.path() / "data";
   auto r = test::run_pixters({"--headless", "--window", "64x36", "--data-dir", data.string(), "--frames", "300",
+                              "--device-lang", "de", "--network", "off",
                               "--dump-state", (d.path() / "s.json").string()});
   ASSERT_EQ(r.exit_code, 0) << r.output;
   auto s = json::parse(test::read_file(d.path() / "s.json"));

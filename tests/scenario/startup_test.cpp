@@ -29,6 +29,9 @@ test::game_setup launch_setup(const test::temp_dir& d, const std::string& os = "
   test::game_setup s;
   s.data_dir = d.path();
   s.os = os;
+  // No pack known offline for the device's language: a first run waits on the language screen.
+  s.device_lang = "de";
+  s.network = "off";
   return s;
 }
 
@@ -331,7 +334,11 @@ TEST(startup, desktop_creates_everything_at_once_and_routes_on_the_next_frame) {
   run.frames(400);
   // The start entity ended with its screen, so its later timers never fired.
   EXPECT_EQ(run.logged("start: create objects end"), 0);
-  for (entity* e : run.w().entities()) EXPECT_TRUE(e->persistent) << e->type_name();
+  for (entity* e : run.w().entities()) {
+    const std::string type = e->type_name();
+    if (type == "lang_control" || type == "btn_lang") continue;  // the language screen's own
+    EXPECT_TRUE(e->persistent) << type;
+  }
   EXPECT_EQ(run.count<app_control>(), 1u);
 }
 

@@ -14,6 +14,9 @@ TEST(window_resize, keeps_the_picture_fitted_and_the_next_screen_refits) {
   test::game_setup s;
   s.data_dir = d.path() / "data";
   s.window = test::full_window;
+  // No pack known offline for the device's language: the language screen waits.
+  s.device_lang = "de";
+  s.network = "off";
   test::game_harness run(s);
   ASSERT_TRUE(run.ok()) << run.error();
   ASSERT_GE(run.run_until_screen("langSel", 600), 0);

@@ -47,6 +47,9 @@ game_harness::game_harness(game_setup setup) : setup_(std::move(setup)) {
   o.window_h = setup_.window.h;
   o.seed = setup_.seed;
   o.analytics_log = setup_.analytics_log.string();
+  o.device_lang = setup_.device_lang;
+  o.network = setup_.network;
+  o.config_file = setup_.config_file.string();
   // No simulated asset-copy report: the phone tests post it themselves.
   o.asset_report_frames = -1;
   game_ = std::make_unique<game>(std::move(o));

@@ -46,6 +46,9 @@ struct game_setup {
   std::optional<std::uint64_t> seed;
   std::filesystem::path analytics_log;  // empty: no analytics file
   int settle_frames = 0;                // frames run at once after a successful init
+  std::string device_lang;              // as --device-lang; empty: the system locale
+  std::string network;                  // as --network: "on", "off", empty: ask the server
+  std::filesystem::path config_file;    // as --config; empty: the asset tree's config.json
   // Runs after the game is built and before it starts: fakes go in here.
   std::function<void(game_harness&)> prepare;
 };

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "pack_fixture.hpp"
+#include "pack_server.hpp"
 #include "runtime/services/fetch.hpp"
 #include "runtime/services/pack_index.hpp"
 #include "runtime/services/pack_unpack.hpp"
@@ -28,97 +29,13 @@ using test::index_of;
 using test::make_tar_gz;
 using test::sha256_hex;
 using test::tar_entry;
+using test::pack_server;
 
 std::string good_pack(const std::string& code, const std::string& tag = "new") {
   return make_tar_gz({{code + "/", "", AE_IFDIR, ""},
                       {code + "/hello.ogg", "hello-" + tag, AE_IFREG, ""},
                       {code + "/bye.ogg", std::string(20000, 'b'), AE_IFREG, ""}});
 }
-
-// ---- the pack server ----
-
-class pack_server {
- public:
-  enum class mode { normal, error_500, cut_short, slow };
-
-  pack_server() {
-    srv_.Get("/packs/index.json", [this](const httplib::Request&, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      res.set_content(index_, "application/json");
-    });
-    srv_.Get(
-        R"(/packs/([a-z]+)\.tar\.gz)", [this](const httplib::Request& req, httplib::Response& res) {
-          std::string body;
-          mode m;
-          {
-            std::lock_guard lock(mutex_);
-            auto it = files_.find(req.matches[1]);
-            if (it == files_.end()) {
-              res.status = 404;
-              return;
-            }
-            body = it->second;
-            m = mode_;
-          }
-          if (m == mode::error_500) {
-            res.status = 500;
-            return;
-          }
-          res.set_content_provider(body.size(), "application/octet-stream",
-                                   [this, body, m](size_t offset, size_t, httplib::DataSink& sink) {
-                                     if (m == mode::cut_short && offset >= body.size() / 2)
-                                       return false;
-                                     std::size_t n = m == mode::slow ? 512 : body.size() - offset;
-                                     n = std::min(n, body.size() - offset);
-                                     if (m == mode::cut_short)
-                                       n = std::min(n, body.size() / 2 - offset);
-                                     if (m == mode::slow) std::this_thread::sleep_for(10ms);
-                                     if (m == mode::slow && !fast_.load()) {
-                                       std::unique_lock lock(mutex_);
-                                       gate_.wait_for(lock, 20ms, [this] { return fast_.load(); });
-                                     }
-                                     sink.write(body.data() + offset, n);
-                                     return true;
-                                   });
-        });
-    port_ = srv_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { srv_.listen_after_bind(); });
-    while (!srv_.is_running()) std::this_thread::sleep_for(1ms);
-  }
-  ~pack_server() { stop(); }
-
-  void stop() {
-    fast_ = true;
-    gate_.notify_all();
-    srv_.stop();
-    if (thread_.joinable()) thread_.join();
-  }
-  void serve(std::string index, std::map<std::string, std::string> files) {
-    std::lock_guard lock(mutex_);
-    index_ = std::move(index);
-    files_ = std::move(files);
-  }
-  void set_mode(mode m) {
-    std::lock_guard lock(mutex_);
-    mode_ = m;
-  }
-  void speed_up() {
-    fast_ = true;
-    gate_.notify_all();
-  }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/packs/"; }
-
- private:
-  httplib::Server srv_;
-  std::thread thread_;
-  int port_ = 0;
-  std::mutex mutex_;
-  std::condition_variable gate_;
-  std::atomic<bool> fast_{false};
-  std::string index_ = "{\"packs\":[]}";
-  std::map<std::string, std::string> files_;
-  mode mode_ = mode::normal;
-};
 
 // ---- the messages the service posts ----
 

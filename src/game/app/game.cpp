@@ -23,6 +23,7 @@
 #include "game/core/view_fit.hpp"
 #include "game/lang/loc_table.hpp"
 #include "game/lang/text_pictures.hpp"
+#include "game/langsel/register_langsel.hpp"
 #include "game/menu/register_menu.hpp"
 #include "game/metrics/events.hpp"
 #include "game/metrics/register_metrics.hpp"
@@ -110,6 +111,7 @@ void game::register_subsystems() {
   ctx_.provide<app_control_links>(ctx_.make_provided<app_links>());
   ctx_.provide<game_exit>(ctx_.make_provided<quit_port>(*this));
   register_parental(ctx_);
+  register_langsel(ctx_);
   register_metrics(ctx_);
   register_audio(ctx_);
   ctx_.add_run_long(run_long_moment::route, [](world& w) {

@@ -1,0 +1,361 @@
+#include "game/langsel/lang_screen.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/core/app_control.hpp"
+#include "game/core/game_context.hpp"
+#include "game/core/screens.hpp"
+#include "game/core/settings.hpp"
+#include "game/core/sprite_loader.hpp"
+#include "game/core/swap_room.hpp"
+#include "game/core/view_fit.hpp"
+#include "game/langsel/get_lang.hpp"
+#include "game/ui/dialogs.hpp"
+#include "game/ui/dlg.hpp"
+#include "runtime/entity/log.hpp"
+#include "runtime/gfx/renderer.hpp"
+
+namespace px {
+namespace {
+constexpr int network_poll = 5 * 60;  // 5 seconds of frames
+constexpr const char* ready = R"({"r":"ready"})";
+constexpr const char* network_toast = "Check your network connection";
+
+bool download_started(const std::string& answer) {
+  const auto j = nlohmann::json::parse(answer, nullptr, false);
+  return j.is_object() && j.value("r", nlohmann::json()) == "start";
+}
+
+// A number of a pack message; anything else (missing, text, null) counts as 0.
+double number_of(const nlohmann::json& m, const char* key) {
+  const auto it = m.find(key);
+  return it != m.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+void rebuild_texts(world& w) {
+  if (auto* app = w.first<app_control>()) app->command(app_control::cmd_rebuild);
+}
+}  // namespace
+
+void create_lang(world& w) {
+  auto& c = ctx(w);
+  setup_view(c);
+  if (c.gs.current_mod != "XX") w.create<btn_loc_back>(62, 50, -10);
+  w.create<lang_control>(-500, -500, 0);
+}
+
+// ---- lang_control ----
+
+void lang_control::button_position(int k, double& bx, double& by) {
+  const int cell = k < 2 ? k + 1 : k + 2;
+  bx = 180 + 221 * (cell % 4);
+  by = 82 + 88 * (cell / 4);
+}
+
+void lang_control::on_create() {
+  auto& c = ctx(*this);
+  pending_loc.clear();
+  load = 0;
+  dl = 0;
+  dl_size = 100;
+  curr_download.clear();
+  device_code = get_lang(c.svc().device_language());
+
+  lang_list.clear();
+  auto& packs = *c.svc().packs;
+  for (std::string code = packs.remote_assets_find_start("./"); !code.empty();
+       code = packs.remote_assets_find_next()) {
+    // A server listing a code twice must not give two buttons.
+    if (!listed(code)) lang_list.push_back(code);
+  }
+  build_buttons();
+  arm(tm_network, network_poll);
+
+  if (c.gs.current_mod == "XX") {
+    if (device_code == "en") {
+      def_lang();
+      return;
+    }
+    if (listed(device_code)) {
+      if (c.svc().network_up())
+        start_download(device_code);
+      else
+        open_dialog(c, "start_lang", 512, 288);
+    }
+  }
+  if (c.gs.update_lang == 1 && load == 0) start_download(c.gs.current_mod);
+}
+
+bool lang_control::listed(const std::string& code) const {
+  return std::find(lang_list.begin(), lang_list.end(), code) != lang_list.end();
+}
+
+bool lang_control::present(const std::string& code) const {
+  return code == "en" || ctx(*this).svc().packs->remote_assets_check(code) == ready;
+}
+
+void lang_control::build_buttons() {
+  remove_buttons();
+  auto& c = ctx(*this);
+  if (!listed("en")) lang_list.push_back("en");
+  const bool first_run = c.gs.current_mod == "XX";
+
+  std::vector<std::string> order;
+  auto add = [&order](const std::string& code) {
+    if (std::find(order.begin(), order.end(), code) == order.end()) order.push_back(code);
+  };
+  if (first_run)
+    add(listed(device_code) ? device_code : "en");
+  else if (listed(c.gs.current_mod))
+    add(c.gs.current_mod);
+  std::vector<bool> here;
+  for (const auto& code : lang_list) here.push_back(present(code));
+  for (std::size_t i = 0; i < lang_list.size(); ++i)
+    if (here[i]) add(lang_list[i]);
+  for (std::size_t i = 0; i < lang_list.size(); ++i)
+    if (!here[i]) add(lang_list[i]);
+
+  const bool online = c.svc().network_up();
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::string& code = order[k];
+    double bx = 0, by = 0;
+    button_position(static_cast<int>(k), bx, by);
+    auto& b = w().create<btn_lang>(bx, by, -2);
+    b.locale = code;
+    b.online = online ? 1 : 0;
+    b.sel = code == c.gs.current_mod ? 1 : 0;
+    b.blink = first_run && code == device_code ? 1 : 0;
+    b.download = present(code) ? 0 : 1;
+    b.spr_on = loadSprite(c, "lang/" + code + "_on.png", "spr_lang_" + code + "_on");
+    b.spr_off = loadSprite(c, "lang/" + code + "_off.png", "spr_lang_" + code + "_off");
+    b.owner = self();
+  }
+}
+
+void lang_control::remove_buttons() {
+  for (auto* b : w().all<btn_lang>()) w().destroy(*b);
+}
+
+bool lang_control::start_download(const std::string& code) {
+  auto& c = ctx(*this);
+  const std::string answer = c.svc().packs->remote_assets_download(code);
+  log_line("lang: download " + code + " " + answer);
+  if (!download_started(answer)) return false;
+  pending_loc = code;
+  load = 1;
+  dl = 0;
+  dl_size = 100;
+  remove_buttons();
+  return true;
+}
+
+void lang_control::go_on() {
+  auto& c = ctx(*this);
+  room_goto_ext(c, c.settings().flag("pixt_intro") ? rm_pixters : rm_menu, 0, 1);
+}
+
+void lang_control::offer_toast() {
+  auto* d = w().first<dlg>();
+  if (d && d->take_toast()) ctx(*this).svc().toasts->push_toast(network_toast);
+}
+
+void lang_control::on_timer(int n) {
+  if (n != tm_network) return;
+  const int online = ctx(*this).svc().network_up() ? 1 : 0;
+  for (auto* b : w().all<btn_lang>()) b->online = online;
+  arm(tm_network, network_poll);
+}
+
+void lang_control::pressed(const std::string& code) {
+  auto& c = ctx(*this);
+  if (load == 1) return;
+  if (present(code)) {
+    if (code != c.gs.current_mod) c.gs.hello = 1;
+    c.gs.current_mod = code;
+    set_setting(c);
+    go_on();
+    return;
+  }
+  if (c.svc().network_up() && start_download(code)) {
+    curr_download = code;
+    return;
+  }
+  open_dialog(c, "no_inet", 512, 288);
+}
+
+void lang_control::on_async(const nlohmann::json& m) {
+  if (!m.is_object() || m.value("id", nlohmann::json()) != "remote_assets") return;
+  const auto status = m.value("status", nlohmann::json());
+  auto& c = ctx(*this);
+  if (status == "download") {
+    dl_size = number_of(m, "total_size");
+    dl = number_of(m, "downloaded_size");
+  } else if (status == "complete" && load == 1) {
+    c.gs.update_lang = 0;
+    c.gs.hello = 1;
+    c.gs.current_mod = pending_loc;
+    set_setting(c);
+    dl = 0;
+    load = 0;
+    rebuild_texts(w());
+    go_on();
+  } else if (status == "error") {
+    dl = 0;
+    load = 0;
+    build_buttons();
+    if (c.gs.current_mod == "XX" || c.gs.update_lang == 1) {
+      if (listed(device_code)) {
+        open_dialog(c, "start_lang", 512, 288);
+        offer_toast();
+      }
+    } else {
+      open_dialog(c, "no_inet", 512, 288);
+    }
+  }
+}
+
+void lang_control::retry_download() {
+  auto& c = ctx(*this);
+  if (!c.svc().network_up()) {
+    offer_toast();
+    return;
+  }
+  std::string code = device_code;
+  if (!curr_download.empty())
+    code = curr_download;
+  else if (c.gs.update_lang == 1)
+    code = c.gs.current_mod;
+  if (listed(code) && start_download(code)) close_dialogs(w());
+}
+
+void lang_control::def_lang() {
+  auto& c = ctx(*this);
+  c.gs.current_mod = "en";
+  set_setting(c);
+  go_on();
+}
+
+void lang_control::another_lang() {
+  close_dialogs(w());
+}
+
+void lang_control::on_draw() {
+  if (load != 1) return;
+  auto& r = ctx(*this).gfx();
+  const int back = resource_sprite(ctx(*this), "spr_loading_back");
+  const int fill = resource_sprite(ctx(*this), "spr_loading_fill");
+  const int frame = resource_sprite(ctx(*this), "spr_loading_frame");
+  constexpr double cx = 512, cy = 288;
+  if (r.sprite_exists(back)) r.draw_sprite(back, 0, cx, cy);
+  if (r.sprite_exists(fill)) {
+    const double fw = r.sprite_width(fill), fh = r.sprite_height(fill);
+    // A total of 0 (or a server's nonsense) shows the empty bar; more than the total, a full one.
+    const double part = dl_size > 0 && std::isfinite(dl) ? std::clamp(dl / dl_size, 0.0, 1.0) : 0;
+    const double strip = std::max(0.0, 40 + (fw - 81) * part);
+    r.draw_sprite_part_ext(fill, 0, 0, 0, std::min(strip, fw), fh, cx - r.sprite_xorigin(fill),
+                           cy - r.sprite_yorigin(fill), 1, 1, gfx::c_white, 1);
+  }
+  if (r.sprite_exists(frame)) r.draw_sprite(frame, 0, cx, cy);
+}
+
+void lang_control::on_screen_end() {
+  curr_download.clear();
+}
+
+void lang_control::describe(nlohmann::json& out) const {
+  out["lang_list"] = lang_list;
+  out["pending_loc"] = pending_loc;
+  out["load"] = load;
+  out["dl"] = dl;
+  out["dl_size"] = dl_size;
+  out["curr_download"] = curr_download;
+  out["device_code"] = device_code;
+}
+
+// ---- btn_lang ----
+
+void btn_lang::on_create() {
+  btn::on_create();
+  // The grid is laid out on the reference area, which stays centred on every display.
+  btn_auto_align = 0;
+  sprite_index = resource_sprite(ctx(*this), "spr_btn_lang");
+}
+
+void btn_lang::on_draw() {
+  auto& r = ctx(*this).gfx();
+  const int base = resource_sprite(ctx(*this), "spr_btn_lang");
+  const int grey = resource_sprite(ctx(*this), "spr_btn_lang_off");
+  const bool offline_missing = online == 0 && download == 1;
+  const int shape = offline_missing && r.sprite_exists(grey) ? grey : base;
+
+  if (blink == 1) {
+    hl_alpha += 0.06;
+    if (hl_alpha > 2) hl_alpha -= 2;
+    const int previous = r.shader_current();
+    r.shader_set(r.shader("shd_obFill"));
+    r.set_uniform_f("v_fcol", 0xED / 255.0f, 0xFF / 255.0f, 0x4A / 255.0f);
+    const double a = std::abs(hl_alpha - 1);
+    for (const auto& [dx, dy] : {std::pair{4, 4}, {4, -4}, {-4, 4}, {-4, -4}})
+      r.draw_sprite_ext(shape, 0, x + dx, y + dy, image_xscale, image_yscale, 0, gfx::c_white, a);
+    r.shader_set(previous);
+  }
+
+  const double label_scale = 0.8 * image_xscale;
+  if (offline_missing) {
+    r.draw_sprite_ext(shape, 0, x, y, image_xscale, image_yscale, 0, gfx::c_white, image_alpha);
+    if (r.sprite_exists(spr_off))
+      r.draw_sprite_ext(spr_off, 0, x - 20 * image_xscale, y, label_scale, 0.8 * image_yscale, 0,
+                        gfx::c_white, image_alpha);
+  } else {
+    r.draw_sprite_ext(base, 0, x, y, image_xscale, image_yscale, 0, gfx::c_white, image_alpha);
+    const double lx = sel == 1 || download == 1 ? x - 20 * image_xscale : x;
+    if (r.sprite_exists(spr_on))
+      r.draw_sprite_ext(spr_on, 0, lx, y, label_scale, 0.8 * image_yscale, 0, gfx::c_white,
+                        image_alpha);
+  }
+
+  int icon = no_sprite;
+  if (download == 1)
+    icon = resource_sprite(ctx(*this), online == 1 ? "spr_download" : "spr_no_inet");
+  else if (sel == 1)
+    icon = resource_sprite(ctx(*this), "spr_check");
+  if (icon != no_sprite && r.sprite_exists(icon))
+    r.draw_sprite_ext(icon, 0, x + 72 * image_xscale, y, image_xscale, image_yscale, 0,
+                      gfx::c_white, image_alpha);
+}
+
+void btn_lang::on_action() {
+  if (auto* control = w().get_as<lang_control>(owner)) control->pressed(locale);
+}
+
+void btn_lang::describe(nlohmann::json& out) const {
+  btn::describe(out);
+  out["locale"] = locale;
+  out["online"] = online;
+  out["download"] = download;
+  out["sel"] = sel;
+  out["blink"] = blink;
+  out["hl_alpha"] = hl_alpha;
+}
+
+// ---- btn_loc_back ----
+
+void btn_loc_back::on_create() {
+  btn::on_create();
+  sprite_index = resource_sprite(ctx(*this), "spr_btn_back");
+  track_back_key = 1;
+}
+
+void btn_loc_back::on_action() {
+  if (transition_in_progress(w())) return;
+  auto& c = ctx(*this);
+  if (c.gs.current_mod == "XX") return;
+  if (c.gs.current_mod != "en" && c.svc().packs->remote_assets_check(c.gs.current_mod) != ready)
+    return;
+  rebuild_texts(w());
+  c.svc().packs->remote_assets_cancel();
+  room_goto_ext(c, rm_parental, 0, 1);
+}
+
+}  // namespace px

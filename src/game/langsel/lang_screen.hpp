@@ -1,0 +1,84 @@
+#pragma once
+// The language screen: one button per language the pack service knows, the download of a
+// missing pack with its progress bar, and the first run's automatic choice.
+#include <string>
+#include <vector>
+
+#include "game/ui/btn.hpp"
+
+namespace px {
+
+class game_context;
+class world;
+
+// Creation of langSel.
+void create_lang(world& w);
+
+class lang_control final : public entity {
+ public:
+  static constexpr int tm_network = 0;
+
+  const char* type_name() const override { return "lang_control"; }
+  void on_create() override;
+  void on_timer(int n) override;
+  void on_async(const nlohmann::json& message) override;
+  void on_draw() override;
+  void on_screen_end() override;
+  void describe(nlohmann::json& out) const override;
+
+  // A language button was pressed (after its squeeze).
+  void pressed(const std::string& code);
+  // The start-language dialog's three buttons.
+  void retry_download();
+  void def_lang();
+  void another_lang();
+
+  // The layout cell of button k: two buttons in the first row, four from the second on.
+  static void button_position(int k, double& bx, double& by);
+
+  std::vector<std::string> lang_list;
+  std::string pending_loc;
+  int load = 0;
+  double dl = 0, dl_size = 100;
+  std::string curr_download;  // a download the user started with a button
+  std::string device_code;    // the device's language as a game code
+
+ private:
+  void build_buttons();
+  void remove_buttons();
+  bool listed(const std::string& code) const;
+  bool present(const std::string& code) const;
+  // Starts the pack's download; true (buttons removed, bar shown) when it began.
+  bool start_download(const std::string& code);
+  void go_on();
+  void offer_toast();
+};
+
+class btn_lang final : public btn {
+ public:
+  const char* type_name() const override { return "btn_lang"; }
+  void on_create() override;
+  void on_draw() override;
+  void on_action() override;
+  void describe(nlohmann::json& out) const override;
+
+  std::string locale;
+  int online = 0;
+  int download = 0;
+  int sel = 0;
+  int blink = 0;
+  int spr_on = no_sprite, spr_off = no_sprite;
+  double hl_alpha = 0;
+  handle owner{};
+};
+
+// Back to the parents' screen, once the current language is usable.
+class btn_loc_back final : public btn {
+ public:
+  const char* type_name() const override { return "btn_loc_back"; }
+  void on_create() override;
+  bool on_back_key() override { return back_key_action(); }
+  void on_action() override;
+};
+
+}  // namespace px

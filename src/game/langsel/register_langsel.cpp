@@ -1,0 +1,42 @@
+#include "game/langsel/register_langsel.hpp"
+
+#include "game/core/game_context.hpp"
+#include "game/core/screens.hpp"
+#include "game/langsel/lang_screen.hpp"
+#include "game/ui/dialogs.hpp"
+#include "runtime/entity/log.hpp"
+
+namespace px {
+namespace {
+// The dialog's buttons reach whichever language screen is up.
+class lang_choices final : public start_lang_choices {
+ public:
+  explicit lang_choices(game_context& c) : c_(c) {}
+  void retry_download() override {
+    with([](lang_control& l) { l.retry_download(); });
+  }
+  void def_lang() override {
+    with([](lang_control& l) { l.def_lang(); });
+  }
+  void another_lang() override {
+    with([](lang_control& l) { l.another_lang(); });
+  }
+
+ private:
+  template <class F>
+  void with(F f) {
+    if (auto* l = c_.w().first<lang_control>())
+      f(*l);
+    else
+      log_line("lang: start_lang choice without a language screen");
+  }
+  game_context& c_;
+};
+}  // namespace
+
+void register_langsel(game_context& c) {
+  c.provide<start_lang_choices>(c.make_provided<lang_choices>(c));
+  c.w().register_screen(rm_langSel, "langSel", create_lang);
+}
+
+}  // namespace px

@@ -35,15 +35,15 @@ temp_dir::~temp_dir() {
   fs::remove_all(path_, ec);
 }
 
-run_result run_pixters(const std::vector<std::string>& args) {
-  int pipefd[2];
-  if (::pipe(pipefd) != 0) return {};
+namespace {
+// Starts the built game (no shell) with stdout and stderr on `out`.
+pid_t spawn_pixters(const std::vector<std::string>& args, int out, int close_in_child) {
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::dup2(pipefd[1], 1);
-    ::dup2(pipefd[1], 2);
-    ::close(pipefd[0]);
-    ::close(pipefd[1]);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    if (close_in_child >= 0) ::close(close_in_child);
+    ::close(out);
     std::vector<char*> argv;
     std::string exe = PIXTERS_EXE;
     argv.push_back(exe.data());
@@ -53,6 +53,14 @@ run_result run_pixters(const std::vector<std::string>& args) {
     ::execv(exe.c_str(), argv.data());
     ::_exit(127);
   }
+  return pid;
+}
+}  // namespace
+
+run_result run_pixters(const std::vector<std::string>& args) {
+  int pipefd[2];
+  if (::pipe(pipefd) != 0) return {};
+  const pid_t pid = spawn_pixters(args, pipefd[1], pipefd[0]);
   ::close(pipefd[1]);
   run_result r;
   char buf[4096];
@@ -67,20 +75,9 @@ run_result run_pixters(const std::vector<std::string>& args) {
 }
 
 void run_pixters_killed_after(const std::vector<std::string>& args, int milliseconds) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    std::vector<char*> argv;
-    std::string exe = PIXTERS_EXE;
-    argv.push_back(exe.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(exe.c_str(), argv.data());
-    ::_exit(127);
-  }
+  const int null = ::open("/dev/null", O_WRONLY);
+  const pid_t pid = spawn_pixters(args, null, -1);
+  ::close(null);
   ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
   ::kill(pid, SIGKILL);
   int status = 0;

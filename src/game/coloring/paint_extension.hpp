@@ -23,6 +23,10 @@ class paint_extension {
   virtual void intro_counted(paint_scene& /*s*/) {}
   virtual void intro_completed(paint_scene& /*s*/) {}
   virtual void intro_hint(paint_scene& /*s*/, int /*n*/) {}
+  // The pixters screen's picture ended an animation pass, and the commands that screen owns
+  // (the introduction's play, the halfway); true when the command was taken.
+  virtual void animation_end(paint_scene& /*s*/) {}
+  virtual bool command(paint_scene& /*s*/, int /*n*/) { return false; }
 };
 
 // Every extension of the run, in the order they were added.

@@ -305,7 +305,14 @@ void paint_scene::on_command(int n) {
       clear_last();
       break;
     case cmd_play:
+      if (host == paint_host::pixters_intro) {
+        pixters_command(n);
+        break;
+      }
       play();
+      break;
+    case cmd_halfway:
+      pixters_command(n);
       break;
     case cmd_stop:
       stop();
@@ -313,6 +320,11 @@ void paint_scene::on_command(int n) {
     default:
       break;  // playback, clearing and the pixters' halfway are filled in by their owners
   }
+}
+
+void paint_scene::pixters_command(int n) {
+  if (const auto* list = ctx(*this).find<paint_extensions>())
+    list->any([&](paint_extension& e) { return e.command(*this, n); });
 }
 
 void paint_scene::on_screen_end() {

@@ -72,6 +72,8 @@ class paint_scene final : public entity {
   // loop; stop stands still on the first frame of "start".
   void play();
   void stop();
+  // Shows animation name from its first frame, running or standing.
+  void set_animation(const char* name, bool run);
 
   // The picture at a frame, through the current shader and target (the identification image
   // with shd_hit).
@@ -121,8 +123,8 @@ class paint_scene final : public entity {
 
  private:
   void first_voice();
+  void pixters_command(int n);
   void desktop_keys();
-  void set_animation(const char* name, bool run);
   void fade_music(double gain);
   void complete();
   void end_blink();

@@ -5,6 +5,7 @@
 #include "game/audio/bg.hpp"
 #include "game/audio/snd.hpp"
 #include "game/coloring/paint_btn_next.hpp"
+#include "game/coloring/paint_extension.hpp"
 #include "game/coloring/paint_btn_play_stop.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/content/catalogue.hpp"
@@ -84,6 +85,11 @@ void paint_scene::on_animation_end() {
     set_animation("idle", true);
     pixt_timer = scene_pixter_time(c.gs.scene, 1);
     if (!pixt_timer.empty() && pixt_timer.back() > 0) arm(tm_cue, pixt_timer.back());
+    return;
+  }
+  if (screen == rm_pixters) {
+    if (const auto* list = c.find<paint_extensions>())
+      list->each([this](paint_extension& e) { e.animation_end(*this); });
     return;
   }
   if (screen != rm_scenarios) return;

@@ -2,18 +2,23 @@
 
 #include "game/coloring/paint_extension.hpp"
 #include "game/core/game_context.hpp"
+#include "game/core/screens.hpp"
 #include "game/pixters/hidden_pixter.hpp"
+#include "game/pixters/pixters_screen.hpp"
+#include "runtime/entity/world.hpp"
 #include "runtime/entity/log.hpp"
 
 namespace px {
 
 void register_pixters(game_context& c) {
+  c.w().register_screen(rm_pixters, "pixters", create_pixters);
   auto* list = c.find<paint_extensions>();
   if (!list) {
     log_line("pixters: colouring is not registered; no hidden pixters");
     return;
   }
   list->add(c.make_provided<hidden_pixter>());
+  list->add(c.make_provided<pixters_intro>());
 }
 
 }  // namespace px

@@ -1,0 +1,501 @@
+#include "game/pixters/pixters_screen.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/audio/snd.hpp"
+#include "game/coloring/help_hand.hpp"
+#include "game/coloring/paint_color.hpp"
+#include "game/coloring/paint_control.hpp"
+#include "game/coloring/paint_frame.hpp"
+#include "game/coloring/paint_progress.hpp"
+#include "game/coloring/paint_scene.hpp"
+#include "game/content/catalogue.hpp"
+#include "game/core/game_context.hpp"
+#include "game/core/mtPool.hpp"
+#include "game/core/screens.hpp"
+#include "game/core/sprite_loader.hpp"
+#include "game/core/swap_room.hpp"
+#include "game/core/view_fit.hpp"
+#include "game/metrics/events.hpp"
+#include "game/pixters/paint_pixter.hpp"
+#include "game/ui/btnBack.hpp"
+#include "runtime/entity/log.hpp"
+#include "runtime/entity/world.hpp"
+#include "runtime/skeleton/skeleton_pose.hpp"
+
+namespace px {
+namespace {
+constexpr int seconds(double s) {
+  return static_cast<int>(s * 60);
+}
+void cancel(entity& e, int timer) {
+  e.timer.at(static_cast<std::size_t>(timer)) = -1;
+}
+
+// Palette index of each pixter 0 to 9.
+constexpr std::array<int, 10> cv_cols{12, 18, 14, 3, 15, 0, 7, 4, 10, 17};
+struct rect {
+  double x0, y0, x1, y1;
+};
+constexpr std::array<rect, 4> cv_pos{
+    {{242, 390, 309, 450}, {310, 350, 380, 420}, {390, 330, 450, 390}, {495, 355, 565, 415}}};
+constexpr int hidden_colour = 15;
+constexpr std::array<int, 18> intro_regions{0,  2,  4,  5,  7,  9,  10, 11, 12,
+                                            13, 14, 15, 18, 20, 22, 23, 37, 59};
+constexpr std::array<int, 22> gallery_regions{0,  1,  2,  4,  5,  7,  8,  9,  10, 11, 12,
+                                              13, 14, 15, 17, 18, 19, 20, 22, 23, 37, 59};
+constexpr std::array<int, 10> gallery_order{0, 4, 1, 5, 7, 6, 2, 3, 8, 9};
+
+enum : int { red = 4, yellow = 7, green = 10, blue = 12 };
+struct hint_pos {
+  int region, colour;
+  double x, y;
+};
+constexpr std::array<hint_pos, 18> intro_help_pos{{
+    {0, blue, 371, 223},
+    {2, green, 345, 298},
+    {4, yellow, 475, 405},
+    {5, green, 684, 303},
+    {7, red, 432, 270},
+    {9, green, 294, 302},
+    {10, red, 40, 298},
+    {11, red, 263, 277},
+    {12, green, 59, 202},
+    {13, green, 226, 177},
+    {14, yellow, 163, 301},
+    {15, blue, 344, 533},
+    {18, red, 56, 492},
+    {20, yellow, 148, 367},
+    {22, green, 401, 416},
+    {23, red, 610, 474},
+    {37, blue, 158, 346},
+    {59, red, 381, 318},
+}};
+
+pixters_control* control_of(paint_scene& s) {
+  return s.w().first<pixters_control>();
+}
+
+void set_freeze(world& w, int v) {
+  if (auto* pool = w.first<mtPool>()) pool->mt_freeze = v;
+}
+
+std::uint32_t palette(const game_context& c, int i) {
+  const auto u = static_cast<std::size_t>(i);
+  return u < c.gs.draw_colors.size() ? c.gs.draw_colors[u] : uncoloured;
+}
+
+// Drops the pictures of pixter d: its colour slots and its outlines, but for the kept ones.
+void hide_pixter(paint_scene& s, int d, const std::vector<std::string>& keep = {}) {
+  if (s.skeleton().empty()) return;
+  auto& pose = s.skeleton().instance().pose();
+  const std::string a = "cvetik_" + std::to_string(d) + "_", b = "np_" + std::to_string(d) + "_";
+  for (const auto& slot : s.slot_list) {
+    if (slot.rfind(a, 0) != 0 && slot.rfind(b, 0) != 0) continue;
+    if (std::find(keep.begin(), keep.end(), slot) != keep.end()) continue;
+    pose.remove_attachment(slot);
+  }
+}
+
+void tint_pixter(paint_scene& s, int d, std::uint32_t col) {
+  if (s.skeleton().empty()) return;
+  auto& pose = s.skeleton().instance().pose();
+  const std::string a = "cvetik_" + std::to_string(d) + "_";
+  for (const auto& slot : s.slot_list)
+    if (slot.rfind(a, 0) == 0) pose.set_slot_colour(slot, skel::from_colour_integer(col));
+}
+
+template <std::size_t N>
+void use_regions(paint_scene& s, const std::array<int, N>& list) {
+  s.t.prest_slots.fill(0);
+  for (int n : list) s.t.prest_slots[static_cast<std::size_t>(n)] = 1;
+  s.t.scene_col_cnt = static_cast<int>(N);
+}
+
+bool in_collision_box(const paint_scene& s, double x, double y) {
+  if (s.skeleton().empty()) return false;
+  const skel::placement at{static_cast<float>(s.x), static_cast<float>(s.y),
+                           static_cast<float>(s.image_xscale), static_cast<float>(s.image_yscale),
+                           0};
+  const auto box = s.skeleton().instance().pose().collision_box(at);
+  return box && box->contains(static_cast<float>(x), static_cast<float>(y));
+}
+
+// A pixter flies to the button of palette colour i, where the button stands now.
+void fly_to_button(paint_scene& s, int i, const std::string& key, double x, double y) {
+  auto& c = ctx(s);
+  const auto col = palette(c, i);
+  for (auto* b : s.w().all<paint_color>()) {
+    if (b->col != col) continue;
+    auto& p = s.w().create<paint_pixter>(x, y, paint_pixter::depth_flying);
+    p.cv_type = pixter_get_type(key);
+    p.col = col;
+    p.targ = b->self();
+    p.targ_x = b->x;
+    p.targ_y = b->y;
+    p.start();
+    return;
+  }
+  log_line("pixters: no button for colour " + std::to_string(i));
+}
+
+void open_colour(game_context& c, int i) {
+  c.settings().set_colour_entry(static_cast<std::size_t>(i), "0");
+  c.settings().save();
+}
+
+void start_search(paint_scene& s, pixters_control& pc) {
+  if (pc.search_started) return;
+  auto& c = ctx(s);
+  pc.search_started = true;
+  cancel(pc, pixters_control::tm_search_late);
+  c.voices().play("other_1", 4);
+  pc.anim = "search";
+  s.set_animation("search", true);
+  snd(c, "snd_pixter_search");
+  s.arm(paint_scene::tm_cue, 70);
+}
+}  // namespace
+
+nlohmann::json intro_colors(const game_context& c) {
+  nlohmann::json m = nlohmann::json::object();
+  for (int n = 0; n < 128; ++n) m[std::to_string(n)] = uncoloured;
+  const std::vector<std::pair<int, int>> known{
+      {1, 20},
+      {5, 10},
+      {7, 16},
+      {9, 10},
+      {10, 16},
+      {11, 16},
+      {12, 9},
+      {13, 9},
+      {14, 7},
+      {15, 12},
+      {16, 4},
+      {18, 2},
+      {23, 19},
+      {36, 20},
+      {37, 12},
+      {44, 20},
+      {46, 0},
+      {48, 16},
+      {50, 5},
+      {51, 10},
+      // Ours: the regions the child colours later keep the colour the hints ask for.
+      {0, 12},
+      {2, 10},
+      {4, 7},
+      {20, 7},
+      {22, 10},
+      {59, 4}};
+  for (auto [n, i] : known) m[std::to_string(n)] = palette(c, i);
+  return m;
+}
+
+void pixters_control::on_create() {
+  auto& c = ctx(*this);
+  auto& wd = w();
+  c.gs.scene = "pixters";
+  intro = c.settings().flag("pixt_intro");
+  fit_counter = 0;
+  fit_speed = 0.06;
+  scl_x = 2.02;
+  scl_y = 1.98;
+  surf_x = 779;
+  surf_y = 154;
+  if (intro) {
+    for (std::size_t i = 0; i < c.settings().colour_count(); ++i)
+      c.settings().set_colour_entry(i, "1");
+    set_freeze(wd, 1);
+  }
+  auto& s = intro ? wd.create<paint_scene>(512, 288, -2) : wd.create<paint_scene>(380, 354, -2);
+  scene = s.self();
+  auto& frame = wd.create<paint_frame>(380, 335, -3);
+  frame.scene = s.self();
+  auto& progress = wd.create<paint_progress>(24, 108, -2);
+  progress.scene = s.self();
+  loadSprite(c, "coloring/button_color.png", "spr_col_btn_shade");
+  loadSprite(c, "coloring/button_color_base.png", "spr_col_btn_base");
+  loadSprite(c, "coloring/color_ind.png", "spr_col_btn_ind");
+  loadSprite(c, "pixters/lock.png", "spr_col_btn_lock");
+
+  if (intro) {
+    c.gs.draw_col = 0;
+    create_intro_palette_panel(c, frame);
+    for (int d = 0; d < 10; ++d)
+      tint_pixter(s, d, palette(c, cv_cols[static_cast<std::size_t>(d)]));
+    s.saved = intro_colors(c);
+    s.t.apply_saved(s.saved);
+  } else {
+    create_palette_panel(c, frame);
+    std::vector<std::uint32_t> open;
+    for (std::size_t i = 0; i < c.gs.draw_colors.size(); ++i)
+      if (c.settings().colour_open(i)) open.push_back(c.gs.draw_colors[i]);
+    wd.rng().shuffle(open);
+    std::vector<int> shown(gallery_order.begin(), gallery_order.end());
+    if (shown.size() > open.size()) shown.resize(open.size());
+    std::size_t k = 0;
+    for (int d = 0; d < 10; ++d) {
+      if (std::find(shown.begin(), shown.end(), d) != shown.end()) {
+        tint_pixter(s, d, open[k++]);
+      } else {
+        hide_pixter(s, d);
+      }
+    }
+    use_regions(s, gallery_regions);
+  }
+  arm(tm_open, 1);
+}
+
+void pixters_control::on_timer(int n) {
+  auto& c = ctx(*this);
+  auto* s = w().get_as<paint_scene>(scene);
+  if (!s) return;
+  switch (n) {
+    case tm_open:
+      snd(c, "snd_pixters_action");
+      if (intro) c.voices().play("coloring_cvetiki_intro_1", 0);
+      break;
+    case tm_wash:
+      washing = true;
+      break;
+    case tm_voice_2:
+      c.voices().play("coloring_cvetiki_intro_2", 0);
+      break;
+    case tm_find_hint:
+      for (std::size_t i = 0; i < cv_num.size(); ++i) {
+        if (cv_num[i] < 0) continue;
+        destroy_help_hands(w());
+        const auto& r = cv_pos[i];
+        w().create<help_hand>((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2, -10);
+        arm(tm_find_hint, seconds(8));
+        c.voices().play("coloring_find_pixters", 1);
+        break;
+      }
+      break;
+    case tm_search_late:
+      // The halfway line never came (a louder line held the voice): search anyway.
+      start_search(*s, *this);
+      break;
+    default:
+      break;
+  }
+}
+
+void pixters_control::on_step() {
+  auto* s = w().get_as<paint_scene>(scene);
+  if (!s || !intro) return;
+  if (washing) {
+    if (s->t.scene_hit_cnt <= 0) {
+      washing = false;
+      s->help_show = false;
+    } else if (++wash_wait >= 3) {
+      wash_wait = 0;
+      s->clear_last();
+    }
+  }
+  if (fit_counter > 0) {
+    fit_counter = std::min(1.0, fit_counter + fit_speed);
+    fit_speed -= 0.0019;
+    const double t = fit_counter;
+    auto lerp = [t](double a, double b) { return a + (b - a) * t; };
+    s->x = lerp(512, 380);
+    s->y = lerp(288, 354);
+    s->scale = lerp(1, 0.7);
+    s->image_xscale = s->image_yscale = s->scale;
+    s->set_window({lerp(-208, 23), lerp(-113, 152), lerp(1232, 736), lerp(688, 556)});
+    scl_x = lerp(2.02, 1);
+    scl_y = lerp(1.98, 1);
+    surf_x = lerp(779, 512);
+    surf_y = lerp(154, 288);
+    if (t >= 1) {
+      set_freeze(w(), 0);
+      fit_counter = 0;
+    }
+  }
+}
+
+void pixters_control::describe(nlohmann::json& out) const {
+  out["intro"] = intro;
+  out["fit_counter"] = fit_counter;
+  out["anim"] = anim;
+  out["cv_num"] = cv_num;
+  out["cv_count"] = cv_count;
+  out["search_started"] = search_started;
+}
+
+// ---- The introduction's steps ----
+
+void pixters_intro::animation_end(paint_scene& s) {
+  auto* pc = control_of(s);
+  if (!pc) return;
+  auto& c = ctx(s);
+  if (!pc->intro) {
+    if (pc->anim == "action_1") snd(c, "snd_pixters_action");
+    return;
+  }
+  if (pc->anim == "action_1") {
+    pc->anim = "action_2";
+    s.set_animation("action_2", true);
+    snd(c, "snd_pixters_action_2");
+    pc->arm(pixters_control::tm_wash, seconds(2));
+    pc->arm(pixters_control::tm_voice_2, seconds(4));
+  } else if (pc->anim == "action_2") {
+    pc->anim = "idle";
+    s.set_animation("idle", true);
+    for (int i = 1; i <= 4; ++i) snd(c, "snd_intro_idle_" + std::to_string(i));
+    c.voices().play("coloring_cvetiki_intro_3", 0);
+    use_regions(s, intro_regions);
+    pc->arm(pixters_control::tm_find_hint, seconds(10));
+    pc->fit_counter = pc->fit_speed;  // the zoom-out's first step
+  } else if (pc->anim == "idle") {
+    for (std::size_t i = 0; i < pc->cv_num.size(); ++i)
+      if (pc->cv_num[i] >= 0) snd(c, "anim_scene_pixters_idle_" + std::to_string(i));
+  } else if (pc->anim == "search") {
+    pc->anim = "search_idle";
+    s.set_animation("search_idle", true);
+    snd(c, "snd_pixter_search_idle");
+  } else if (pc->anim == "search_idle") {
+    snd(c, "snd_pixter_search_idle");
+  }
+}
+
+bool pixters_intro::tap(paint_scene& s, double x, double y) {
+  if (s.host != paint_host::pixters_intro) return false;
+  auto* pc = control_of(s);
+  if (!pc) return false;
+  auto& c = ctx(s);
+  if (pc->search_started && !pc->brown_found) {
+    if (!in_collision_box(s, x, y)) return true;
+    pc->brown_found = true;
+    open_colour(c, hidden_colour);
+    if (!s.skeleton().empty()) s.skeleton().instance().pose().remove_attachment("bbox");
+    s.next = 0;
+    cancel(s, paint_scene::tm_cue);
+    s.arm(paint_scene::tm_autoplay, seconds(2));
+    fly_to_button(s, hidden_colour, "pixters", x, y);
+    send_event_1st(c, "other", {"pixters", "open_brown", "intro"});
+    c.effects().snd(cue::paint_pick);
+    c.voices().play("color_open", 5, callback{s.self(), paint_scene::cmd_play});
+    hide_pixter(s, 4);
+    return true;
+  }
+  if (pc->search_started) return true;
+  if (pc->cv_count >= 4) return false;
+  int found = -1;
+  for (std::size_t i = 0; i < pc->cv_num.size(); ++i) {
+    const auto& r = cv_pos[i];
+    if (pc->cv_num[i] < 0 || x < r.x0 || x > r.x1 || y < r.y0 || y > r.y1) continue;
+    found = pc->cv_num[i];
+    pc->cv_num[i] = -1;
+    c.sound().stop("anim_scene_pixters_idle_" + std::to_string(i));
+  }
+  if (found < 0) return true;
+  const int colour = cv_cols[static_cast<std::size_t>(found)];
+  destroy_help_hands(s.w());
+  pc->arm(pixters_control::tm_find_hint, seconds(8));
+  open_colour(c, colour);
+  c.effects().snd(cue::paint_pick);
+  fly_to_button(s, colour, std::to_string(found) + "_", x, y);
+  send_event_1st(c, "other", {"pixters", "pixter_intro", "pixter_tap"});
+  if (found == 7)
+    hide_pixter(s, 7, {"np_7_20", "np_7_22", "np_7_23"});
+  else
+    hide_pixter(s, found);
+  if (++pc->cv_count == 4) {
+    cancel(*pc, pixters_control::tm_find_hint);
+    s.arm(paint_scene::tm_hint, seconds(2));
+    c.voices().play("other_1", 4);
+    s.image_speed = 0;
+  } else {
+    c.voices().play("color_open", 3);
+  }
+  return true;
+}
+
+void pixters_intro::intro_hint(paint_scene& s, int n) {
+  auto& c = ctx(s);
+  c.voices().play("coloring_sc_1", 1);
+  const auto it = std::find_if(intro_help_pos.begin(), intro_help_pos.end(),
+                               [n](const hint_pos& h) { return h.region == n; });
+  if (it == intro_help_pos.end()) return;
+  destroy_help_hands(s.w());
+  const auto col = palette(c, it->colour);
+  if (c.gs.draw_col == col) {
+    s.w().create<help_hand>(it->x, it->y, -10);
+    return;
+  }
+  for (auto* b : s.w().all<paint_color>()) {
+    if (b->col != col) continue;
+    auto& h = s.w().create<help_hand>(b->x, b->y, -10);
+    h.mode = 1;
+    h.glide_to(it->x, it->y);
+    return;
+  }
+}
+
+void pixters_intro::intro_counted(paint_scene& s) {
+  if (s.t.scene_hit_cnt != 11) return;
+  ctx(s).voices().play("beach_end", 2, callback{s.self(), paint_scene::cmd_halfway});
+  s.arm(paint_scene::tm_hint, seconds(12));
+}
+
+void pixters_intro::intro_completed(paint_scene& s) {
+  auto* pc = control_of(s);
+  if (!pc) return;
+  s.help_show = false;
+  cancel(s, paint_scene::tm_hint);
+  if (s.next == 1) {
+    s.next = 0;
+    start_search(s, *pc);
+  } else {
+    // Should "beach_end" never have started, its end never comes: the search comes anyway.
+    pc->arm(pixters_control::tm_search_late, seconds(10));
+  }
+}
+
+bool pixters_intro::command(paint_scene& s, int n) {
+  auto* pc = control_of(s);
+  if (!pc || !pc->intro) return false;
+  if (n == paint_scene::cmd_halfway) {
+    if (s.t.complete() && s.t.scene_col_cnt > 0 && pc->anim == "idle")
+      start_search(s, *pc);
+    else
+      s.next = 1;
+    return true;
+  }
+  if (n != paint_scene::cmd_play || !pc->brown_found) return false;
+  if (++pc->play_calls == 1) {
+    s.next = 1;
+    return true;
+  }
+  if (pc->play_calls == 2) {
+    s.save();
+    room_goto_ext(ctx(s), rm_menu, 0, 1);
+  }
+  return true;
+}
+
+void pixters_intro::cue(paint_scene& s) {
+  auto* pc = control_of(s);
+  if (!pc || !pc->intro || !pc->search_started || pc->brown_found) return;
+  auto& c = ctx(s);
+  if (s.next == 1) {
+    c.voices().play("pixter_tap", 1);
+  } else {
+    c.voices().play("coloring_pixter_appear", 1);
+    s.next = 1;
+  }
+  s.arm(paint_scene::tm_cue, seconds(10));
+}
+
+void create_pixters(world& w) {
+  auto& c = ctx(w);
+  setup_view(c);
+  if (!c.settings().flag("pixt_intro")) w.create<btnBack>(62, 50, -10);
+  w.create<pixters_control>(-500, -500, -10);
+}
+
+}  // namespace px

@@ -1,0 +1,60 @@
+#pragma once
+// The pixters' own world: the first-run introduction (settings "pixt_intro" 1) and the
+// gallery of the collected pixters.
+#include <array>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/coloring/paint_extension.hpp"
+#include "runtime/entity/entity.hpp"
+
+namespace px {
+
+class game_context;
+class world;
+
+class pixters_control final : public entity {
+ public:
+  enum timer_id { tm_open = 0, tm_wash = 1, tm_voice_2 = 2, tm_find_hint = 3, tm_search_late = 4 };
+  static constexpr int zoom_frames_hint = 26;
+
+  const char* type_name() const override { return "pixters_control"; }
+  void on_create() override;
+  void on_step() override;
+  void on_timer(int n) override;
+  void on_draw() override {}
+  void describe(nlohmann::json& out) const override;
+
+  bool intro = false;
+  double fit_counter = 0, fit_speed = 0.06;
+  double scl_x = 2.02, scl_y = 1.98, surf_x = 779, surf_y = 154;
+  handle scene{};
+  std::string anim = "action_1";
+  bool washing = false;
+  int wash_wait = 0;
+  std::array<int, 4> cv_num{7, 8, 6, 0};
+  int cv_count = 0;
+  bool search_started = false;
+  bool brown_found = false;
+  int play_calls = 0;
+};
+
+// The introduction's steps inside the picture.
+class pixters_intro final : public paint_extension {
+ public:
+  bool tap(paint_scene& s, double x, double y) override;
+  void cue(paint_scene& s) override;
+  void intro_counted(paint_scene& s) override;
+  void intro_completed(paint_scene& s) override;
+  void intro_hint(paint_scene& s, int n) override;
+  void animation_end(paint_scene& s) override;
+  bool command(paint_scene& s, int n) override;
+};
+
+// The built-in colours the introduction starts from, keys "0" to "127" (colour integers).
+nlohmann::json intro_colors(const game_context& c);
+
+// The pixters screen's creation code.
+void create_pixters(world& w);
+
+}  // namespace px

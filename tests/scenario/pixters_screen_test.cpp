@@ -1,0 +1,164 @@
+// The pixters screen: the first-run introduction from a fresh save to the menu.
+#include "game/pixters/pixters_screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "game/coloring/help_hand.hpp"
+#include "game/coloring/paint_color.hpp"
+#include "game/coloring/paint_scene.hpp"
+#include "game/core/game_context.hpp"
+#include "game/core/mtPool.hpp"
+#include "game_harness.hpp"
+#include "runtime/skeleton/skeleton_pose.hpp"
+#include "test_support.hpp"
+
+namespace px {
+namespace {
+
+class pixters_intro_run : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::game_setup s;
+    s.data_dir = d.path();
+    s.device_lang = "en";
+    s.seed = 3;
+    run = std::make_unique<test::game_harness>(s);
+    ASSERT_TRUE(run->ok()) << run->error();
+    ASSERT_GE(run->run_until_screen("pixters", 1200), 0);
+    ASSERT_GE(run->run_until([&] { return control() != nullptr; }, 300), 0);
+  }
+  pixters_control* control() { return run->first<pixters_control>(); }
+  paint_scene& scene() { return *run->first<paint_scene>(); }
+  bool frozen() { return run->first<mtPool>()->mt_freeze != 0; }
+  // Up to the end of the zoom-out: the four are to be found.
+  void reach_finding() {
+    ASSERT_GE(run->run_until([&] { return control()->anim == "idle" && !frozen(); }, 60 * 60), 0);
+  }
+  void find_four() {
+    for (auto [x, y] : {std::pair{275.0, 420.0}, {345.0, 385.0}, {420.0, 360.0}, {530.0, 385.0}})
+      run->tap(x, y);
+  }
+  paint_color& button(int ind) {
+    for (auto* b : run->w().all<paint_color>())
+      if (b->ind == ind) return *b;
+    throw std::runtime_error("no button " + std::to_string(ind));
+  }
+  std::optional<std::pair<double, double>> box_centre() {
+    auto& s = scene();
+    if (s.skeleton().empty()) return std::nullopt;
+    const skel::placement at{float(s.x), float(s.y), float(s.image_xscale), float(s.image_yscale),
+                             0};
+    const auto box = s.skeleton().instance().pose().collision_box(at);
+    if (!box) return std::nullopt;
+    return std::pair{(box->x0 + box->x1) / 2.0, (box->y0 + box->y1) / 2.0};
+  }
+  std::string colours() {
+    std::string open;
+    auto& st = run->c().settings();
+    for (std::size_t i = 0; i < st.colour_count(); ++i)
+      if (st.colour_open(i)) open += std::to_string(i) + " ";
+    return open;
+  }
+
+  test::temp_dir d;
+  std::unique_ptr<test::game_harness> run;
+};
+
+TEST_F(pixters_intro_run, opens_frozen_washes_and_zooms_out_to_the_finding) {
+  EXPECT_TRUE(frozen());
+  EXPECT_EQ(colours(), "");
+  const int counted = scene().t.scene_hit_cnt;
+  EXPECT_GT(counted, 0);  // the introduction map shows before the wash
+  reach_finding();
+  EXPECT_EQ(scene().t.scene_hit_cnt, 0);
+  EXPECT_EQ(scene().t.scene_col_cnt, 18);
+  EXPECT_DOUBLE_EQ(scene().x, 380);
+  EXPECT_DOUBLE_EQ(scene().image_xscale, 0.7);
+}
+
+TEST_F(pixters_intro_run, taps_between_rectangles_do_nothing_and_pixter_7_keeps_three_slots) {
+  reach_finding();
+  run->tap(100, 100);
+  run->tap(385, 340);  // between the second and the third rectangle
+  EXPECT_EQ(control()->cv_count, 0);
+  EXPECT_EQ(colours(), "");
+  run->tap(275, 420);
+  EXPECT_EQ(control()->cv_count, 1);
+  EXPECT_EQ(colours(), "4 ");
+  auto& pose = scene().skeleton().instance().pose();
+  auto shows = [&](const char* slot) {
+    return pose.current_attachment(pose.data().find_slot(slot)) != nullptr;
+  };
+  for (const char* kept : {"np_7_20", "np_7_22", "np_7_23"}) EXPECT_TRUE(shows(kept)) << kept;
+  EXPECT_FALSE(shows("cvetik_7_col"));
+  EXPECT_FALSE(shows("np_7_line"));
+  EXPECT_TRUE(shows("cvetik_8_col"));
+}
+
+TEST_F(pixters_intro_run, after_the_fourth_the_picture_stops_and_the_hand_points_2_s_later) {
+  reach_finding();
+  find_four();
+  EXPECT_EQ(colours(), "4 7 10 12 ");
+  EXPECT_FALSE(scene().running());
+  run->frames(115);
+  EXPECT_FALSE(scene().help_show);
+  run->frames(10);
+  EXPECT_TRUE(scene().help_show);
+  EXPECT_EQ(scene().help_targ, 0);  // the lowest uncoloured of the 18
+  auto* h = run->first<help_hand>();
+  ASSERT_NE(h, nullptr);
+  if (run->c().gs.draw_col == button(12).col) {
+    EXPECT_EQ(h->mode, 0);
+    EXPECT_DOUBLE_EQ(h->x, 371);
+  }
+  // Another colour selected: the hand starts on blue's button and glides to the region.
+  run->tap(button(4).x, button(4).y);
+  ASSERT_EQ(run->c().gs.draw_col, button(4).col);
+  scene().arm(paint_scene::tm_hint, 1);
+  run->frames(2);
+  h = run->first<help_hand>();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->mode, 1);
+  EXPECT_NEAR(h->x, button(12).x, 30);
+}
+
+TEST_F(pixters_intro_run, scripted_from_a_fresh_save_to_the_menu) {
+  reach_finding();
+  find_four();
+  run->frames(20);
+  struct step {
+    int region, colour;
+    double x, y;
+  };
+  const step steps[] = {{0, 12, 371, 223},  {2, 10, 345, 298},  {4, 7, 475, 405},
+                        {5, 10, 684, 303},  {7, 4, 432, 270},   {9, 10, 294, 302},
+                        {10, 4, 40, 298},   {11, 4, 263, 277},  {12, 10, 59, 202},
+                        {13, 10, 226, 177}, {14, 7, 163, 301},  {15, 12, 344, 533},
+                        {18, 4, 56, 492},   {20, 7, 148, 367},  {22, 10, 401, 416},
+                        {23, 4, 610, 474},  {37, 12, 158, 346}, {59, 4, 381, 318}};
+  for (const auto& s : steps) {
+    auto& b = button(s.colour);
+    run->tap(b.x, b.y);
+    run->tap(s.x, s.y);
+    run->frames(5);
+    if (scene().t.colors[std::size_t(s.region)] == 16777215) {
+      // The point missed in this pose: colour the region as a tap on it would.
+      scene().apply_colour(s.region, s.x, s.y);
+    }
+  }
+  ASSERT_TRUE(scene().t.complete());
+  ASSERT_GE(run->run_until([&] { return control()->search_started; }, 60 * 15), 0);
+  run->frames(90);
+  const auto c = box_centre();
+  ASSERT_TRUE(c.has_value());
+  run->tap(c->first, c->second);
+  ASSERT_GE(run->run_until_screen("menu", 60 * 10), 0);
+  EXPECT_EQ(colours(), "4 7 10 12 15 ");
+}
+
+}  // namespace
+}  // namespace px

@@ -317,6 +317,8 @@ void pixters_control::on_step() {
   }
 }
 
+void pixters_control::on_destroy() { set_freeze(w(), 0); }
+
 void pixters_control::describe(nlohmann::json& out) const {
   out["intro"] = intro;
   out["fit_counter"] = fit_counter;

@@ -21,6 +21,8 @@ class pixters_control final : public entity {
   const char* type_name() const override { return "pixters_control"; }
   void on_create() override;
   void on_step() override;
+  // The freeze of the touch pool never outlives the screen.
+  void on_destroy() override;
   void on_timer(int n) override;
   void on_draw() override {}
   void describe(nlohmann::json& out) const override;

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/coloring/help_hand.hpp"
 #include "game/coloring/paint_color.hpp"
@@ -167,6 +169,43 @@ TEST_F(pixters_intro_run, scripted_from_a_fresh_save_to_the_menu) {
   EXPECT_LE(frames, 125);
   ASSERT_GE(run->run_until_screen("menu", 60 * 10), 0);
   EXPECT_EQ(colours(), "4 7 10 12 15 ");
+}
+
+// A voice player whose lines never end: "beach_end" never runs the halfway command.
+struct silent_voices final : voice_player {
+  void play(const std::string& line, int, callback) override { lines.push_back(line); }
+  std::vector<std::string> lines;
+};
+
+TEST(pixters_intro_mend, the_search_starts_once_complete_even_if_beach_end_never_ends) {
+  test::temp_dir d;
+  silent_voices voices;
+  test::game_setup s;
+  s.data_dir = d.path();
+  s.device_lang = "en";
+  s.prepare = [&](test::game_harness& h) { h.c().set_voices(voices); };
+  test::game_harness run(s);
+  ASSERT_TRUE(run.ok()) << run.error();
+  ASSERT_GE(run.run_until_screen("pixters", 1200), 0);
+  ASSERT_GE(run.run_until(
+                [&] {
+                  auto* pc = run.first<pixters_control>();
+                  return pc && pc->anim == "idle" && run.first<mtPool>()->mt_freeze == 0;
+                },
+                3600),
+            0);
+  for (auto [x, y] : {std::pair{275.0, 420.0}, {345.0, 385.0}, {420.0, 360.0}, {530.0, 385.0}})
+    run.tap(x, y);
+  auto& scene = *run.first<paint_scene>();
+  for (int n : {0, 2, 4, 5, 7, 9, 10, 11, 12, 13, 14, 15, 18, 20, 22, 23, 37, 59}) {
+    scene.apply_colour(n, 0, 0);
+    run.frames(2);
+  }
+  ASSERT_TRUE(scene.t.complete());
+  EXPECT_NE(std::find(voices.lines.begin(), voices.lines.end(), "beach_end"), voices.lines.end());
+  EXPECT_EQ(scene.next, 0);
+  EXPECT_GE(run.run_until([&] { return run.first<pixters_control>()->search_started; }, 60 * 12),
+            0);
 }
 
 TEST(pixters_gallery, shows_as_many_pixters_as_open_colours_in_its_order) {

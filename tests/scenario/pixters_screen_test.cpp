@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/coloring/help_hand.hpp"
 #include "game/coloring/paint_color.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/mtPool.hpp"
+#include "game/core/screens.hpp"
+#include "game/core/swap_room.hpp"
 #include "game_harness.hpp"
 #include "runtime/skeleton/skeleton_pose.hpp"
 #include "test_support.hpp"
@@ -155,9 +160,76 @@ TEST_F(pixters_intro_run, scripted_from_a_fresh_save_to_the_menu) {
   run->frames(90);
   const auto c = box_centre();
   ASSERT_TRUE(c.has_value());
+  run->c().gs.sound = 0;
   run->tap(c->first, c->second);
+  // Sound off: "color_open" ends at once, so the 2 s timer makes the second call.
+  const int frames = run->run_until([&] { return run->count<swap_room>() > 0; }, 60 * 10);
+  std::cerr << "hand-over after " << frames << " frames\n";
+  EXPECT_GE(frames, 110);
+  EXPECT_LE(frames, 125);
   ASSERT_GE(run->run_until_screen("menu", 60 * 10), 0);
   EXPECT_EQ(colours(), "4 7 10 12 15 ");
+}
+
+// A voice player whose lines never end: "beach_end" never runs the halfway command.
+struct silent_voices final : voice_player {
+  void play(const std::string& line, int, callback) override { lines.push_back(line); }
+  std::vector<std::string> lines;
+};
+
+TEST(pixters_intro_mend, the_search_starts_once_complete_even_if_beach_end_never_ends) {
+  test::temp_dir d;
+  silent_voices voices;
+  test::game_setup s;
+  s.data_dir = d.path();
+  s.device_lang = "en";
+  s.prepare = [&](test::game_harness& h) { h.c().set_voices(voices); };
+  test::game_harness run(s);
+  ASSERT_TRUE(run.ok()) << run.error();
+  ASSERT_GE(run.run_until_screen("pixters", 1200), 0);
+  ASSERT_GE(run.run_until(
+                [&] {
+                  auto* pc = run.first<pixters_control>();
+                  return pc && pc->anim == "idle" && run.first<mtPool>()->mt_freeze == 0;
+                },
+                3600),
+            0);
+  for (auto [x, y] : {std::pair{275.0, 420.0}, {345.0, 385.0}, {420.0, 360.0}, {530.0, 385.0}})
+    run.tap(x, y);
+  auto& scene = *run.first<paint_scene>();
+  for (int n : {0, 2, 4, 5, 7, 9, 10, 11, 12, 13, 14, 15, 18, 20, 22, 23, 37, 59}) {
+    scene.apply_colour(n, 0, 0);
+    run.frames(2);
+  }
+  ASSERT_TRUE(scene.t.complete());
+  EXPECT_NE(std::find(voices.lines.begin(), voices.lines.end(), "beach_end"), voices.lines.end());
+  EXPECT_EQ(scene.next, 0);
+  EXPECT_GE(run.run_until([&] { return run.first<pixters_control>()->search_started; }, 60 * 12),
+            0);
+}
+
+TEST(pixters_gallery, shows_as_many_pixters_as_open_colours_in_its_order) {
+  test::temp_dir d;
+  nlohmann::json colors = nlohmann::json::array();
+  for (int i = 0; i < 36; ++i) colors.push_back(i == 3 || i == 9 || i == 20 ? "0" : "1");
+  test::game_harness run(test::menu_setup(d.path(), {{"colors", colors}}));
+  ASSERT_TRUE(run.ok()) << run.error();
+  ASSERT_TRUE(test::reach_menu(run));
+  room_goto_ext(run.c(), rm_pixters, 1, 1);
+  ASSERT_GE(run.run_until([&] { return run.first<pixters_control>() != nullptr; }, 300), 0);
+  auto& s = *run.first<paint_scene>();
+  EXPECT_EQ(s.t.scene_col_cnt, 22);
+  EXPECT_DOUBLE_EQ(s.image_xscale, 0.7);
+  auto& pose = s.skeleton().instance().pose();
+  auto shows = [&](const std::string& slot) {
+    return pose.current_attachment(pose.data().find_slot(slot)) != nullptr;
+  };
+  for (int p : {0, 4, 1}) EXPECT_TRUE(shows("cvetik_" + std::to_string(p) + "_col")) << p;
+  for (int p : {5, 7, 6, 2, 3, 8, 9}) {
+    EXPECT_FALSE(shows("cvetik_" + std::to_string(p) + "_col")) << p;
+    EXPECT_FALSE(shows("np_" + std::to_string(p) + "_line")) << p;
+  }
+  EXPECT_FALSE(run.c().settings().flag("pixt_intro"));
 }
 
 }  // namespace

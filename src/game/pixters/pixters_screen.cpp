@@ -23,6 +23,7 @@
 #include "game/ui/btnBack.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/entity/world.hpp"
+#include "runtime/gfx/renderer.hpp"
 #include "runtime/skeleton/skeleton_pose.hpp"
 
 namespace px {
@@ -228,6 +229,8 @@ void pixters_control::on_create() {
       tint_pixter(s, d, palette(c, cv_cols[static_cast<std::size_t>(d)]));
     s.saved = intro_colors(c);
     s.t.apply_saved(s.saved);
+    wd.create<pixters_background>(0, 0, 0);
+    show_panel(false);
   } else {
     create_palette_panel(c, frame);
     std::vector<std::uint32_t> open;
@@ -313,11 +316,23 @@ void pixters_control::on_step() {
     if (t >= 1) {
       set_freeze(w(), 0);
       fit_counter = 0;
+      show_panel(true);
+      for (auto* b : w().all<pixters_background>()) w().destroy(*b);
     }
   }
 }
 
 void pixters_control::on_destroy() { set_freeze(w(), 0); }
+
+void pixters_control::show_panel(bool on) {
+  for (auto* e : w().all<paint_frame>()) e->visible = on;
+  for (auto* e : w().all<paint_progress>()) e->visible = on;
+  for (auto* e : w().all<paint_color>()) e->visible = on;
+}
+
+void pixters_background::on_draw() {
+  ctx(*this).gfx().draw_rectangle(-2000, -2000, 4000, 4000, 0xFFFFFF, 1);
+}
 
 void pixters_control::describe(nlohmann::json& out) const {
   out["intro"] = intro;

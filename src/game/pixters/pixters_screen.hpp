@@ -39,6 +39,18 @@ class pixters_control final : public entity {
   bool search_started = false;
   bool brown_found = false;
   int play_calls = 0;
+
+ private:
+  // The frame, the progress bar and the colour buttons, hidden while the picture fills the
+  // screen.
+  void show_panel(bool on);
+};
+
+// While the introduction opens full screen: white behind the picture instead of the background.
+class pixters_background final : public entity {
+ public:
+  const char* type_name() const override { return "pixters_background"; }
+  void on_draw() override;
 };
 
 // The introduction's steps inside the picture.

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "game/coloring/paint_scene.hpp"
+#include "bench_game.hpp"
 #include "game/app/game.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/entity/world.hpp"
@@ -19,31 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A headless game standing on the colouring screen of "fox".
-struct fox_game {
-  fox_game() {
-    px::set_log_quiet(true);
-    data = fs::temp_directory_path() / "pixters_bench_paint";
-    fs::remove_all(data);
-    px::options o;
-    o.headless = true;
-    o.data_dir = data.string();
-    o.asset_report_frames = -1;
-    g = std::make_unique<px::game>(std::move(o));
-    std::string error;
-    ok = g->init(error);
-    if (!ok) return;
-    for (int i = 0; i < 5; ++i) g->step();
-    ok = g->context().open_scene("fox", error);
-    for (int i = 0; i < 40; ++i) g->step();
-    ok = ok && g->w().first<px::paint_scene>() != nullptr;
-  }
-  ~fox_game() {
-    g.reset();
-    fs::remove_all(data);
-  }
-  fs::path data;
-  std::unique_ptr<px::game> g;
-  bool ok = false;
+struct fox_game : px::bench::bench_game {
+  fox_game() : bench_game("paint") { open_fox(40); }
 };
 
 fox_game& shared() {

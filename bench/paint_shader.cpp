@@ -5,6 +5,8 @@
 //   picture_only/paint   only the picture (clear, picture, composition) with shd_paint
 //   picture_only/plain   the same geometry with the default shader (texture x tint)
 #include <benchmark/benchmark.h>
+
+#include "bench_game.hpp"
 #include <epoxy/gl.h>
 
 #include <filesystem>
@@ -19,35 +21,11 @@
 namespace {
 namespace fs = std::filesystem;
 
-struct fox_game {
-  fox_game() {
-    px::set_log_quiet(true);
-    data = fs::temp_directory_path() / "pixters_bench_paint_shader";
-    fs::remove_all(data);
-    px::options o;
-    o.headless = true;
-    o.data_dir = data.string();
-    o.asset_report_frames = -1;
-    o.seed = 1;
-    g = std::make_unique<px::game>(std::move(o));
-    std::string error;
-    ok = g->init(error);
-    if (!ok) return;
-    for (int i = 0; i < 5; ++i) g->step();
-    ok = g->context().open_scene("fox", error);
-    for (int i = 0; i < 120; ++i) g->step();
-    scene = g->w().first<px::paint_scene>();
-    ok = ok && scene != nullptr;
+struct fox_game : px::bench::bench_game {
+  fox_game() : bench_game("paint_shader", [](px::options& o) { o.seed = 1; }) {
+    open_fox(120);
     if (ok) g->context().gfx().set_redraw_always(true);
   }
-  ~fox_game() {
-    g.reset();
-    fs::remove_all(data);
-  }
-  fs::path data;
-  std::unique_ptr<px::game> g;
-  px::paint_scene* scene = nullptr;
-  bool ok = false;
 };
 
 fox_game& shared() {

@@ -25,13 +25,7 @@ constexpr std::uint32_t red = 3490034;
 
 test::game_setup fixture_setup(const test::temp_dir& d) {
   test::add_fixture_scene(d.path() / "assets", "boat");
-  test::game_setup s;
-  s.data_dir = d.path() / "data";
-  s.assets_dir = d.path() / "assets";
-  s.window = test::full_window;
-  s.seed = 7;
-  s.settle_frames = 5;
-  return s;
+  return test::picture_setup(d.path());
 }
 
 // The fixture picture's three regions, coloured one after another.

@@ -11,21 +11,16 @@
 namespace px {
 namespace {
 
-test::game_setup picture_setup(const test::temp_dir& d) {
+test::game_setup boat_setup(const test::temp_dir& d) {
   test::add_fixture_scene(d.path() / "assets", "boat");
-  test::game_setup s;
-  s.data_dir = d.path() / "data";
-  s.assets_dir = d.path() / "assets";
-  s.window = test::full_window;
-  s.seed = 7;
-  s.settle_frames = 5;
-  return s;
+  return test::picture_setup(d.path());
 }
+
 
 TEST(frame_cache, kept_frames_match_drawn_frames_at_rest_filling_and_hinting) {
   test::temp_dir da, db;
-  test::game_harness kept(picture_setup(da));
-  test::game_harness drawn(picture_setup(db));
+  test::game_harness kept(boat_setup(da));
+  test::game_harness drawn(boat_setup(db));
   ASSERT_TRUE(kept.ok()) << kept.error();
   ASSERT_TRUE(drawn.ok()) << drawn.error();
   drawn.gfx().set_redraw_always(true);

@@ -24,16 +24,6 @@ using json = nlohmann::json;
 constexpr std::uint32_t red = 3490034;    // #F24035
 constexpr std::uint32_t green = 2995737;  // #19B62D
 
-// The game at one pixel per layout unit on the test's own asset tree.
-test::game_setup picture_setup(const test::temp_dir& d) {
-  test::game_setup s;
-  s.data_dir = d.path() / "data";
-  s.assets_dir = d.path() / "assets";
-  s.window = test::full_window;
-  s.seed = 7;
-  s.settle_frames = 5;
-  return s;
-}
 
 void save_map(test::game_harness& run, const std::string& scene, const json& m) {
   std::string error;
@@ -49,7 +39,7 @@ void expect_near(std::array<int, 3> got, std::array<int, 3> want, int tolerance,
 TEST(paint_scene, regions_are_found_tinted_and_counted) {
   test::temp_dir d;
   test::add_fixture_scene(d.path() / "assets", "boat");
-  test::game_harness run(picture_setup(d));
+  test::game_harness run(test::picture_setup(d.path()));
   ASSERT_TRUE(run.ok()) << run.error();
   auto* s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
@@ -74,7 +64,7 @@ TEST(paint_scene, regions_are_found_tinted_and_counted) {
 TEST(paint_scene, identification_image_carries_exact_region_tints) {
   test::temp_dir d;
   test::add_fixture_scene(d.path() / "assets", "boat");
-  test::game_harness run(picture_setup(d));
+  test::game_harness run(test::picture_setup(d.path()));
   ASSERT_TRUE(run.ok()) << run.error();
   save_map(run, "boat", json{{"7", red}});  // colours never reach the identification image
   auto* s = test::open_picture(run, "boat");
@@ -106,7 +96,7 @@ TEST(paint_scene, identification_image_carries_exact_region_tints) {
 TEST(paint_scene, saved_colours_show_shaded_inside_the_window_only) {
   test::temp_dir d;
   test::add_fixture_scene(d.path() / "assets", "boat");
-  test::game_harness run(picture_setup(d));
+  test::game_harness run(test::picture_setup(d.path()));
   ASSERT_TRUE(run.ok()) << run.error();
   save_map(run, "boat", json{{"7", red}, {"9", green}});
   auto* s = test::open_picture(run, "boat");
@@ -134,7 +124,7 @@ TEST(paint_scene, completed_follows_the_picture_when_it_opens) {
   test::temp_dir d;
   test::add_fixture_scene(d.path() / "assets", "boat");
   test::add_fixture_scene(d.path() / "assets", "bolid", "plain");
-  test::game_harness run(picture_setup(d));
+  test::game_harness run(test::picture_setup(d.path()));
   ASSERT_TRUE(run.ok()) << run.error();
   // No region at all: 0 of 0 is complete.
   test::open_picture(run, "bolid");
@@ -152,7 +142,7 @@ TEST(paint_scene, completed_follows_the_picture_when_it_opens) {
 TEST(paint_scene, missing_damaged_and_foreign_saves) {
   test::temp_dir d;
   test::add_fixture_scene(d.path() / "assets", "boat");
-  test::game_harness run(picture_setup(d));
+  test::game_harness run(test::picture_setup(d.path()));
   ASSERT_TRUE(run.ok()) << run.error();
   fs::create_directories(run.paths().saves_dir());
   test::write_file(run.paths().save_map("boat"), "{not a map");
@@ -186,7 +176,7 @@ TEST(paint_scene, missing_damaged_and_foreign_saves) {
 TEST(paint_scene, a_missing_picture_is_the_placeholder_and_everything_is_freed_at_the_end) {
   test::temp_dir d;
   test::add_fixture_scene(d.path() / "assets", "boat");
-  test::game_harness run(picture_setup(d));
+  test::game_harness run(test::picture_setup(d.path()));
   ASSERT_TRUE(run.ok()) << run.error();
   auto& r = run.gfx();
   auto* s = test::open_picture(run, "balloon");  // no such file in this tree
@@ -213,7 +203,7 @@ TEST(paint_scene, slot_numbers_above_199_are_shown_on_desktop) {
   for (std::size_t at; (at = text.find("\"slot2\"")) != std::string::npos;)
     text.replace(at, 7, "\"slot250\"");
   test::write_file(d.path() / "assets" / "scenes" / "boat.json", text);
-  test::game_harness run(picture_setup(d));
+  test::game_harness run(test::picture_setup(d.path()));
   ASSERT_TRUE(run.ok()) << run.error();
   auto* s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
@@ -228,7 +218,7 @@ TEST(paint_scene, nudged_scenes_and_unknown_names) {
   test::temp_dir d;
   test::add_fixture_scene(d.path() / "assets", "pool");
   test::add_fixture_scene(d.path() / "assets", "fox");
-  test::game_harness run(picture_setup(d));
+  test::game_harness run(test::picture_setup(d.path()));
   ASSERT_TRUE(run.ok()) << run.error();
   auto* s = test::open_picture(run, "pool");
   ASSERT_NE(s, nullptr);
@@ -253,7 +243,7 @@ TEST(paint_scene, generated_fox_opens_with_half_of_its_regions_coloured) {
   fs::create_directories(d.path() / "assets");
   for (const auto& entry : fs::directory_iterator(built))
     fs::create_symlink(entry.path(), d.path() / "assets" / entry.path().filename());
-  test::game_harness run(picture_setup(d));
+  test::game_harness run(test::picture_setup(d.path()));
   ASSERT_TRUE(run.ok()) << run.error();
   // Learn the regions first, then colour every second one.
   auto* s = test::open_picture(run, "fox");

@@ -29,6 +29,13 @@ class caller final : public entity {
 };
 
 
+// A returning player on the menu, with the analytics the gate reports.
+test::game_setup parental_setup(const test::temp_dir& d) {
+  auto setup = test::menu_setup(d.path());
+  setup.analytics_log = d.path() / "events.jsonl";
+  return setup;
+}
+
 capBtn* button_with(test::game_harness& run, int number) {
   for (auto* b : run.w().all<capBtn>())
     if (b->number == number) return b;
@@ -44,9 +51,7 @@ int solve_events(test::game_harness& run, const char* answer) {
 
 TEST(parental, every_task_is_one_digit_with_four_different_answers_exactly_one_right) {
   test::temp_dir d;
-  auto setup = test::menu_setup(d.path());
-  setup.analytics_log = d.path() / "events.jsonl";
-  test::game_harness run(setup);
+  test::game_harness run(parental_setup(d));
   ASSERT_TRUE(test::reach_menu(run));
   int sums = 0, differences = 0;
   for (int k = 0; k < 300; ++k) {
@@ -82,9 +87,7 @@ TEST(parental, every_task_is_one_digit_with_four_different_answers_exactly_one_r
 
 TEST(parental, a_wrong_answer_closes_and_stops_the_voice_a_right_one_leaves_it) {
   test::temp_dir d;
-  auto setup = test::menu_setup(d.path());
-  setup.analytics_log = d.path() / "events.jsonl";
-  test::game_harness run(setup);
+  test::game_harness run(parental_setup(d));
   ASSERT_TRUE(test::reach_menu(run));
   auto& who = run.w().create<caller>(0, 0);
   for (const bool right : {false, true}) {
@@ -114,9 +117,7 @@ TEST(parental, a_wrong_answer_closes_and_stops_the_voice_a_right_one_leaves_it) 
 
 TEST(parental, the_back_key_and_the_dimmed_screen_close_the_gate_without_success) {
   test::temp_dir d;
-  auto setup = test::menu_setup(d.path());
-  setup.analytics_log = d.path() / "events.jsonl";
-  test::game_harness run(setup);
+  test::game_harness run(parental_setup(d));
   ASSERT_TRUE(test::reach_menu(run));
   auto& who = run.w().create<caller>(0, 0);
   open_captcha(run.c(), who.self(), 1, 2);
@@ -132,9 +133,7 @@ TEST(parental, the_back_key_and_the_dimmed_screen_close_the_gate_without_success
 
 TEST(parental, the_parents_area_opens_through_the_gate_and_its_links_leave_only_from_there) {
   test::temp_dir d;
-  auto setup = test::menu_setup(d.path());
-  setup.analytics_log = d.path() / "events.jsonl";
-  test::game_harness run(setup);
+  test::game_harness run(parental_setup(d));
   ASSERT_TRUE(test::reach_menu(run));
   run.tap(62, 50);
   ASSERT_GE(run.run_until([&] { return run.first<captcha>() != nullptr; }, 30), 0);

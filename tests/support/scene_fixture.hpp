@@ -32,6 +32,18 @@ inline void add_fixture_scene(const std::filesystem::path& assets, const std::st
   }
 }
 
+// The game at one pixel per layout unit on a test's own asset tree, <dir>/assets, with its save
+// area in <dir>/data.
+inline game_setup picture_setup(const std::filesystem::path& dir) {
+  game_setup s;
+  s.data_dir = dir / "data";
+  s.assets_dir = dir / "assets";
+  s.window = full_window;
+  s.seed = 7;
+  s.settle_frames = 5;
+  return s;
+}
+
 // Opens the scene and runs until its transition has finished.
 inline paint_scene* open_picture(game_harness& run, const std::string& scene) {
   std::string error;

@@ -134,10 +134,11 @@ const options& game_context::opts() const {
 
 game_context& ctx(const entity& e) { return ctx(e.w()); }
 
+// Every entity asks many times a frame; only a game context is ever hung on the world
+// (set_world), so the checked cast stays in the assertion.
 game_context& ctx(world& w) {
-  auto* c = dynamic_cast<game_context*>(w.context());
-  assert(c && "the world has no game context");
-  return *c;
+  assert(dynamic_cast<game_context*>(w.context()) && "the world has no game context");
+  return *static_cast<game_context*>(w.context());
 }
 
 }  // namespace px

@@ -18,6 +18,7 @@
 #include "game/core/screens.hpp"
 #include "game/core/swap_room.hpp"
 #include "game_harness.hpp"
+#include "pixters_intro.hpp"
 #include "runtime/skeleton/skeleton_pose.hpp"
 #include "test_support.hpp"
 
@@ -39,28 +40,10 @@ class pixters_intro_run : public ::testing::Test {
   pixters_control* control() { return run->first<pixters_control>(); }
   paint_scene& scene() { return *run->first<paint_scene>(); }
   bool frozen() { return run->first<mtPool>()->mt_freeze != 0; }
-  // Up to the end of the zoom-out: the four are to be found.
-  void reach_finding() {
-    ASSERT_GE(run->run_until([&] { return control()->anim == "idle" && !frozen(); }, 60 * 60), 0);
-  }
-  void find_four() {
-    for (auto [x, y] : {std::pair{275.0, 420.0}, {345.0, 385.0}, {420.0, 360.0}, {530.0, 385.0}})
-      run->tap(x, y);
-  }
-  paint_color& button(int ind) {
-    for (auto* b : run->w().all<paint_color>())
-      if (b->ind == ind) return *b;
-    throw std::runtime_error("no button " + std::to_string(ind));
-  }
-  std::optional<std::pair<double, double>> box_centre() {
-    auto& s = scene();
-    if (s.skeleton().empty()) return std::nullopt;
-    const skel::placement at{float(s.x), float(s.y), float(s.image_xscale), float(s.image_yscale),
-                             0};
-    const auto box = s.skeleton().instance().pose().collision_box(at);
-    if (!box) return std::nullopt;
-    return std::pair{(box->x0 + box->x1) / 2.0, (box->y0 + box->y1) / 2.0};
-  }
+  void reach_finding() { ASSERT_TRUE(test::reach_intro_finding(*run)); }
+  void find_four() { test::find_intro_four(*run); }
+  paint_color& button(int ind) { return test::colour_button(*run, ind); }
+  std::optional<std::pair<double, double>> box_centre() { return test::hidden_pixter_centre(*run); }
   std::string colours() {
     std::string open;
     auto& st = run->c().settings();
@@ -135,26 +118,7 @@ TEST_F(pixters_intro_run, scripted_from_a_fresh_save_to_the_menu) {
   reach_finding();
   find_four();
   run->frames(20);
-  struct step {
-    int region, colour;
-    double x, y;
-  };
-  const step steps[] = {{0, 12, 371, 223},  {2, 10, 345, 298},  {4, 7, 475, 405},
-                        {5, 10, 684, 303},  {7, 4, 432, 270},   {9, 10, 294, 302},
-                        {10, 4, 40, 298},   {11, 4, 263, 277},  {12, 10, 59, 202},
-                        {13, 10, 226, 177}, {14, 7, 163, 301},  {15, 12, 344, 533},
-                        {18, 4, 56, 492},   {20, 7, 148, 367},  {22, 10, 401, 416},
-                        {23, 4, 610, 474},  {37, 12, 158, 346}, {59, 4, 381, 318}};
-  for (const auto& s : steps) {
-    auto& b = button(s.colour);
-    run->tap(b.x, b.y);
-    run->tap(s.x, s.y);
-    run->frames(5);
-    if (scene().t.colors[std::size_t(s.region)] == 16777215) {
-      // The point missed in this pose: colour the region as a tap on it would.
-      scene().apply_colour(s.region, s.x, s.y);
-    }
-  }
+  test::colour_intro_beach(*run);
   ASSERT_TRUE(scene().t.complete());
   ASSERT_GE(run->run_until([&] { return control()->search_started; }, 60 * 15), 0);
   run->frames(90);

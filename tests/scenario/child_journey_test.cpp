@@ -1,0 +1,87 @@
+// One child's road through the whole game from a fresh save, screen by screen, through the same
+// input path as a finger: the seams between the screens show here first.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/audio/sound_switches.hpp"
+#include "game/coloring/paint_color.hpp"
+#include "game/coloring/paint_scene.hpp"
+#include "game/core/game_context.hpp"
+#include "game/core/swap_room.hpp"
+#include "game/parental/capBtn.hpp"
+#include "game/parental/captcha.hpp"
+#include "game_harness.hpp"
+#include "pixters_intro.hpp"
+#include "region_points.hpp"
+#include "test_support.hpp"
+
+namespace px {
+namespace {
+
+bool settled(test::game_harness& run, const std::string& screen) {
+  return run.run_until_screen(screen, 60 * 10) >= 0 &&
+         run.run_until([&] { return run.count<swap_room>() == 0; }, 60 * 5) >= 0;
+}
+
+TEST(child_journey, from_a_fresh_save_through_every_screen) {
+  test::temp_dir d;
+  test::game_setup s;
+  s.data_dir = d.path();
+  s.device_lang = "en";
+  s.seed = 5;
+  s.analytics_log = d.path() / "events.jsonl";
+  test::game_harness run(s);
+  ASSERT_TRUE(run.ok()) << run.error();
+
+  // English is found on the device, so the first screen is the pixters' introduction.
+  ASSERT_GE(run.run_until_screen("pixters", 1200), 0);
+  ASSERT_TRUE(test::play_intro_to_search(run));
+  run.frames(90);
+  const auto hidden = test::hidden_pixter_centre(run);
+  ASSERT_TRUE(hidden.has_value());
+  run.tap(hidden->first, hidden->second);
+  ASSERT_TRUE(settled(run, "menu"));
+  // The first menu closes the introduction for good.
+  run.frames(40);
+  EXPECT_EQ(run.state_at("settings.pixt_intro"), 0);
+
+  // The menu's preview opens the picture in the middle of the strip.
+  const std::string scene = run.state_at("game_state.scene").get<std::string>();
+  run.tap(512, 210);
+  ASSERT_TRUE(settled(run, "coloring"));
+  run.frames(30);
+  auto* picture = run.first<paint_scene>();
+  ASSERT_NE(picture, nullptr);
+  const auto at = test::region_points(run.gfx(), *picture, {27, 154, 732, 552});
+  ASSERT_EQ(int(at.size()), picture->t.scene_col_cnt) << scene;
+  paint_color* open = nullptr;
+  for (auto* b : run.w().all<paint_color>())
+    if (b->unlock && !open) open = b;
+  ASSERT_NE(open, nullptr) << "the introduction opened colours";
+  run.tap(open->x, open->y);
+  for (auto [n, p] : at) run.tap(p.x, p.y);
+  run.frames(70);
+  EXPECT_EQ(run.state_at("settings.completed." + scene), 1) << scene;
+
+  // Back to the menu, then through the parents' gate to switch the music off.
+  run.tap(62, 50);
+  ASSERT_TRUE(settled(run, "menu"));
+  run.frames(40);
+  run.tap(62, 50);
+  ASSERT_GE(run.run_until([&] { return run.first<captcha>() != nullptr; }, 60), 0);
+  const int answer = run.first<captcha>()->num3;
+  for (auto* b : run.w().all<capBtn>())
+    if (b->number == answer) run.tap(b->x, b->y);
+  ASSERT_TRUE(settled(run, "parental"));
+  auto* music = run.first<btnMusic>();
+  ASSERT_NE(music, nullptr);
+  run.tap(music->x, music->y);
+  run.frames(20);
+  EXPECT_EQ(run.state_at("settings.music"), 0);
+  run.back_key();
+  ASSERT_TRUE(settled(run, "menu"));
+}
+
+}  // namespace
+}  // namespace px

@@ -362,8 +362,9 @@ TEST(stories_script, a_page_reached_by_the_next_button_reports_as_the_golden_log
   const fs::path script = d.path() / "next_page.txt";
   // Entry 3 is "sc_dogs"; with page 0 done the selection opens on page 1, one tap left is 0.
   test::write_file(script,
-                   "set settings.lang \"en\"\nset settings.pixt_intro 0\nset game_state.current_mod \"en\"\n"
-                   "set settings.scenarios.sc_dogs 1\nuntil-screen menu\nframes 40\n"
+                   "set settings.lang \"en\"\nset settings.pixt_intro 0\n"
+                   "set game_state.current_mod \"en\"\nset settings.scenarios.sc_dogs 1\n"
+                   "until-screen menu\nframes 40\n"
                    "tap 762 488\nframes 30\ntap 762 488\nframes 30\ntap 762 488\nframes 30\n"
                    "tap 512 210\nuntil-screen scenarios_preview\nframes 40\n"
                    "tap 262 488\nframes 30\nexpect game_state.scenarios_n 0\n"

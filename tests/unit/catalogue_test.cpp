@@ -24,9 +24,9 @@ TEST(catalogue, lists_the_scenes_and_stories_in_menu_order) {
 
 TEST(catalogue, a_story_without_a_page_count_is_refused_as_the_catalogue_loads) {
   std::vector<std::string> refused;
-  EXPECT_EQ(catalogue_entries({"fox", "sc_dogs", "sc_nothing", "sc_super_raccoon", "scarf"},
-                              refused),
-            (std::vector<std::string>{"fox", "sc_dogs", "sc_super_raccoon", "scarf"}));
+  EXPECT_EQ(
+      catalogue_entries({"fox", "sc_dogs", "sc_nothing", "sc_super_raccoon", "scarf"}, refused),
+      (std::vector<std::string>{"fox", "sc_dogs", "sc_super_raccoon", "scarf"}));
   EXPECT_EQ(refused, std::vector<std::string>{"sc_nothing"});
   refused.clear();
   const auto& built_in = alive_col_list();

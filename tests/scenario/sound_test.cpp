@@ -147,6 +147,7 @@ TEST(sound, screen_music_carries_over_screens_that_share_a_track) {
   ASSERT_GE(menu_track, 0);
   EXPECT_TRUE(sound_of(run).is_playing("msc_menu"));
 
+  c.gs.scene = "sc_dogs";  // the story screens take only a story
   room_goto_ext(c, rm_scenarios_preview, 0, 1);
   ASSERT_GE(run.run_until([&] { return run.screen() == "scenarios_preview"; }, 300), 0);
   run.frames(5);

@@ -212,13 +212,16 @@ TEST(transitions, the_window_shows_the_photograph_first_and_frees_it_at_the_end)
     return std::array<int, 3>{p[0], p[1], p[2]};
   };
   ASSERT_EQ(centre(), (std::array<int, 3>{255, 0, 0}));
-  room_goto_ext(run.c(), rm_scenarios_preview, 0, 1);  // a screen that shows nothing yet
+  // A screen of the test's own that shows nothing.
+  constexpr int blank_screen = 99;
+  run.w().register_screen(blank_screen, "blank", [](world&) {});
+  room_goto_ext(run.c(), blank_screen, 0, 1);
   const int photo = run.w().first<swap_room>()->photo;
   // The photograph is a surface of its own.
   ASSERT_TRUE(run.gfx().surface_exists(photo));
   run.frames(2);
   // On swap the live image is already black, yet the window still shows the old screen.
-  EXPECT_EQ(run.screen(), "scenarios_preview");
+  EXPECT_EQ(run.screen(), "blank");
   EXPECT_EQ(centre(), (std::array<int, 3>{255, 0, 0}));
   run.frames(5);  // pos 0.5
   EXPECT_NEAR(centre()[0], 128, 20);

@@ -22,6 +22,18 @@ TEST(catalogue, lists_the_scenes_and_stories_in_menu_order) {
   EXPECT_EQ(stories, 2);
 }
 
+TEST(catalogue, a_story_without_a_page_count_is_refused_as_the_catalogue_loads) {
+  std::vector<std::string> refused;
+  EXPECT_EQ(
+      catalogue_entries({"fox", "sc_dogs", "sc_nothing", "sc_super_raccoon", "scarf"}, refused),
+      (std::vector<std::string>{"fox", "sc_dogs", "sc_super_raccoon", "scarf"}));
+  EXPECT_EQ(refused, std::vector<std::string>{"sc_nothing"});
+  refused.clear();
+  const auto& built_in = alive_col_list();
+  EXPECT_EQ(catalogue_entries(built_in, refused), built_in);
+  EXPECT_TRUE(refused.empty());
+}
+
 TEST(catalogue, palette_colours_and_their_reported_names) {
   const auto& colours = draw_colors_list();
   ASSERT_EQ(colours.size(), 36u);

@@ -29,6 +29,7 @@
 #include "game/metrics/register_metrics.hpp"
 #include "game/parental/register_parental.hpp"
 #include "game/pixters/register_pixters.hpp"
+#include "game/stories/register_stories.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/platform/json_depth.hpp"
@@ -120,6 +121,7 @@ void game::register_subsystems() {
   register_menu(ctx_);
   register_coloring(ctx_);
   register_pixters(ctx_);  // joins colouring's extensions
+  register_stories(ctx_);  // so does the story's page turn
 }
 
 game::~game() {

@@ -27,6 +27,9 @@ class paint_extension {
   // (the introduction's play, the halfway); true when the command was taken.
   virtual void animation_end(paint_scene& /*s*/) {}
   virtual bool command(paint_scene& /*s*/, int /*n*/) { return false; }
+  // A story playing through ended its page's animation: the story screen turns the page (the
+  // scene may be gone afterwards); true when taken.
+  virtual bool story_page_end(paint_scene& /*s*/) { return false; }
 };
 
 // Every extension of the run, in the order they were added.

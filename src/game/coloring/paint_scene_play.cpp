@@ -96,9 +96,12 @@ void paint_scene::on_animation_end() {
   if (w().exists(play_stop_)) {
     stop();
     if (c.gs.scenarios_play != 0) {
-      // The story screen's next page; it brings its own command when it lands.
-      if (auto* m = w().first<metric_control>()) m->temp_argument = 1;
-    } else if (auto* next = w().get_as<paint_btn_next>(next_button_)) {
+      // The story screen turns the page on the same screen; this scene ends there.
+      if (const auto* list = c.find<paint_extensions>())
+        list->any([this](paint_extension& e) { return e.story_page_end(*this); });
+      return;
+    }
+    if (auto* next = w().get_as<paint_btn_next>(next_button_)) {
       if (next->show == 0 && next->go_c == 0) next->go_c = 9 * 60;
     }
     return;

@@ -160,8 +160,24 @@ const scene_row* find_scene(std::string_view name) {
 
 }  // namespace
 
+std::vector<std::string> catalogue_entries(const std::vector<std::string>& names,
+                                           std::vector<std::string>& refused) {
+  std::vector<std::string> out;
+  for (const auto& name : names) {
+    if (is_story(name) && scenarios_get_count(name) <= 0) {
+      refused.push_back(name);
+      continue;
+    }
+    out.push_back(name);
+  }
+  return out;
+}
+
 const std::vector<std::string>& alive_col_list() {
-  static const std::vector<std::string> list(catalogue.begin(), catalogue.end());
+  static const std::vector<std::string> list = [] {
+    std::vector<std::string> refused;
+    return catalogue_entries({catalogue.begin(), catalogue.end()}, refused);
+  }();
   return list;
 }
 

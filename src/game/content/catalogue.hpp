@@ -12,6 +12,10 @@ inline constexpr std::uint32_t uncoloured = 16777215;  // #FFFFFF, never a palet
 
 // The 41 catalogue names in menu order; a name starting with "sc_" is a story.
 const std::vector<std::string>& alive_col_list();
+// The entries of a catalogue as it is loaded: a story without a page count is refused (every
+// story screen needs its pages) and its name goes to `refused`.
+std::vector<std::string> catalogue_entries(const std::vector<std::string>& names,
+                                           std::vector<std::string>& refused);
 // The 36 palette colours (red in the low byte).
 const std::vector<std::uint32_t>& draw_colors_list();
 

@@ -56,25 +56,8 @@ bool menu_mini::build_menu_entry(int index, pixter_colours& colours) {
     const int coloured = c.settings().story_pages(name);
     const int skel = loadSprite(c, "previews/preview_" + name + ".json", "spr_preview_" + name);
     if (skel != r.placeholder_sprite()) {
-      skel::skeleton_view view;
-      if (view.attach(r, skel)) {
-        view.instance().set_animation("menu_idle");
-        const auto map = safe_file_part(name) ? c.maps.load(c.paths.save_map(name)) : std::nullopt;
-        if (map && map->is_object()) {
-          for (const auto& slot : skel::skeleton_of(r, skel)->data()->slots) {
-            if (!starts_with(slot.name, "slot")) continue;
-            const auto it = map->find(region_key(slot.name));
-            if (it == map->end() || !it->is_number()) continue;
-            view.instance().pose().set_slot_colour(
-                slot.name, skel::from_colour_integer(it->get<std::uint32_t>()));
-          }
-        }
-        sprite_index = render_image(
-            [&](gfx::renderer& g) { view.draw(g, 0, 320, 181, 1, 1, 0, gfx::c_white, 1); },
-            coloured, pages);
-      } else {
-        sprite_index = generate_preview(skel, coloured, pages);
-      }
+      const auto map = safe_file_part(name) ? c.maps.load(c.paths.save_map(name)) : std::nullopt;
+      sprite_index = render_posed(skel, "menu_idle", map ? &*map : nullptr, coloured, pages);
       r.sprite_delete(skel);
       c.gs.sprites.erase("spr_preview_" + name);
     } else {
@@ -108,6 +91,33 @@ bool menu_mini::build_menu_entry(int index, pixter_colours& colours) {
     }
   }
   return !saved;
+}
+
+int menu_mini::render_posed(int skeleton, const char* animation, const nlohmann::json* map,
+                            int coloured, int pages) {
+  auto& r = ctx(*this).gfx();
+  skel::skeleton_view view;
+  if (!view.attach(r, skeleton)) return generate_preview(skeleton, coloured, pages);
+  view.instance().set_animation(animation);
+  if (map && map->is_object()) {
+    for (const auto& slot : skel::skeleton_of(r, skeleton)->data()->slots) {
+      if (!starts_with(slot.name, "slot")) continue;
+      const auto it = map->find(region_key(slot.name));
+      if (it == map->end() || !it->is_number()) continue;
+      view.instance().pose().set_slot_colour(slot.name,
+                                             skel::from_colour_integer(it->get<std::uint32_t>()));
+    }
+  }
+  return render_image(
+      [&](gfx::renderer& g) { view.draw(g, 0, 320, 181, 1, 1, 0, gfx::c_white, 1); }, coloured,
+      pages);
+}
+
+void menu_mini::build_story_page(int page, int skeleton, const nlohmann::json* map, int count) {
+  numb = page;
+  on_menu = false;
+  sc_lock = page > count ? 1 : 0;
+  sprite_index = render_posed(skeleton, ("idle_" + std::to_string(page)).c_str(), map, 0, 0);
 }
 
 int menu_mini::generate_preview(int sprite, int coloured, int pages) {

@@ -34,6 +34,9 @@ class menu_mini final : public entity {
   // Builds a menu thumbnail for catalogue entry `index`; true when the entry was never
   // started (no saved picture, or a story with no page coloured).
   bool build_menu_entry(int index, pixter_colours& colours);
+  // Builds the thumbnail of a story's page on its page selection: the preview skeleton in the
+  // page's pose, tinted from the story's save map (none: untinted); closed beyond `count`.
+  void build_story_page(int page, int skeleton, const nlohmann::json* map, int count);
   // Renders `sprite` (a picture or a posed skeleton) into a new 641 x 360 image, with the
   // brush row of a story when `pages` > 0.
   int generate_preview(int sprite, int coloured, int pages);
@@ -51,6 +54,9 @@ class menu_mini final : public entity {
 
  private:
   int render_image(const std::function<void(gfx::renderer&)>& draw, int coloured, int pages);
+  // A skeleton in the first frame of `animation`, its region slots tinted from the map.
+  int render_posed(int skeleton, const char* animation, const nlohmann::json* map, int coloured,
+                   int pages);
   void draw_image() const;
   void draw_badge() const;
 };

@@ -132,6 +132,13 @@ void menu_mini_mask::release_at(double touch_x) {
         }
       }
     }
+    // The story screen: a closed page says why it does not open.
+    if (!circular) {
+      for (auto* m : w().all<menu_mini>()) {
+        const bool on_it = std::abs(touch_x - m->x) <= 122 && std::abs(mt_mouse_y - m->y) <= 77;
+        if (m->sc_lock == 1 && on_it) ctx(*this).voices().play("coloring_sc_locked_1", 0);
+      }
+    }
     tap_at(touch_x);
   } else {
     int v = scroll_spd;

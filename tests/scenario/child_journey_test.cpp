@@ -24,6 +24,22 @@ bool settled(test::game_harness& run, const std::string& screen) {
          run.run_until([&] { return run.count<swap_room>() == 0; }, 60 * 5) >= 0;
 }
 
+// Picks an open colour and taps every region of the open picture inside the frame.
+void colour_every_region(test::game_harness& run) {
+  auto* picture = run.first<paint_scene>();
+  ASSERT_NE(picture, nullptr);
+  const auto at = test::region_points(run.gfx(), *picture, {27, 154, 732, 552});
+  ASSERT_EQ(int(at.size()), picture->t.scene_col_cnt) << run.state_at("game_state.scene");
+  paint_color* open = nullptr;
+  for (auto* b : run.w().all<paint_color>())
+    if (b->unlock && !open) open = b;
+  ASSERT_NE(open, nullptr) << "the introduction opened colours";
+  run.tap(open->x, open->y);
+  for (auto [n, p] : at) run.tap(p.x, p.y);
+  run.frames(70);
+  EXPECT_EQ(picture->t.scene_hit_cnt, picture->t.scene_col_cnt);
+}
+
 TEST(child_journey, from_a_fresh_save_through_every_screen) {
   test::temp_dir d;
   test::game_setup s;
@@ -51,17 +67,7 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
   run.tap(512, 210);
   ASSERT_TRUE(settled(run, "coloring"));
   run.frames(30);
-  auto* picture = run.first<paint_scene>();
-  ASSERT_NE(picture, nullptr);
-  const auto at = test::region_points(run.gfx(), *picture, {27, 154, 732, 552});
-  ASSERT_EQ(int(at.size()), picture->t.scene_col_cnt) << scene;
-  paint_color* open = nullptr;
-  for (auto* b : run.w().all<paint_color>())
-    if (b->unlock && !open) open = b;
-  ASSERT_NE(open, nullptr) << "the introduction opened colours";
-  run.tap(open->x, open->y);
-  for (auto [n, p] : at) run.tap(p.x, p.y);
-  run.frames(70);
+  colour_every_region(run);
   EXPECT_EQ(run.state_at("settings.completed." + scene), 1) << scene;
 
   // Back to the menu, then through the parents' gate to switch the music off.
@@ -79,6 +85,32 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
   run.tap(music->x, music->y);
   run.frames(20);
   EXPECT_EQ(run.state_at("settings.music"), 0);
+  run.back_key();
+  ASSERT_TRUE(settled(run, "menu"));
+
+  // Along the strip to the dogs' story, one neighbour at a time, and into its first page.
+  run.frames(40);
+  for (int step = 0; step < 45 && run.state_at("game_state.scene") != "sc_dogs"; ++step) {
+    run.tap(run.state_at("game_state.scene_n").get<int>() > 3 ? 262 : 762, 488);
+    run.frames(40);
+  }
+  ASSERT_EQ(run.state_at("game_state.scene"), "sc_dogs");
+  run.tap(512, 210);
+  ASSERT_TRUE(settled(run, "scenarios_preview"));
+  run.frames(20);
+  run.tap(512, 210);
+  ASSERT_TRUE(settled(run, "scenarios"));
+  run.frames(30);
+  colour_every_region(run);
+  EXPECT_EQ(run.state_at("settings.scenarios.sc_dogs"), 1);
+  // The page comes alive, then the next page opens on the same screen.
+  ASSERT_GE(run.run_until([&] { return run.state_at("game_state.scenarios_n") == 1; }, 60 * 30), 0);
+  ASSERT_TRUE(settled(run, "scenarios"));
+  run.frames(40);
+  run.back_key();
+  ASSERT_TRUE(settled(run, "scenarios_preview"));
+  EXPECT_EQ(run.state_at("game_state.scenarios_n"), 1) << "the next page to colour";
+  run.frames(40);
   run.back_key();
   ASSERT_TRUE(settled(run, "menu"));
 }

@@ -461,6 +461,9 @@ bool pixters_intro::tap(paint_scene& s, double x, double y) {
   auto* pc = control_of(s);
   if (!pc) return false;
   auto& c = ctx(s);
+  // The hidden pixter shows itself only in the search, and only then can it be found: found
+  // earlier, its two play calls would hand over to the menu before the four colours are open
+  // and the picture is coloured. So a collision box before the search is no find.
   if (pc->search_started && !pc->brown_found) {
     if (!in_collision_box(s, x, y)) return true;
     pc->brown_found = true;

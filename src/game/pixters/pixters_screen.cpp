@@ -374,20 +374,21 @@ void pixters_control::build_snapshot() {
       r.set_blend(saved);
     }
     r.pop_target();
-    snapshot = r.sprite_from_surface(whole, 0, 0, whole_w, whole_h, 720 * k, 400 * k);
+    // Kept as the surface itself: reading it back into a sprite would stall the frame.
+    snapshot = whole;
     snapshot_density = k;
   } else {
     log_line("pixters: no surface for the snapshot");
+    if (whole >= 0) r.surface_free(whole);
   }
   if (layout >= 0) r.surface_free(layout);
-  if (whole >= 0) r.surface_free(whole);
   w().create<pixters_background>(0, 0, 0);
   if (s) s->visible = true;
   show_panel(false);
 }
 
 void pixters_control::drop_snapshot() {
-  if (snapshot >= 0) ctx(*this).gfx().sprite_delete(snapshot);
+  if (snapshot >= 0) ctx(*this).gfx().surface_free(snapshot);
   snapshot = -1;
 }
 
@@ -396,8 +397,10 @@ void pixters_control::on_draw() {
   if (snapshot < 0 || fit_counter <= 0) return;
   auto& r = ctx(*this).gfx();
   const double k = snapshot_density;
+  // Its centre (720, 400) stands at (surf_x, surf_y).
+  const double left = surf_x - 720 * scl_x, top = surf_y - 400 * scl_y;
   for (int i = 0; i < 2; ++i)
-    r.draw_sprite_ext(snapshot, 0, surf_x, surf_y, scl_x / k, scl_y / k, 0, gfx::c_white, 1);
+    r.draw_surface_ext(snapshot, left, top, scl_x / k, scl_y / k, gfx::c_white, 1);
 }
 
 void pixters_control::show_panel(bool on) {

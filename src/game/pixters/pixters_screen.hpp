@@ -46,8 +46,8 @@ class pixters_control final : public entity {
   bool search_started = false;
   bool brown_found = false;
   int play_calls = 0;
-  // The whole colouring layout as one picture with the frame's window cut out; it shrinks
-  // with the scene during the zoom-out. Pixels per layout unit: snapshot_density.
+  // The whole colouring layout as one picture (a surface) with the frame's window cut out; it
+  // shrinks with the scene during the zoom-out. Pixels per layout unit: snapshot_density.
   int snapshot = -1;
   double snapshot_density = 1;
 

@@ -2,9 +2,12 @@
 // its screen relies on.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
+#include "game/content/catalogue.hpp"
 #include "image.hpp"
+#include "start_animation.hpp"
 #include "skeleton_facts.hpp"
 
 namespace fs = std::filesystem;
@@ -131,4 +134,33 @@ TEST_F(world, HintPointsLieOnTheirRegions) {
     }
     EXPECT_EQ(facts::region_number(top), h.region) << "hint of region " << h.region << " lands on \"" << top << "\"";
   }
+}
+
+// The start animation is made of the same pixters: ten of them, each in its own palette colour.
+TEST(StartAnimation, ShowsTheTenPixtersOfTheWorldInTheirColours) {
+  const fs::path art = fs::path(PIXTERS_SOURCE_DIR) / "art/scenes/pixters.svg";
+  std::vector<assetgen::rgba_image> frames;
+  ASSERT_EQ(assetgen::start_animation(art, 40, frames), "");
+  ASSERT_EQ(frames.size(), 40u);
+  const auto& last = frames.back();
+  EXPECT_EQ(last.width, assetgen::start_animation_w);
+  EXPECT_EQ(last.height, assetgen::start_animation_h);
+  // Left to right in the gallery's order; each stands in its own column.
+  const int order[10] = {0, 4, 1, 5, 7, 6, 2, 3, 8, 9};
+  for (int slot = 0; slot < 10; ++slot) {
+    const auto c = px::draw_colors_list().at(std::size_t(px::pixter_palette.at(std::size_t(order[slot]))));
+    const int r = c & 255, g = (c >> 8) & 255, b = (c >> 16) & 255;
+    int near = 0;
+    for (int y = 150; y < last.height; ++y)
+      for (int x = 63 + 66 * slot - 18; x <= 63 + 66 * slot + 18; ++x) {
+        const auto* p = last.at(x, y);
+        near += p[3] == 255 && std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) < 30;
+      }
+    EXPECT_GT(near, 150) << "pixter " << order[slot];
+  }
+  // The first frame is still empty of pixters: they drop in.
+  int opaque = 0;
+  for (std::size_t i = 3; i < frames.front().px.size(); i += 4) opaque += frames.front().px[i] > 0;
+  EXPECT_LT(opaque, 50);
+  EXPECT_NE(assetgen::start_animation(art.parent_path() / "missing.svg", 40, frames), "");
 }

@@ -119,7 +119,7 @@ TEST(AssetgenTable, EveryListedFileWithArtIsInTheTreeAndNothingElse) {
 TEST(AssetgenTable, SpriteIndexDescribesEveryBuiltInSprite) {
   auto index = nlohmann::json::parse(px::test::read_file(assets / "sprites/index.json"));
   for (const auto& e : output_table()) {
-    if (e.path.rfind("sprites/", 0) != 0 || !e.draw) continue;
+    if (e.path.rfind("sprites/", 0) != 0 || (!e.draw && !e.draw_from)) continue;
     std::string name = e.path.substr(8, e.path.size() - 8 - (e.frames > 1 ? 6 : 4));
     ASSERT_TRUE(index.contains(name)) << name;
     EXPECT_EQ(index[name]["frames"], e.frames) << name;

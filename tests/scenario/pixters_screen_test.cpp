@@ -12,6 +12,7 @@
 
 #include "game/coloring/help_hand.hpp"
 #include "game/coloring/paint_color.hpp"
+#include "game/coloring/paint_frame.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/mtPool.hpp"
@@ -32,6 +33,8 @@ class pixters_intro_run : public ::testing::Test {
     s.data_dir = d.path();
     s.device_lang = "en";
     s.seed = 3;
+    s.analytics_log = d.path() / "analytics.jsonl";
+    s.window = window;
     run = std::make_unique<test::game_harness>(s);
     ASSERT_TRUE(run->ok()) << run->error();
     ASSERT_GE(run->run_until_screen("pixters", 1200), 0);
@@ -44,6 +47,11 @@ class pixters_intro_run : public ::testing::Test {
   void find_four() { test::find_intro_four(*run); }
   paint_color& button(int ind) { return test::colour_button(*run, ind); }
   std::optional<std::pair<double, double>> box_centre() { return test::hidden_pixter_centre(*run); }
+  int events(const std::string& name, const nlohmann::json& params) {
+    int n = 0;
+    for (auto& j : run->analytics()) n += j["name"] == name && j["params"] == params;
+    return n;
+  }
   std::string colours() {
     std::string open;
     auto& st = run->c().settings();
@@ -52,8 +60,18 @@ class pixters_intro_run : public ::testing::Test {
     return open;
   }
 
+  test::window_size window = test::tiny_window;
   test::temp_dir d;
   std::unique_ptr<test::game_harness> run;
+};
+
+// The zoom-out, looked at in pixels.
+class pixters_intro_pixels : public pixters_intro_run {
+ protected:
+  void SetUp() override {
+    window = test::full_window;
+    pixters_intro_run::SetUp();
+  }
 };
 
 TEST_F(pixters_intro_run, opens_frozen_washes_and_zooms_out_to_the_finding) {
@@ -66,6 +84,55 @@ TEST_F(pixters_intro_run, opens_frozen_washes_and_zooms_out_to_the_finding) {
   EXPECT_EQ(scene().t.scene_col_cnt, 18);
   EXPECT_DOUBLE_EQ(scene().x, 380);
   EXPECT_DOUBLE_EQ(scene().image_xscale, 0.7);
+}
+
+TEST_F(pixters_intro_pixels, the_layout_shrinks_in_with_the_picture) {
+  // The panel waits hidden behind the full-screen picture; a snapshot of it stands in.
+  ASSERT_GE(run->run_until([&] { return control()->snapshot >= 0; }, 10), 0);
+  EXPECT_FALSE(run->first<paint_frame>()->visible);
+  EXPECT_FALSE(run->first<paint_color>()->visible);
+  EXPECT_TRUE(scene().visible);
+  ASSERT_GE(run->run_until([&] { return control()->fit_counter >= 0.45; }, 60 * 15), 0);
+  ASSERT_LT(control()->fit_counter, 0.7);
+  EXPECT_TRUE(frozen());
+  EXPECT_FALSE(run->first<paint_frame>()->visible);
+  // Mid-shrink, right of the picture's window: the frame's blue edge and the sky beyond it,
+  // where the bare screen would be white.
+  auto white = [](std::array<int, 3> p) { return p[0] > 245 && p[1] > 245 && p[2] > 245; };
+  EXPECT_FALSE(white(run->pixel(1020, 300)));
+  bool blue_edge = false;
+  for (int x = 960; x < 1024; ++x) {
+    const auto p = run->pixel(x, 300);
+    blue_edge = blue_edge || p[2] > p[0] + 60;
+  }
+  EXPECT_TRUE(blue_edge);
+  ASSERT_GE(run->run_until([&] { return control()->fit_counter == 0; }, 30), 0);
+  EXPECT_LT(control()->snapshot, 0);
+  EXPECT_TRUE(run->first<paint_frame>()->visible);
+  EXPECT_TRUE(run->first<paint_color>()->visible);
+  EXPECT_EQ(run->count<pixters_background>(), 0u);
+  EXPECT_FALSE(frozen());
+}
+
+TEST_F(pixters_intro_run, the_hidden_pixter_is_no_find_before_the_search) {
+  reach_finding();
+  // Even where the scene file would report the box early, a tap on it finds nothing.
+  auto tap_hidden = [&] {
+    ASSERT_TRUE(scene().skeleton().instance().pose().set_attachment("bbox", "bbox"));
+    const auto at = box_centre();
+    ASSERT_TRUE(at.has_value());
+    run->tap(at->first, at->second);
+  };
+  tap_hidden();
+  EXPECT_EQ(colours(), "");
+  find_four();
+  run->frames(20);
+  tap_hidden();
+  run->frames(60 * 4);
+  EXPECT_EQ(colours(), "4 7 10 12 ");
+  EXPECT_EQ(control()->play_calls, 0);
+  EXPECT_EQ(run->count<swap_room>(), 0u);
+  EXPECT_EQ(run->screen(), "pixters");
 }
 
 TEST_F(pixters_intro_run, taps_between_rectangles_do_nothing_and_pixter_7_keeps_three_slots) {
@@ -133,6 +200,12 @@ TEST_F(pixters_intro_run, scripted_from_a_fresh_save_to_the_menu) {
   EXPECT_LE(frames, 125);
   ASSERT_GE(run->run_until_screen("menu", 60 * 10), 0);
   EXPECT_EQ(colours(), "4 7 10 12 15 ");
+  // Each find is reported, in the first run with its copy under "first".
+  const nlohmann::json tap = {{"pixters", {{"pixter_intro", "pixter_tap"}}}};
+  EXPECT_EQ(events("other", tap), 4);
+  EXPECT_EQ(events("first", {{"other", tap}}), 4);
+  EXPECT_EQ(events("other", {{"pixters", {{"open_brown", "intro"}}}}), 1);
+  EXPECT_EQ(events("other", {{"colored", "intro_18"}}), 18);
 }
 
 // A voice player whose lines never end: "beach_end" never runs the halfway command.

@@ -1,6 +1,7 @@
 #pragma once
 // The fixed tables of the colouring game: scenes and stories in menu order, the palette with
 // its reported names, and the per-scene constants. Built in and read-only.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ std::string get_color_name(std::uint32_t colour);
 int scenarios_get_count(std::string_view story);
 
 inline constexpr int pixter_type_count = 6;
+
+// Palette index of each pixter 0 to 9 of the pixters' own world.
+inline constexpr std::array<int, 10> pixter_palette{12, 18, 14, 3, 15, 0, 7, 4, 10, 17};
 
 // Sprite type (0..5) of a scene's pixter, of "pixters", or of an introduction pixter key.
 int pixter_get_type(std::string_view name);

@@ -1,9 +1,11 @@
 #include "game/pixters/pixters_screen.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "game/audio/bg.hpp"
 #include "game/audio/snd.hpp"
 #include "game/coloring/help_hand.hpp"
 #include "game/coloring/paint_color.hpp"
@@ -35,8 +37,7 @@ void cancel(entity& e, int timer) {
   e.timer.at(static_cast<std::size_t>(timer)) = -1;
 }
 
-// Palette index of each pixter 0 to 9.
-constexpr std::array<int, 10> cv_cols{12, 18, 14, 3, 15, 0, 7, 4, 10, 17};
+constexpr const auto& cv_cols = pixter_palette;
 struct rect {
   double x0, y0, x1, y1;
 };
@@ -213,6 +214,8 @@ void pixters_control::on_create() {
   }
   auto& s = intro ? wd.create<paint_scene>(512, 288, -2) : wd.create<paint_scene>(380, 354, -2);
   scene = s.self();
+  // The picture shows once the snapshot of the layout around it is taken.
+  if (intro) s.visible = false;
   auto& frame = wd.create<paint_frame>(380, 335, -3);
   frame.scene = s.self();
   auto& progress = wd.create<paint_progress>(24, 108, -2);
@@ -229,8 +232,7 @@ void pixters_control::on_create() {
       tint_pixter(s, d, palette(c, cv_cols[static_cast<std::size_t>(d)]));
     s.saved = intro_colors(c);
     s.t.apply_saved(s.saved);
-    wd.create<pixters_background>(0, 0, 0);
-    show_panel(false);
+    arm(tm_snapshot, 2);
   } else {
     create_palette_panel(c, frame);
     std::vector<std::uint32_t> open;
@@ -278,6 +280,9 @@ void pixters_control::on_timer(int n) {
         break;
       }
       break;
+    case tm_snapshot:
+      build_snapshot();
+      break;
     case tm_search_late:
       // The halfway line never came (a louder line held the voice): search anyway.
       start_search(*s, *this);
@@ -318,11 +323,85 @@ void pixters_control::on_step() {
       fit_counter = 0;
       show_panel(true);
       for (auto* b : w().all<pixters_background>()) w().destroy(*b);
+      drop_snapshot();
     }
   }
 }
 
-void pixters_control::on_destroy() { set_freeze(w(), 0); }
+void pixters_control::on_destroy() {
+  set_freeze(w(), 0);
+  drop_snapshot();
+}
+
+void pixters_control::build_snapshot() {
+  auto& c = ctx(*this);
+  auto& r = c.gfx();
+  auto* s = w().get_as<paint_scene>(scene);
+  auto* frame = w().first<paint_frame>();
+  auto* back = w().first<bg>();
+  // Drawn at the game image's own density (within reason), so that the shrinking layout is
+  // as sharp as the real one that replaces it.
+  const double k =
+      c.gs.game_height > 0 ? std::clamp(r.port_height() / c.gs.game_height, 1.0, 2.0) : 1.0;
+  const int layout_w = static_cast<int>(std::lround(1024 * k));
+  const int layout_h = static_cast<int>(std::lround(575 * k));
+  const int whole_w = static_cast<int>(std::lround(1440 * k));
+  const int whole_h = static_cast<int>(std::lround(800 * k));
+  const int layout = r.surface_create(layout_w, layout_h);
+  const int whole = r.surface_create(whole_w, whole_h);
+  if (layout >= 0 && whole >= 0) {
+    r.push_target(layout);
+    r.clear_zero();
+    r.set_projection({0, 0, 1024, 575});
+    if (back) back->on_draw();
+    for (auto* e : w().all<paint_progress>()) e->on_draw();
+    if (frame) frame->on_draw();
+    for (auto* e : w().all<paint_color>()) e->on_draw();
+    r.pop_target();
+
+    r.push_target(whole);
+    r.clear_zero();
+    r.set_projection({0, 0, 1440, 800});
+    if (back && r.sprite_exists(back->spr)) r.draw_sprite(back->spr, 0, 720, 400);
+    r.draw_surface_ext(layout, 208, 112, 1 / k, 1 / k, gfx::c_white, 1);
+    // Copied without blending, the frame's empty window makes a hole through which the
+    // scene shows.
+    if (frame && r.sprite_exists(frame->sprite_index)) {
+      const auto saved = r.blend();
+      r.set_blend(gfx::blend_mode::off);
+      r.draw_sprite_part_ext(frame->sprite_index, 0, 12, 51, 714, 403, 230, 263, 1, 1, gfx::c_white,
+                             1);
+      r.set_blend(saved);
+    }
+    r.pop_target();
+    // Kept as the surface itself: reading it back into a sprite would stall the frame.
+    snapshot = whole;
+    snapshot_density = k;
+  } else {
+    log_line("pixters: no surface for the snapshot");
+    if (whole >= 0) r.surface_free(whole);
+  }
+  if (layout >= 0) r.surface_free(layout);
+  w().create<pixters_background>(0, 0, 0);
+  if (s) s->visible = true;
+  show_panel(false);
+}
+
+void pixters_control::drop_snapshot() {
+  if (snapshot >= 0) ctx(*this).gfx().surface_free(snapshot);
+  snapshot = -1;
+}
+
+void pixters_control::on_draw() {
+  // Before the zoom-out its window covers the widest screen: nothing of it would show.
+  if (snapshot < 0 || fit_counter <= 0) return;
+  auto& r = ctx(*this).gfx();
+  const double k = snapshot_density;
+  // Its centre (720, 400) stands at (surf_x, surf_y).
+  const double left = surf_x - 720 * scl_x, top = surf_y - 400 * scl_y;
+  for (int i = 0; i < 2; ++i)
+    r.draw_surface_ext(snapshot, left, top, scl_x / k, scl_y / k, gfx::c_white, 1);
+}
 
 void pixters_control::show_panel(bool on) {
   for (auto* e : w().all<paint_frame>()) e->visible = on;
@@ -341,6 +420,7 @@ void pixters_control::describe(nlohmann::json& out) const {
   out["cv_num"] = cv_num;
   out["cv_count"] = cv_count;
   out["search_started"] = search_started;
+  out["snapshot"] = snapshot >= 0;
 }
 
 // ---- The introduction's steps ----
@@ -384,6 +464,9 @@ bool pixters_intro::tap(paint_scene& s, double x, double y) {
   auto* pc = control_of(s);
   if (!pc) return false;
   auto& c = ctx(s);
+  // The hidden pixter shows itself only in the search, and only then can it be found: found
+  // earlier, its two play calls would hand over to the menu before the four colours are open
+  // and the picture is coloured. So a collision box before the search is no find.
   if (pc->search_started && !pc->brown_found) {
     if (!in_collision_box(s, x, y)) return true;
     pc->brown_found = true;

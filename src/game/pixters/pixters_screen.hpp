@@ -15,7 +15,14 @@ class world;
 
 class pixters_control final : public entity {
  public:
-  enum timer_id { tm_open = 0, tm_wash = 1, tm_voice_2 = 2, tm_find_hint = 3, tm_search_late = 4 };
+  enum timer_id {
+    tm_open = 0,
+    tm_wash = 1,
+    tm_voice_2 = 2,
+    tm_find_hint = 3,
+    tm_search_late = 4,
+    tm_snapshot = 5
+  };
   static constexpr int zoom_frames_hint = 26;
 
   const char* type_name() const override { return "pixters_control"; }
@@ -24,7 +31,7 @@ class pixters_control final : public entity {
   // The freeze of the touch pool never outlives the screen.
   void on_destroy() override;
   void on_timer(int n) override;
-  void on_draw() override {}
+  void on_draw() override;
   void describe(nlohmann::json& out) const override;
 
   bool intro = false;
@@ -39,8 +46,14 @@ class pixters_control final : public entity {
   bool search_started = false;
   bool brown_found = false;
   int play_calls = 0;
+  // The whole colouring layout as one picture (a surface) with the frame's window cut out; it
+  // shrinks with the scene during the zoom-out. Pixels per layout unit: snapshot_density.
+  int snapshot = -1;
+  double snapshot_density = 1;
 
  private:
+  void build_snapshot();
+  void drop_snapshot();
   // The frame, the progress bar and the colour buttons, hidden while the picture fills the
   // screen.
   void show_panel(bool on);

@@ -59,7 +59,10 @@ std::vector<fs::path> sources_of(const build_context& ctx, const output_entry& e
       s = {ctx.src / e.source};
       break;
     case output_kind::picture:
-      s = {ctx.src / "art" / "ui" / (e.path.substr(0, e.path.size() - 4) + ".svg")};
+      if (!e.source.empty())
+        s = {ctx.src / e.source};
+      else
+        s = {ctx.src / "art" / "ui" / (e.path.substr(0, e.path.size() - 4) + ".svg")};
       break;
   }
   return s;
@@ -115,8 +118,13 @@ std::string build_row(const build_context& ctx, const output_entry& e, const std
         return write_png(out, img) ? "" : "cannot write " + out.string();
       }
       std::string name = e.path.substr(8, e.path.size() - 8 - (e.frames > 1 ? 6 : 4));
+      std::vector<rgba_image> drawn;
+      if (e.draw_from) {
+        if (auto err = e.draw_from(ctx.src / e.source, drawn); !err.empty()) return err;
+        if (static_cast<int>(drawn.size()) != e.frames) return "drawing " + e.path + " gave the wrong frame count";
+      }
       for (int i = 0; i < e.frames; ++i) {
-        rgba_image img = e.draw(i);
+        rgba_image img = e.draw_from ? std::move(drawn[static_cast<std::size_t>(i)]) : e.draw(i);
         if (img.width == 0) return "drawing " + e.path + " failed";
         fs::path p = e.frames > 1 ? ctx.out / frame_path(name, e.frames, i) : out;
         if (!write_png(p, img)) return "cannot write " + p.string();
@@ -131,7 +139,7 @@ std::string build_row(const build_context& ctx, const output_entry& e, const std
 bool write_sprite_index(const build_context& ctx) {
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   for (const auto& e : output_table()) {
-    if (e.kind != output_kind::picture || e.path.rfind("sprites/", 0) != 0 || !e.draw) continue;
+    if (e.kind != output_kind::picture || e.path.rfind("sprites/", 0) != 0 || (!e.draw && !e.draw_from)) continue;
     std::string name = e.path.substr(8, e.path.size() - 8 - (e.frames > 1 ? 6 : 4));
     nlohmann::ordered_json s;
     s["frames"] = e.frames;

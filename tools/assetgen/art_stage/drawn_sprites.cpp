@@ -15,20 +15,6 @@ std::string n(double v) {
 }
 constexpr double pi = 3.14159265358979;
 
-// A friendly pixter face-blob for the start animation.
-std::string blob(double cx, double cy, double r, const std::string& fill, double squash) {
-  double rx = r * (1 + squash), ry = r * (1 - squash);
-  return "<g transform='translate(" + n(cx) + "," + n(cy) + ")'>"
-         "<ellipse cx='0' cy='" + n(ry * 0.95) + "' rx='" + n(rx * 0.8) + "' ry='" + n(r * 0.18) + "' fill='#000' fill-opacity='0.12'/>"
-         "<ellipse cx='0' cy='0' rx='" + n(rx) + "' ry='" + n(ry) + "' fill='" + fill + "' stroke='" + ink + "' stroke-width='5'/>"
-         "<ellipse cx='" + n(-rx * 0.3) + "' cy='" + n(-ry * 0.45) + "' rx='" + n(rx * 0.28) + "' ry='" + n(ry * 0.16) + "' fill='#fff' fill-opacity='0.5'/>"
-         "<circle cx='" + n(-r * 0.32) + "' cy='" + n(-r * 0.05) + "' r='" + n(r * 0.16) + "' fill='#fff' stroke='" + ink + "' stroke-width='3'/>"
-         "<circle cx='" + n(r * 0.32) + "' cy='" + n(-r * 0.05) + "' r='" + n(r * 0.16) + "' fill='#fff' stroke='" + ink + "' stroke-width='3'/>"
-         "<circle cx='" + n(-r * 0.28) + "' cy='" + n(-r * 0.02) + "' r='" + n(r * 0.08) + "' fill='" + ink + "'/>"
-         "<circle cx='" + n(r * 0.36) + "' cy='" + n(-r * 0.02) + "' r='" + n(r * 0.08) + "' fill='" + ink + "'/>"
-         "<path d='M" + n(-r * 0.3) + "," + n(r * 0.3) + " Q0," + n(r * 0.6) + " " + n(r * 0.3) + "," + n(r * 0.3) +
-         "' fill='none' stroke='" + ink + "' stroke-width='4' stroke-linecap='round'/></g>";
-}
 }  // namespace
 
 std::string placeholder() {
@@ -37,20 +23,10 @@ std::string placeholder() {
                      "<circle cx='32' cy='50' r='4' fill='#9aa4b1'/>");
 }
 
-std::string start_frame(int i, int frames) {
-  // Three pixters hop in one after another, then the title pops up with a splash of colours.
-  double t = static_cast<double>(i) / (frames - 1);
-  const char* cols[3] = {pink, yellow, blue};
-  std::string body;
-  for (int k = 0; k < 3; ++k) {
-    double start = 0.12 * k, local = std::clamp((t - start) / 0.45, 0.0, 1.0);
-    double x = 140 + 170 * k;
-    double hop = std::sin(std::min(1.0, local) * pi * 2) * (1 - local) * 60;
-    double y = 230 - std::abs(hop) - (1 - std::min(1.0, local * 3)) * 260;
-    double squash = local >= 1 ? 0 : 0.12 * std::cos(local * pi * 4) * (1 - local);
-    if (t >= start) body += blob(x, y, 48, cols[k], squash);
-  }
+std::string start_title(double t, int w, int h) {
+  // The title pops up with a splash of colours once the pixters have landed.
   double title = std::clamp((t - 0.55) / 0.3, 0.0, 1.0);
+  std::string body;
   if (title > 0) {
     double s = title < 0.7 ? title / 0.7 * 1.15 : 1.15 - (title - 0.7) / 0.3 * 0.15;
     const char* letters = "PIXTERS";
@@ -62,9 +38,9 @@ std::string start_frame(int i, int frames) {
               "' stroke='" + ink + "' stroke-width='5' paint-order='stroke' font-family='Noto Sans' font-weight='900' "
               "font-size='66' text-anchor='middle'>" + ch + "</text>";
     }
-    body += "<g transform='translate(310,95) scale(" + n(s) + ")'>" + word + "</g>";
+    body += "<g transform='translate(" + n(w / 2.0) + ",96) scale(" + n(s) + ")'>" + word + "</g>";
   }
-  return doc(620, 300, body);
+  return doc(w, h, body);
 }
 
 std::string brush(const std::string& tip) {

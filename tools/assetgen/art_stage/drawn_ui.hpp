@@ -32,7 +32,8 @@ std::string parental_frame();
 
 // Built-in sprites.
 std::string placeholder();
-std::string start_frame(int i, int frames);
+// The start animation's title at time t (0 to 1) on a w x h canvas.
+std::string start_title(double t, int w, int h);
 std::string brush(const std::string& tip);  // "" for an uncoloured brush
 std::string new_badge();
 std::string small_badge(const std::string& fill, const std::string& icon);

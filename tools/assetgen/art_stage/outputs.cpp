@@ -2,6 +2,7 @@
 
 #include "catalogue.hpp"
 #include "drawn_ui.hpp"
+#include "start_animation.hpp"
 
 namespace assetgen {
 
@@ -130,7 +131,14 @@ std::vector<output_entry> build_table() {
 
   // Built-in sprites (origin centre unless given).
   t.push_back(sprite_svg("spr_placeholder", [] { return placeholder(); }));
-  t.push_back(sprite("spr_start", 40, [](int i) { return svg(start_frame(i, 40)); }));
+  {
+    output_entry e = sprite("spr_start", 40, nullptr);
+    e.source = "art/scenes/pixters.svg";
+    e.draw_from = [](const std::filesystem::path& src, std::vector<rgba_image>& frames) {
+      return start_animation(src, 40, frames);
+    };
+    t.push_back(std::move(e));
+  }
   t.push_back(sprite("spr_brush_color", 6, [](int i) {
     static const char* tips[6] = {red, orange, yellow, green, blue, purple};
     return svg(brush(tips[i]));

@@ -1,6 +1,7 @@
 #pragma once
 // THE table of everything the art stage writes into the asset tree. Nothing is written that is
 // not listed here, and the tests compare it with the paths the game reads.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct output_entry {
   int frames = 1;      // built-in sprites with several frames
   double origin_x = -1, origin_y = -1;  // built-in sprites: origin in pixels (-1 = centre)
   std::function<rgba_image(int frame)> draw;  // drawn pictures
+  // Built-in sprites drawn from an art source (source set): every frame at once, "" or why not.
+  std::function<std::string(const std::filesystem::path& source, std::vector<rgba_image>& frames)> draw_from;
 };
 
 const std::vector<output_entry>& output_table();

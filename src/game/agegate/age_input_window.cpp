@@ -95,7 +95,8 @@ void age_input_window::confirm() {
 }
 
 void age_input_window::on_step() {
-  if (start == 1) blink_c += 0.2;
+  // Hidden under an open list the pulse would only cost redraws.
+  if (start == 1 && !w().exists(list_)) blink_c += 0.2;
 }
 
 void age_input_window::on_draw() {

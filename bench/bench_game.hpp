@@ -1,6 +1,7 @@
 #pragma once
 // A headless game for a benchmark, in a save area of its own that goes with it.
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,12 +13,20 @@
 
 namespace px::bench {
 
+// The ad SDK's consent manager of this save area has been given an age: no age gate stands in
+// a benchmark's way back to the menu.
+inline void age_gate_answered(const std::filesystem::path& data) {
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "cmp_state.json") << R"({"age_given":true,"asked":true})" << '\n';
+}
+
 struct bench_game {
   explicit bench_game(const std::string& name,
                       const std::function<void(options&)>& tweak = {}) {
     set_log_quiet(true);
     data = std::filesystem::temp_directory_path() / ("pixters_bench_" + name);
     std::filesystem::remove_all(data);
+    age_gate_answered(data);
     options o;
     o.headless = true;
     o.data_dir = data.string();

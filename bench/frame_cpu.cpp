@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_game.hpp"
 #include "game/app/game.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/core/screens.hpp"
@@ -67,6 +68,7 @@ struct bench_game {
       o.window_h = win.h;
       o.audio = "none";
     }
+    px::bench::age_gate_answered(data);
     o.data_dir = data.string();
     o.asset_report_frames = -1;
     o.seed = 1;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_game.hpp"
 #include "game/app/game.hpp"
 #include "game/content/catalogue.hpp"
 #include "game/core/screens.hpp"
@@ -44,6 +45,7 @@ struct menu_game {
     fs::create_directories(data);
     px::options o;
     o.headless = true;
+    px::bench::age_gate_answered(data);
     o.data_dir = data.string();
     o.asset_report_frames = -1;
     o.seed = 1;

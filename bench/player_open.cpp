@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench_game.hpp"
 #include "game/app/game.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/swap_room.hpp"
@@ -33,6 +34,7 @@ void player_open_fox(benchmark::State& state) {
   fs::remove_all(data);
   px::options o;
   o.headless = true;
+  px::bench::age_gate_answered(data);
   o.data_dir = data.string();
   o.asset_report_frames = -1;
   auto g = std::make_unique<px::game>(std::move(o));

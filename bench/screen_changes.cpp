@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_game.hpp"
 #include "game/app/game.hpp"
 #include "game/content/catalogue.hpp"
 #include "game/core/screens.hpp"
@@ -75,6 +76,7 @@ bool run_changes(int changes, const fs::path& data, counters& out, std::string& 
   px::set_log_quiet(true);
   px::options o;
   o.headless = true;
+  px::bench::age_gate_answered(data);
   o.data_dir = data.string();
   o.asset_report_frames = -1;
   px::game g(o);

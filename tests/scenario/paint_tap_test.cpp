@@ -261,6 +261,7 @@ TEST(paint_tap, a_child_colours_fox_by_taps_and_goes_back_to_the_menu) {
     ASSERT_EQ(static_cast<int>(at.size()), s->t.scene_col_cnt);
   }
   const fs::path data = d.path() / "script-data";
+  test::age_gate_answered(data);  // the script goes back to the menu, where a gate would wait
   const fs::path script = d.path() / "colour_fox.txt";
   const fs::path dump = d.path() / "fox.json";
   const fs::path shot = d.path() / "fox.png";

@@ -14,7 +14,7 @@
 #include "game/core/settings.hpp"
 #include "game/core/start.hpp"
 #include "game/metrics/metric_control.hpp"
-#include "game/parental/age_input_controller.hpp"
+#include "game/agegate/age_input_controller.hpp"
 #include "game_harness.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "test_support.hpp"

@@ -25,9 +25,15 @@ game_setup menu_setup(const fs::path& data, json settings) {
   fs::create_directories(data);
   std::string error;
   EXPECT_TRUE(game_store().save(data / "setting.json", settings, error)) << error;
+  age_gate_answered(data);
   game_setup s;
   s.data_dir = data;
   return s;
+}
+
+void age_gate_answered(const fs::path& data) {
+  fs::create_directories(data);
+  std::ofstream(data / "cmp_state.json") << R"({"age_given":true,"asked":true})" << '\n';
 }
 
 bool reach_menu(game_harness& run) {
@@ -80,6 +86,15 @@ void game_harness::press_down(double x, double y, int touch) {
   last_touch_x_ = wx;
   last_touch_y_ = wy;
   in.push({input_event::kind::touch_down, touch, wx, wy});
+}
+
+void game_harness::move_to(double x, double y, int touch) {
+  double wx = 0, wy = 0;
+  auto& in = game_->input();
+  in.mapping().to_window(x, y, wx, wy);
+  last_touch_x_ = wx;
+  last_touch_y_ = wy;
+  in.push({input_event::kind::touch_move, touch, wx, wy});
 }
 
 void game_harness::release(int touch) {

@@ -57,10 +57,13 @@ struct game_setup {
 map_storage game_store();
 
 class game_harness;
-// A returning player's save area (English chosen, the pixters introduction seen) with these
+// A returning player's save area (English chosen, the pixters introduction seen, the age gate
+// answered) with these
 // settings on top, and a harness setup for it.
 game_setup menu_setup(const std::filesystem::path& data,
                       nlohmann::json settings = nlohmann::json::object());
+// The ad SDK's consent manager of this save area has been given an age: it asks no more.
+void age_gate_answered(const std::filesystem::path& data);
 // Runs until the menu is up and no transition is left; false when it never gets there.
 bool reach_menu(game_harness& run);
 
@@ -88,6 +91,8 @@ class game_harness {
   // script's tap (down, 3 frames, up, 1 frame); press_down / release leave the frames to the test.
   void press_down(double x, double y, int touch = 0);
   void release(int touch = 0);
+  // A held touch moves (a drag); no frame runs.
+  void move_to(double x, double y, int touch = 0);
   void tap(double x, double y);
   // The device back key: down for one frame, then up.
   void back_key();

@@ -11,6 +11,7 @@
 #include <malloc.h>
 #endif
 
+#include "game/agegate/register_agegate.hpp"
 #include "game/app/SPromo.hpp"
 #include "game/app/asset_dir.hpp"
 #include "game/app/automation.hpp"
@@ -61,9 +62,7 @@ class app_links final : public app_control_links {
   void report_first_entrance(game_context& c) override {
     send_event_1st(c, "other", {"first_entrance", "select_language", c.gs.current_mod});
   }
-  void create_ad_mediation(world&) override {
-    log_line("app_control: the ad-mediation entity is not part of this build yet");
-  }
+  void create_ad_mediation(world& w) override { px::create_ad_mediation(w); }
 
  private:
   localisation loc_;
@@ -111,6 +110,7 @@ void game::register_subsystems() {
   register_core(ctx_);
   ctx_.provide<app_control_links>(ctx_.make_provided<app_links>());
   ctx_.provide<game_exit>(ctx_.make_provided<quit_port>(*this));
+  register_agegate(ctx_);
   register_parental(ctx_);
   register_langsel(ctx_);
   register_metrics(ctx_);

@@ -55,7 +55,9 @@ void app_control::on_timer(int n) {
 }
 
 void app_control::on_screen_start() {
-  if (w().current_screen() == rm_menu) greet();
+  // A menu that leaves at once (the age gate's detour) is not an entry: the greeting and the
+  // first-entrance report wait for the menu that stays.
+  if (w().current_screen() == rm_menu && !w().pending_screen()) greet();
 }
 
 void app_control::greet() {

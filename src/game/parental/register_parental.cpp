@@ -2,7 +2,6 @@
 
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
-#include "game/parental/age_input_controller.hpp"
 #include "game/parental/captcha.hpp"
 #include "game/parental/parent_control.hpp"
 #include "game/ui/parental_gate.hpp"
@@ -23,9 +22,6 @@ class captcha_gate final : public parental_gate {
 void register_parental(game_context& c) {
   c.provide<parental_gate>(c.make_provided<captcha_gate>(c));
   c.w().register_screen(rm_parental, "parental", create_parental);
-  c.add_run_long(run_long_moment::start, [](world& w) {
-    if (!w.first<age_input_controller>()) w.create<age_input_controller>(0, 0, 0);
-  });
 }
 
 }  // namespace px

@@ -1,7 +1,9 @@
 #pragma once
 // The ad-mediation SDK with its consent manager, simulated: no ads are fetched. After
 // initialisation the consent manager asks for the age gate and for the consent report as
-// config.json says, by posting {"type":"cmp","action":...} messages.
+// config.json says, by posting {"type":"cmp","action":...} messages. Like a real consent
+// manager it remembers on the device (a file in the save area) whether an age was given.
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -10,8 +12,16 @@
 
 namespace px {
 
+// When the consent manager asks for the age gate ("cmp_age_gate_mode").
+enum class age_gate_mode {
+  until_answered,  // every run until an age has been given on this device (default)
+  always,          // every run
+  once,            // the first run on this device only, answered or not
+  never,
+};
+
 struct consent_manager_config {
-  bool ask_age_gate = true;         // "cmp_ask_age_gate"
+  age_gate_mode age_gate = age_gate_mode::until_answered;  // "cmp_ask_age_gate": false = never
   int age_gate_frames = 60;         // "cmp_age_gate_frames": frames after initialisation
   bool ask_consent = true;          // "cmp_consent_get"
   int consent_frames = 30;          // "cmp_consent_get_frames"
@@ -27,7 +37,9 @@ bool valid_ads_app_key(const std::string& key);
 
 class ad_mediation_sdk {
  public:
-  ad_mediation_sdk(consent_manager_config cmp, async_poster post);
+  // state_file: where the consent manager keeps its answer; empty keeps it for this run only.
+  ad_mediation_sdk(consent_manager_config cmp, async_poster post,
+                   std::filesystem::path state_file = {});
 
   // Once per run; a malformed key leaves the SDK (and its consent manager) off.
   bool init(const std::string& app_key, int flag);
@@ -35,13 +47,25 @@ class ad_mediation_sdk {
   void set_user_age(int age);
   std::optional<int> user_age() const { return age_; }
   std::string consent_value() const { return cmp_.consent_value; }
+  // Whether an age has been given on this device (in this run or an earlier one).
+  bool age_given() const { return stored_.age_given; }
 
   // Once per frame: the consent manager's timed requests.
   void frame();
 
  private:
+  struct stored_state {
+    bool age_given = false;
+    bool asked = false;  // the age gate has been asked for on this device
+  };
+  void load_state();
+  void save_state();
+  bool wants_age_gate() const;
+
   consent_manager_config cmp_;
   async_poster post_;
+  std::filesystem::path state_file_;
+  stored_state stored_;
   bool initialised_ = false;
   long long frames_since_init_ = 0;
   bool age_gate_sent_ = false;

@@ -65,7 +65,10 @@ services::services(services_setup s) : config_(s.config) {
   auto sink =
       s.analytics_sink_override ? std::move(s.analytics_sink_override) : analytics_file_sink(s);
   events = std::make_unique<analytics>(std::move(sink), s.frame);
-  ads = std::make_unique<ad_mediation_sdk>(consent_manager_config::from_config(s.config), s.post);
+  // The consent manager's memory lives in the save area, beside the game's own files.
+  ads = std::make_unique<ad_mediation_sdk>(
+      consent_manager_config::from_config(s.config), s.post,
+      s.data_dir.empty() ? fs::path() : fs::path(s.data_dir) / "cmp_state.json");
   asset_report = std::make_unique<asset_copy_report>(phone_, s.asset_report_frames, s.post);
   promo = std::make_unique<cross_promotion>(s.post);
   rating = std::make_unique<rating_prompt>();
@@ -93,7 +96,8 @@ void services::describe(nlohmann::json& out) const {
   out["network"] = network->online() ? "on" : "off";
   out["device_lang"] = device_lang_;
   out["ads"] = {{"initialised", ads->initialised()},
-                {"user_age", ads->user_age() ? nlohmann::json(*ads->user_age()) : nullptr}};
+                {"user_age", ads->user_age() ? nlohmann::json(*ads->user_age()) : nullptr},
+                {"age_given", ads->age_given()}};
   out["packs"] = {{"busy", packs->busy()}};
   out["assets_copy_sent"] = asset_report->sent();
   out["promo"] = promo->initialised();

@@ -83,11 +83,16 @@ std::string loading(int part) {
 }
 
 std::string age_select() {
-  return doc(176, 116, "<rect x='4' y='4' width='168' height='108' rx='18' fill='none' stroke='#46b3f3' stroke-width='6'/>");
+  // Tall enough that the two lines the game draws above and below the year stay inside it.
+  return doc(176, 124, "<rect x='4' y='4' width='168' height='116' rx='18' fill='none' stroke='#46b3f3' stroke-width='6'/>");
 }
 std::string age_window() {
+  // A blue head band carries the white title; the rows and the blue OK and Cancel sit on white.
   return doc(380, 470, "<rect x='6' y='10' width='368' height='456' rx='28' fill='#000' fill-opacity='0.2'/>"
-                       "<rect x='6' y='6' width='368' height='450' rx='28' fill='#ffffff' stroke='#cfe8fb' stroke-width='4'/>");
+                       "<rect x='6' y='6' width='368' height='450' rx='28' fill='#ffffff'/>"
+                       "<rect x='6' y='6' width='368' height='104' rx='28' fill='#46b3f3'/>"
+                       "<rect x='6' y='70' width='368' height='40' fill='#46b3f3'/>"
+                       "<rect x='6' y='6' width='368' height='450' rx='28' fill='none' stroke='#cfe8fb' stroke-width='4'/>");
 }
 
 std::string grid() {

@@ -1,8 +1,10 @@
-// One child's road through the whole game from a fresh save, screen by screen, through the same
+// One child's road through the whole game from a fresh save, screen by screen (the age gate answered
+// by a grown-up on the way), through the same
 // input path as a finger: the seams between the screens show here first.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "game/audio/sound_switches.hpp"
 #include "game/coloring/paint_color.hpp"
@@ -57,7 +59,18 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
   const auto hidden = test::hidden_pixter_centre(run);
   ASSERT_TRUE(hidden.has_value());
   run.tap(hidden->first, hidden->second);
+
+  // The consent manager asked for an age meanwhile: the menu hands over to the age gate, and a
+  // grown-up opens the year list, takes the row below "----" and confirms.
+  ASSERT_TRUE(settled(run, "age_input"));
+  run.frames(20);
+  for (auto [x, y] : {std::pair{512.0, 287.0}, {512.0, 367.0}, {597.0, 442.0}}) {
+    run.tap(x, y);
+    run.frames(30);
+  }
+  run.tap(512, 427);
   ASSERT_TRUE(settled(run, "menu"));
+  EXPECT_EQ(run.state_at("services.ads.user_age"), 14);
   // The first menu closes the introduction for good.
   run.frames(40);
   EXPECT_EQ(run.state_at("settings.pixt_intro"), 0);

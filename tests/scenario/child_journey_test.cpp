@@ -1,6 +1,6 @@
-// One child's road through the whole game from a fresh save, screen by screen (the age gate answered
-// by a grown-up on the way), through the same
-// input path as a finger: the seams between the screens show here first.
+// One child's road through the whole game from a fresh save, screen by screen (a grown-up answers
+// the age gate on the way), through the same input path as a finger: the seams between the
+// screens show here first.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -21,28 +21,18 @@
 #include "game/pixters/paint_pixter.hpp"
 #include "game/pixters/smooth_path.hpp"
 #include "game_harness.hpp"
+#include "recorders.hpp"
 #include "runtime/skeleton/skeleton_pose.hpp"
 #include "test_support.hpp"
 
 namespace px {
 namespace {
 using json = nlohmann::json;
+using test::recorded_voices;
+using test::recorded_effects;
 
 constexpr int white = 20, pink = 2, light_blue = 14, black = 18;
 
-struct recorded_voices final : voice_player {
-  void play(const std::string& line, int priority, callback) override {
-    lines.push_back(line + " " + std::to_string(priority));
-  }
-  int count(const std::string& line) const {
-    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-  }
-  std::vector<std::string> lines;
-};
-struct recorded_effects final : effect_player {
-  void snd(std::string_view name) override { names.emplace_back(name); }
-  std::vector<std::string> names;
-};
 
 // A scene on the colouring screen with "colors" as given (36
 // entries, "1" where not listed).

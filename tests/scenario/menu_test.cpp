@@ -18,6 +18,7 @@
 #include "game/ui/dialogs.hpp"
 #include "game/ui/dlg.hpp"
 #include "game_harness.hpp"
+#include "recorders.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/platform/input.hpp"
 #include "test_support.hpp"
@@ -426,16 +427,8 @@ TEST(menu, a_script_flings_the_strip_taps_the_preview_and_colours_that_entry) {
   EXPECT_EQ(state["settings"]["last_scene"], 4);
 }
 
-struct recorded_voices final : voice_player {
-  void play(const std::string& line, int priority, callback) override {
-    lines.push_back(line + " " + std::to_string(priority));
-  }
-  std::vector<std::string> lines;
-};
-struct recorded_effects final : effect_player {
-  void snd(std::string_view name) override { names.emplace_back(name); }
-  std::vector<std::string> names;
-};
+using test::recorded_voices;
+using test::recorded_effects;
 
 // The hint: over the preview when the selected entry was never started, else the strip turns
 // the shorter way round to an entry that was, and the hand follows when it rests; a press on

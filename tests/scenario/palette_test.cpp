@@ -18,22 +18,15 @@
 #include "game/core/game_context.hpp"
 #include "game/core/swap_room.hpp"
 #include "game_harness.hpp"
+#include "recorders.hpp"
 #include "test_support.hpp"
 
 namespace px {
 namespace {
 using json = nlohmann::json;
+using test::recorded_voices;
+using test::recorded_effects;
 
-struct recorded_voices final : voice_player {
-  void play(const std::string& line, int priority, callback) override {
-    lines.push_back(line + " " + std::to_string(priority));
-  }
-  std::vector<std::string> lines;
-};
-struct recorded_effects final : effect_player {
-  void snd(std::string_view name) override { names.emplace_back(name); }
-  std::vector<std::string> names;
-};
 
 // Stands in for the pixters layer's flying pixter, known to the panel by its type name.
 class fake_flying_pixter final : public entity {

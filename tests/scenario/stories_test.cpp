@@ -27,6 +27,7 @@
 #include "game/stories/scenarios_play_btn.hpp"
 #include "game/stories/scenarios_sel_control.hpp"
 #include "game_harness.hpp"
+#include "recorders.hpp"
 #include "golden.hpp"
 #include "test_support.hpp"
 
@@ -34,18 +35,10 @@ namespace px {
 namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
+using test::recorded_voices;
 
 constexpr int pages = 5;
 
-struct recorded_voices final : voice_player {
-  void play(const std::string& line, int priority, callback) override {
-    lines.push_back(line + " " + std::to_string(priority));
-  }
-  int count(const std::string& line) const {
-    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-  }
-  std::vector<std::string> lines;
-};
 
 // A returning player who has completed `count` pages of "sc_dogs", every region of the story
 // coloured in the save map when `coloured`.

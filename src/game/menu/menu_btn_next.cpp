@@ -1,8 +1,10 @@
 #include "game/menu/menu_btn_next.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "game/core/game_context.hpp"
+#include "game/core/sprite_loader.hpp"
 #include "game/menu/menu_mini_mask.hpp"
 
 namespace px {
@@ -51,6 +53,16 @@ void menu_btn_next::describe(nlohmann::json& out) const {
   btn::describe(out);
   out["mode"] = mode;
   out["press"] = press;
+}
+
+void create_menu_arrows(game_context& c, const char* suffix) {
+  const std::string s = suffix;
+  auto& left = c.w().create<menu_btn_next>(170, 210, -1);
+  left.mode = 1;
+  left.sprite_index = loadSprite(c, "menu/btn_prev" + s + ".png", "spr_menu_btn_prev" + s);
+  auto& right = c.w().create<menu_btn_next>(854, 210, -1);
+  right.mode = -1;
+  right.sprite_index = loadSprite(c, "menu/btn_next" + s + ".png", "spr_menu_btn_next" + s);
 }
 
 }  // namespace px

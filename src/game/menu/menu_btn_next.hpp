@@ -22,4 +22,9 @@ class menu_btn_next final : public btn {
   int press = 0;
 };
 
+class game_context;
+// The two arrows at their places beside the preview, with their pictures ("menu/btn_prev"
+// and "menu/btn_next" with this suffix: "" on the menu, "_2" on the story's pages).
+void create_menu_arrows(game_context& c, const char* suffix);
+
 }  // namespace px

@@ -75,12 +75,7 @@ void menu_control::on_create() {
   auto& preview = w().create<menu_preview>(512, 210, -2);
   preview.spr_prev = selected_image;
 
-  auto& left = w().create<menu_btn_next>(170, 210, -1);
-  left.mode = 1;
-  left.sprite_index = loadSprite(c, "menu/btn_prev.png", "spr_menu_btn_prev");
-  auto& right = w().create<menu_btn_next>(854, 210, -1);
-  right.mode = -1;
-  right.sprite_index = loadSprite(c, "menu/btn_next.png", "spr_menu_btn_next");
+  create_menu_arrows(c, "");
 
   auto& strip = w().create<menu_mini_mask>(gs.view_x, 400, -1);
   strip.owner = self();

@@ -72,12 +72,7 @@ void scenarios_sel_control::on_create() {
   preview.spr_prev = selected_image;
 
   // 9.
-  auto& left = w().create<menu_btn_next>(170, 210, -1);
-  left.mode = 1;
-  left.sprite_index = loadSprite(c, "menu/btn_prev_2.png", "spr_menu_btn_prev_2");
-  auto& right = w().create<menu_btn_next>(854, 210, -1);
-  right.mode = -1;
-  right.sprite_index = loadSprite(c, "menu/btn_next_2.png", "spr_menu_btn_next_2");
+  create_menu_arrows(c, "_2");
 
   // 10. The strip ends at the next page to colour: a closed page is never centred.
   auto& strip = w().create<menu_mini_mask>(gs.view_x, 400, -1);

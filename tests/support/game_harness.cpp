@@ -80,21 +80,20 @@ bool game_harness::ended() const {
 }
 
 void game_harness::press_down(double x, double y, int touch) {
-  double wx = 0, wy = 0;
-  auto& in = game_->input();
-  in.mapping().to_window(x, y, wx, wy);
-  last_touch_x_ = wx;
-  last_touch_y_ = wy;
-  in.push({input_event::kind::touch_down, touch, wx, wy});
+  touch_at(input_event::kind::touch_down, x, y, touch);
 }
 
 void game_harness::move_to(double x, double y, int touch) {
+  touch_at(input_event::kind::touch_move, x, y, touch);
+}
+
+void game_harness::touch_at(input_event::kind kind, double x, double y, int touch) {
   double wx = 0, wy = 0;
   auto& in = game_->input();
   in.mapping().to_window(x, y, wx, wy);
   last_touch_x_ = wx;
   last_touch_y_ = wy;
-  in.push({input_event::kind::touch_move, touch, wx, wy});
+  in.push({kind, touch, wx, wy});
 }
 
 void game_harness::release(int touch) {

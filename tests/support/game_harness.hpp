@@ -17,6 +17,7 @@
 #include "game/core/save_paths.hpp"
 #include "runtime/entity/world.hpp"
 #include "runtime/gfx/image.hpp"
+#include "runtime/platform/input.hpp"
 
 namespace px {
 class game;
@@ -141,6 +142,7 @@ class game_harness {
   game_context& c();
 
  private:
+  void touch_at(input_event::kind kind, double x, double y, int touch);
   game_setup setup_;
   std::vector<std::string> log_;
   int sink_ = -1;

@@ -381,7 +381,7 @@ void renderer::impl::record(gl_op op) {
 }
 
 bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
-  if (!have_last || frame_forced || ops_done != 0 || ops.size() != last_ops.size()) return false;
+  if (!have_last || frame_forced || ops_done != 0) return false;
   const surface_data* app = surface(app_surface);
   if (!app) return false;
   const double w = app->tex->width, h = app->tex->height;
@@ -398,11 +398,24 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
       y1 = std::max(y1, py);
     }
   };
+  // The window image's operations are always all sent again (unscissored), so only the rest
+  // is compared: a transition fading over a still game image redraws none of it.
+  auto on_window = [this](const gl_op& op) {
+    return op.what == gl_op::kind::copy_to_window ||
+           (op.what != gl_op::kind::uniform && op.surface == window_surface);
+  };
   // Shaders whose uniforms differ from here on: their later draws differ too.
   std::vector<int> changed_shaders;
-  for (std::size_t i = 0; i < ops.size(); ++i) {
+  std::size_t i = 0, j = 0;
+  for (;; ++i, ++j) {
+    while (i < ops.size() && on_window(ops[i])) ++i;
+    while (j < last_ops.size() && on_window(last_ops[j])) ++j;
+    if (i == ops.size() || j == last_ops.size()) {
+      if (i != ops.size() || j != last_ops.size()) return false;
+      break;
+    }
     const gl_op& a = ops[i];
-    const gl_op& b = last_ops[i];
+    const gl_op& b = last_ops[j];
     if (a.what != b.what) return false;
     const bool same = a.look_end - a.look_begin == b.look_end - b.look_begin &&
                       std::equal(look.begin() + a.look_begin, look.begin() + a.look_end,
@@ -431,7 +444,11 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
       }
     }
   }
-  if (x1 <= x0 || y1 <= y0) return false;
+  // Nothing on the game image changed: it is kept whole.
+  if (x1 <= x0 || y1 <= y0) {
+    rect = {0, 0, 0, 0};
+    return true;
+  }
   // A pixel is drawn when its centre is inside a triangle: one pixel of margin is plenty.
   const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
   const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
@@ -465,9 +482,15 @@ void renderer::impl::run_ops() {
       glDisable(GL_SCISSOR_TEST);
     }
   };
+  // A kept game image: its draws and clears would all be cut away.
+  const bool app_kept = scissor_on && (scissor[2] <= 0 || scissor[3] <= 0);
   const std::size_t end = ops.size();
   for (std::size_t i = ops_done; i < end; ++i) {
     const gl_op& op = ops[i];
+    if (app_kept && op.surface == app_surface &&
+        (op.what == gl_op::kind::draw || op.what == gl_op::kind::clear)) {
+      continue;
+    }
     auto bind = [&](int surf) {
       const surface_data* t = surface(surf);
       if (!t) return false;

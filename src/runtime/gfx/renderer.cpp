@@ -222,6 +222,49 @@ void renderer::impl::copy_game_image_to_window() {
   record(std::move(op));
 }
 
+void renderer::impl::show_in_window(const surface_data& win) {
+  const unsigned target = plat->window_framebuffer();
+  const int w = win.tex->width, h = win.tex->height;
+  if (present_shader == no_shader && !present_tried) {
+    present_tried = true;
+    std::string why;
+    present_shader =
+        build_shader("(window)", builtin_default_vertex, builtin_default_fragment, why);
+    if (present_shader == no_shader) log_line("renderer: no window shader (" + why + ")");
+  }
+  const shader_data* sh = shader(present_shader);
+  if (!sh) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, win.fbo.get());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    // The window's rows run bottom-up; the surface keeps the top row first.
+    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    return;
+  }
+  // A flipping blit makes the driver build its own blit program on the first frame (tens of
+  // milliseconds on a software rasteriser); a quad drawn with a kept program does the same.
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, w, h);
+  glDisable(GL_BLEND);
+  glUseProgram(sh->program.get());
+  static constexpr std::array<float, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  glUniformMatrix4fv(sh->u_matrix, 1, GL_FALSE, identity.data());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, win.tex->tex.get());
+  // Clip space directly; the window's top edge shows the surface's first row.
+  const gpu_vertex quad[4] = {{-1, 1, 0, 0, 255, 255, 255, 255},
+                              {1, 1, 1, 0, 255, 255, 255, 255},
+                              {1, -1, 1, 1, 255, 255, 255, 255},
+                              {-1, -1, 0, 1, 255, 255, 255, 255}};
+  const std::uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+  glBindVertexArray(vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, vbo.get());
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo.get());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof order, order, GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+}
+
 void renderer::impl::before_drawing_into(int surf) {
   if (window_is_game_image && (surf == window_surface || surf == app_surface)) {
     copy_game_image_to_window();
@@ -714,15 +757,7 @@ void renderer::present() {
       }
       const surface_data* win =
           m.surface(m.window_is_game_image ? m.app_surface : m.window_surface);
-      if (win && m.plat->shows_window()) {
-        const unsigned target = m.plat->window_framebuffer();
-        int w = win->tex->width, h = win->tex->height;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, win->fbo.get());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-        // The window's rows run bottom-up; the surface keeps the top row first.
-        glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-      }
+      if (win && m.plat->shows_window()) m.show_in_window(*win);
       m.plat->swap_buffers();
     }
     m.in_frame = false;

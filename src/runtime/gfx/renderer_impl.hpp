@@ -125,6 +125,8 @@ struct renderer::impl {
   bool font_tried = false;
 
   int default_shader = no_shader;
+  int present_shader = no_shader;  // built-in, for show_in_window
+  bool present_tried = false;
   int current_shader = no_shader;
   blend_mode blend = blend_mode::normal;
 
@@ -182,6 +184,8 @@ struct renderer::impl {
   void push_target_state(int surface, const view_rect& view);
   // Makes the window image a copy of its own (see window_is_game_image).
   void copy_game_image_to_window();
+  // Draws the finished window image into the platform's window.
+  void show_in_window(const surface_data& win);
   // Before the game image is drawn into, as the game image shown in the window.
   void before_drawing_into(int surface);
   void flush();

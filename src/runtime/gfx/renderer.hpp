@@ -129,6 +129,11 @@ class renderer {
   // is in pixels from the frame's top-left corner. -1 with a reason on failure.
   int sprite_add(const std::string& path, int frames, double xorigin, double yorigin,
                  std::string& error);
+  // Starts decoding these PNG files on worker threads, a few ahead of their use, for
+  // one-frame sprite_add calls that follow in about this order; each decoded picture serves
+  // one call. A new prefetch or drop_prefetched() drops the pictures not asked for.
+  void prefetch_pictures(std::vector<std::string> paths);
+  void drop_prefetched();
   // Numbered files (one frame each, all of the first file's size).
   int sprite_add_frames(const std::vector<std::string>& paths, double xorigin, double yorigin,
                         std::string& error);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/gfx/gl_objects.hpp"
+#include "runtime/gfx/picture_prefetch.hpp"
 #include "runtime/gfx/renderer.hpp"
 
 namespace px::gfx {
@@ -174,6 +175,7 @@ struct renderer::impl {
   std::shared_ptr<texture_obj> batch_tex;
 
   frame_stats stats, last_stats;
+  std::unique_ptr<picture_prefetch> prefetch;
 
   // renderer.cpp
   void log_once(const std::string& key, const std::string& line);
@@ -211,7 +213,9 @@ struct renderer::impl {
   sprite_data* sprite(int id);
   const sprite_data* sprite(int id) const;
   int add_sprite(sprite_data s);
-  int make_sprite(rgba_image strip, int frames, double xo, double yo);
+  // `ready`: the strip's mask and box, its edges already bled (a prefetched one-frame picture).
+  int make_sprite(rgba_image strip, int frames, double xo, double yo,
+                  sprite_pixels* ready = nullptr);
   // Texture coordinates of a frame's pixel rectangle.
   void frame_uv(const sprite_data& s, int frame, double left, double top, double w, double h,
                 double& u0, double& v0, double& u1, double& v1) const;

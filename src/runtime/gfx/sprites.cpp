@@ -50,7 +50,8 @@ int renderer::impl::add_sprite(sprite_data s) {
   return static_cast<int>(sprites.size() - 1);
 }
 
-int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double yo) {
+int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double yo,
+                                sprite_pixels* ready) {
   if (strip.empty() || frames < 1 || strip.width % frames != 0) return no_sprite;
   const int max_size = max_texture_size;
   const int fw = strip.width / frames, fh = strip.height;
@@ -73,8 +74,13 @@ int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double 
     }
     strip = std::move(grid);
   }
-  sprite_pixels px = alpha_and_bbox(strip, fw, fh);
-  bleed_edges(strip, fw, fh, px.alpha);
+  sprite_pixels px;
+  if (ready && frames == 1) {
+    px = std::move(*ready);
+  } else {
+    px = alpha_and_bbox(strip, fw, fh);
+    bleed_edges(strip, fw, fh, px.alpha);
+  }
   sprite_data s;
   if (null_gl) {
     s.tex = std::make_shared<texture_obj>();
@@ -116,8 +122,28 @@ void renderer::impl::frame_uv(const sprite_data& s, int frame, double left, doub
 
 // ---------------------------------------------------------------------------------------
 
+void renderer::prefetch_pictures(std::vector<std::string> paths) {
+  p_->prefetch.reset();
+  if (paths.empty()) return;
+  const int workers = prefetch_workers();
+  p_->prefetch = std::make_unique<picture_prefetch>(std::move(paths), workers,
+                                                    static_cast<std::size_t>(workers) * 2 + 2);
+}
+
+void renderer::drop_prefetched() { p_->prefetch.reset(); }
+
 int renderer::sprite_add(const std::string& path, int frames, double xorigin, double yorigin,
                          std::string& error) {
+  if (frames <= 1 && p_->prefetch) {
+    prepared_picture ready;
+    if (p_->prefetch->take(path, ready)) {
+      if (!ready.ok) {
+        error = ready.error;
+        return no_sprite;
+      }
+      return p_->make_sprite(std::move(ready.image), 1, xorigin, yorigin, &ready.pixels);
+    }
+  }
   rgba_image img;
   if (!load_png(path, img, error)) return no_sprite;
   if (frames < 1) frames = 1;

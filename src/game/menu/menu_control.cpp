@@ -61,24 +61,11 @@ void menu_control::on_create() {
   prefetch_menu_pictures(c);
   auto colours = read_pixter_colours(c);
   int selected_image = -1;
-  // Stories are built last: their skeletons, read ahead on other threads, have the time the
-  // other thumbnails take to arrive.
-  std::vector<menu_mini*> minis;
-  std::vector<char> fresh(static_cast<std::size_t>(entries), 0);
   for (int k = 0; k < entries; ++k) {
     auto& m = w().create<menu_mini>(512 + 250.0 * k, 488, -1);
     m.wrap_length = 250 * entries;
-    minis.push_back(&m);
-    if (!is_story(gs.alive_col[static_cast<std::size_t>(k)]))
-      fresh[static_cast<std::size_t>(k)] = m.build_menu_entry(k, colours);
-  }
-  for (int k = 0; k < entries; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    if (is_story(gs.alive_col[i])) fresh[i] = minis[i]->build_menu_entry(k, colours);
-  }
-  for (int k = 0; k < entries; ++k) {
-    if (fresh[static_cast<std::size_t>(k)]) help_list.push_back(k);
-    if (k == gs.scene_n) selected_image = minis[static_cast<std::size_t>(k)]->sprite_index;
+    if (m.build_menu_entry(k, colours)) help_list.push_back(k);
+    if (k == gs.scene_n) selected_image = m.sprite_index;
   }
   if (help_list.empty())
     for (int k = 0; k < entries; ++k)

@@ -56,10 +56,7 @@ menu_entry_pictures menu_pictures_of(const game_context& c, const std::string& n
 void prefetch_menu_pictures(game_context& c) {
   std::vector<sprite_request> all;
   for (const auto& name : c.gs.alive_col) {
-    if (is_story(name)) {
-      all.push_back({"previews/preview_" + name + ".json", "spr_preview_" + name});
-      continue;
-    }
+    if (is_story(name)) continue;  // skeletons: read where they are built, one at a time
     const auto p = menu_pictures_of(c, name);
     all.insert(all.end(), {p.outline, p.colour, p.picture});
   }

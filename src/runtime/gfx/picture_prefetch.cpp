@@ -69,7 +69,7 @@ bool picture_prefetch::take(const std::string& path, prepared_picture& out) {
 
 int prefetch_workers() {
   const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(static_cast<int>(cores) - 1, 1, 4);
+  return std::clamp(static_cast<int>(cores) - 1, 1, 3);
 }
 
 }  // namespace px::gfx

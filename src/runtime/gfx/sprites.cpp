@@ -127,7 +127,7 @@ void renderer::prefetch_pictures(std::vector<std::string> paths) {
   if (paths.empty()) return;
   const int workers = prefetch_workers();
   p_->prefetch = std::make_unique<picture_prefetch>(std::move(paths), workers,
-                                                    static_cast<std::size_t>(workers) * 2 + 2);
+                                                    static_cast<std::size_t>(workers));
 }
 
 void renderer::drop_prefetched() { p_->prefetch.reset(); }

@@ -19,8 +19,11 @@
 // Frames: from begin_draw to present the GL work is kept, not sent. A frame whose work is byte
 // for byte the last shown frame's (same draws, uniforms, textures and targets) is not sent at
 // all and the window keeps its picture; one in which only some draws on the game image
-// changed redraws only the rectangle they cover, old and new places. Nobody has to say what
-// changed. Reading pixels, resizing or freeing a surface mid-frame sends the work at once.
+// changed redraws only the rectangle they cover, old and new places. The window image's own
+// work (a transition's composition) is always sent whole and does not count as a change of the
+// game image, so a fade over a still screen redraws none of it. Nobody has to say what
+// changed. Reading pixels, resizing a surface or freeing one that kept draws go into sends the
+// work at once.
 #include <cstdint>
 #include <functional>
 #include <memory>

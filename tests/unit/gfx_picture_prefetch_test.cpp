@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,43 @@ TEST_F(gfx_test, a_prefetched_sprite_draws_as_a_plain_one) {
   EXPECT_TRUE(drawn(ahead) == drawn(plain));
   gfx->drop_prefetched();
   EXPECT_GE(gfx->sprite_add(paths[1], 1, 0, 0, error), 0) << error;  // loaded from the file
+}
+
+// A screen change releases every picture and the next screen loads some of the same files at
+// once: those come back from the released texture, unless the file changed meanwhile.
+TEST_F(gfx_test, a_picture_released_and_loaded_again_shows_the_file_as_it_is_now) {
+  temp_dir d;
+  const std::string file = (d.path() / "bg.png").string();
+  auto write = [&](std::uint8_t red) {
+    std::string error;
+    ASSERT_TRUE(
+        gfx::save_png(file, gfx::make_image(8, 8, gfx::make_colour(red, 0, 0), 255), error));
+  };
+  auto red_of = [&](int sprite) {
+    const int s = gfx->surface_create(8, 8);
+    gfx->push_target(s);
+    gfx->clear(gfx::c_black, 1);
+    gfx->draw_sprite(sprite, 0, 0, 0);
+    gfx->pop_target();
+    const int red = pixel(s, 4, 4)[0];
+    gfx->surface_free(s);
+    return red;
+  };
+  std::string error;
+  write(200);
+  int s = gfx->sprite_add(file, 1, 0, 0, error);
+  gfx->sprite_delete(s);
+  const int again = gfx->sprite_add(file, 1, 3, 3, error);
+  EXPECT_NE(again, s);  // a new id, as for any load
+  EXPECT_EQ(gfx->sprite_xorigin(again), 3);
+  EXPECT_EQ(red_of(again), 200);
+
+  gfx->sprite_delete(again);
+  write(90);  // rewritten, as a save picture is
+  std::filesystem::last_write_time(
+      file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+  s = gfx->sprite_add(file, 1, 0, 0, error);
+  EXPECT_EQ(red_of(s), 90);
 }
 
 }  // namespace

@@ -627,6 +627,7 @@ void renderer::impl::run_ops() {
 void renderer::begin_draw() {
   impl& m = *p_;
   m.flush();
+  m.released.clear();
   m.targets.clear();
   m.in_frame = !m.null_gl;
   m.frame_forced = m.redraw_always || !m.have_last;

@@ -2,6 +2,7 @@
 // Inside of the renderer, shared by its source files. Not for users of the renderer.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,10 @@ struct sprite_data {
   std::vector<std::uint8_t> alpha;  // per pixel of the texture, for the exact mask
   rect bbox;
   std::unique_ptr<custom_sprite> custom;
+  // A picture read from a file (sprite_add): the file as it was read, to know it again.
+  std::string file;
+  std::uintmax_t file_size = 0;
+  std::filesystem::file_time_type file_time{};
 };
 
 struct surface_data {
@@ -176,6 +181,9 @@ struct renderer::impl {
 
   frame_stats stats, last_stats;
   std::unique_ptr<picture_prefetch> prefetch;
+  // Pictures from files deleted since this frame's drawing began: a screen change releases
+  // every picture and the next screen loads some of the same files again at once.
+  std::vector<sprite_data> released;
 
   // renderer.cpp
   void log_once(const std::string& key, const std::string& line);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "runtime/gfx/renderer_impl.hpp"
 #include "runtime/gfx/sprite_pixels.hpp"
@@ -134,25 +135,50 @@ void renderer::drop_prefetched() { p_->prefetch.reset(); }
 
 int renderer::sprite_add(const std::string& path, int frames, double xorigin, double yorigin,
                          std::string& error) {
-  if (frames <= 1 && p_->prefetch) {
-    prepared_picture ready;
-    if (p_->prefetch->take(path, ready)) {
-      if (!ready.ok) {
-        error = ready.error;
-        return no_sprite;
-      }
-      return p_->make_sprite(std::move(ready.image), 1, xorigin, yorigin, &ready.pixels);
+  impl& m = *p_;
+  if (frames < 1) frames = 1;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+  const bool known = !ec;
+  // The same file, unchanged, released a moment ago: its texture serves again.
+  if (known) {
+    const auto it = std::find_if(m.released.begin(), m.released.end(), [&](const sprite_data& d) {
+      return d.file == path && d.frames == frames && d.file_size == size && d.file_time == time;
+    });
+    if (it != m.released.end()) {
+      sprite_data again = std::move(*it);
+      m.released.erase(it);
+      again.xorigin = xorigin;
+      again.yorigin = yorigin;
+      again.speed = 1;
+      return m.add_sprite(std::move(again));
     }
   }
-  rgba_image img;
-  if (!load_png(path, img, error)) return no_sprite;
-  if (frames < 1) frames = 1;
-  if (img.width % frames != 0) {
-    error = path + ": width " + std::to_string(img.width) + " does not split into " +
-            std::to_string(frames) + " frames";
-    return no_sprite;
+  int id = no_sprite;
+  prepared_picture ready;
+  if (frames == 1 && m.prefetch && m.prefetch->take(path, ready)) {
+    if (!ready.ok) {
+      error = ready.error;
+      return no_sprite;
+    }
+    id = m.make_sprite(std::move(ready.image), 1, xorigin, yorigin, &ready.pixels);
+  } else {
+    rgba_image img;
+    if (!load_png(path, img, error)) return no_sprite;
+    if (img.width % frames != 0) {
+      error = path + ": width " + std::to_string(img.width) + " does not split into " +
+              std::to_string(frames) + " frames";
+      return no_sprite;
+    }
+    id = m.make_sprite(std::move(img), frames, xorigin, yorigin);
   }
-  return p_->make_sprite(std::move(img), frames, xorigin, yorigin);
+  if (sprite_data* s = m.sprite(id); s && known) {
+    s->file = path;
+    s->file_size = size;
+    s->file_time = time;
+  }
+  return id;
 }
 
 int renderer::sprite_add_frames(const std::vector<std::string>& paths, double xorigin,
@@ -229,6 +255,10 @@ void renderer::sprite_delete(int sprite) {
   sprite_data doomed = std::move(*s);
   *s = sprite_data{};
   doomed.custom.reset();
+  // Kept for a load of the same file before the next frame is drawn (see released).
+  if (!doomed.file.empty() && doomed.tex && !doomed.tex->repeat && !m.null_gl) {
+    m.released.push_back(std::move(doomed));
+  }
 }
 
 bool renderer::sprite_exists(int sprite) const {

@@ -139,7 +139,8 @@ int renderer::sprite_add(const std::string& path, int frames, double xorigin, do
   if (frames < 1) frames = 1;
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+  const auto time =
+      ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
   const bool known = !ec;
   // The same file, unchanged, released a moment ago: its texture serves again.
   if (known) {

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures loaded on demand: loaded once, cached by name in game_state, and all released at
 // the next screen change.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,18 @@ struct sprite_request {
   sprite_root root = sprite_root::assets;
 };
 
-// Starts decoding these pictures (".png" files not cached yet) on worker threads, so that the
+// Starts reading these pictures (not cached yet) on worker threads, so that the
 // loadSprite calls that follow in about this order find them decoded. What is not asked for
 // is dropped at the next release (FreeRes) or prefetch.
 void prefetch_sprites(game_context& c, const std::vector<sprite_request>& pictures);
+
+// The pictures a screen loads as it begins (".png" files and ".json" skeletons), asked for
+// when a change to it passes through swap, after the release: their reading overlaps the swap
+// frame.
+using screen_pictures = std::function<std::vector<sprite_request>(game_context&)>;
+void set_screen_pictures(game_context& c, int screen, screen_pictures pictures);
+// Runs the screen's prefetch, if it has one.
+void prefetch_screen(game_context& c, int screen);
 
 // A built-in sprite of the asset tree ("sprites/", described by "sprites/index.json": frames
 // and origin), loaded the first time it is asked for and kept for the rest of the run, like

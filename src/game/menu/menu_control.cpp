@@ -58,7 +58,6 @@ void menu_control::on_create() {
   loadSprite(c, "menu/brush_bg.png", "spr_brush_bg");
   arm(tm_hint, (c.settings().completed(gs.scene) == 1 ? 2 : 10) * frames_per_second);
 
-  prefetch_menu_pictures(c);
   auto colours = read_pixter_colours(c);
   int selected_image = -1;
   for (int k = 0; k < entries; ++k) {

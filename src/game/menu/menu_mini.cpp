@@ -53,14 +53,16 @@ menu_entry_pictures menu_pictures_of(const game_context& c, const std::string& n
   return p;
 }
 
-void prefetch_menu_pictures(game_context& c) {
+std::vector<sprite_request> menu_pictures(const game_context& c) {
   std::vector<sprite_request> all;
-  for (const auto& name : c.gs.alive_col) {
+  // Before the menu's first entry the list may not be set yet; the menu sets it to this one.
+  const auto& list = c.gs.alive_col.empty() ? alive_col_list() : c.gs.alive_col;
+  for (const auto& name : list) {
     if (is_story(name)) continue;  // skeletons: read where they are built, one at a time
     const auto p = menu_pictures_of(c, name);
     all.insert(all.end(), {p.outline, p.colour, p.picture});
   }
-  prefetch_sprites(c, all);
+  return all;
 }
 
 void menu_mini::on_create() {

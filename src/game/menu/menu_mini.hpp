@@ -31,8 +31,8 @@ struct menu_entry_pictures {
   bool saved = false;
 };
 menu_entry_pictures menu_pictures_of(const game_context& c, const std::string& name);
-// Starts decoding the menu's thumbnails ahead of the entries that load them.
-void prefetch_menu_pictures(game_context& c);
+// The pictures of the menu's thumbnails, in the order the entries load them.
+std::vector<sprite_request> menu_pictures(const game_context& c);
 
 class menu_mini final : public entity {
  public:

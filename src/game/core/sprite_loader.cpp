@@ -40,11 +40,21 @@ int fail(game_context& c, const std::string& path, const std::string& name,
 }
 
 // Skeletons read (files, atlas pages decoded, JSON parsed) on a worker thread ahead of their
-// loadSprite; their textures are still made on the GL thread.
+// loadSprite, one at a time: their pages are large, so the next starts when one is taken.
+// Their textures are still made on the GL thread.
 struct skeleton_prefetch {
   using result = skel::load_result<skel::loaded_skeleton>;
-  std::vector<std::pair<std::string, std::future<result>>> pending;
+  std::vector<std::pair<std::string, std::future<result>>> pending;  // started: valid future
   std::map<int, screen_pictures> by_screen;
+
+  void start_next() {
+    for (const auto& p : pending)
+      if (p.second.valid()) return;
+    if (pending.empty()) return;
+    const fs::path file = pending.front().first;
+    pending.front().second =
+        std::async(std::launch::async, [file] { return skel::load_skeleton(file); });
+  }
 };
 
 skeleton_prefetch& prefetches(game_context& c) {
@@ -56,12 +66,14 @@ int load_file(game_context& c, const fs::path& file, std::string& why) {
   const std::string ext = file.extension().string();
   if (ext == ".png") return c.gfx().sprite_add(file.string(), 1, 0, 0, why);
   if (ext == ".json") {
-    auto& pending = prefetches(c).pending;
+    auto& ahead = prefetches(c);
+    auto& pending = ahead.pending;
     const auto it = std::find_if(pending.begin(), pending.end(),
                                  [&](const auto& p) { return p.first == file.string(); });
     if (it != pending.end()) {
-      auto loaded = it->second.get();
+      auto loaded = it->second.valid() ? it->second.get() : skel::load_skeleton(file);
       pending.erase(it);
+      ahead.start_next();
       if (!loaded) {
         why = loaded.error().file + ": " + loaded.error().reason;
         return -1;
@@ -171,15 +183,14 @@ void prefetch_sprites(game_context& c, const std::vector<sprite_request>& pictur
     const fs::path base(p.root == sprite_root::assets ? c.assets_dir : c.data_dir);
     const fs::path file = base / p.path;
     if (file.extension() == ".json") {
-      prefetches(c).pending.emplace_back(
-          file.string(),
-          std::async(std::launch::async, [file] { return skel::load_skeleton(file); }));
+      prefetches(c).pending.emplace_back(file.string(), std::future<skeleton_prefetch::result>{});
     } else if (file.extension() == ".png" &&
                std::find(files.begin(), files.end(), file.string()) == files.end()) {
       files.push_back(file.string());
     }
   }
   c.gfx().prefetch_pictures(std::move(files));
+  prefetches(c).start_next();
 }
 
 void set_screen_pictures(game_context& c, int screen, screen_pictures pictures) {

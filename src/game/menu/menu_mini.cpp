@@ -58,7 +58,10 @@ std::vector<sprite_request> menu_pictures(const game_context& c) {
   // Before the menu's first entry the list may not be set yet; the menu sets it to this one.
   const auto& list = c.gs.alive_col.empty() ? alive_col_list() : c.gs.alive_col;
   for (const auto& name : list) {
-    if (is_story(name)) continue;  // skeletons: read where they are built, one at a time
+    if (is_story(name)) {
+      all.push_back({"previews/preview_" + name + ".json", "spr_preview_" + name});
+      continue;
+    }
     const auto p = menu_pictures_of(c, name);
     all.insert(all.end(), {p.outline, p.colour, p.picture});
   }

@@ -65,5 +65,27 @@ TEST(frame_cache, kept_frames_match_drawn_frames_at_rest_filling_and_hinting) {
   for (int i = 0; i < 24; ++i) step_and_compare(25, "through the hint");
 }
 
+TEST(frame_cache, the_fade_into_a_picture_kept_matches_the_fade_drawn) {
+  test::temp_dir da, db;
+  test::game_harness kept(boat_setup(da));
+  test::game_harness drawn(boat_setup(db));
+  ASSERT_TRUE(kept.ok()) << kept.error();
+  ASSERT_TRUE(drawn.ok()) << drawn.error();
+  drawn.gfx().set_redraw_always(true);
+  std::string error;
+  ASSERT_TRUE(kept.open_scene("boat", error)) << error;
+  ASSERT_TRUE(drawn.open_scene("boat", error)) << error;
+  int kept_whole = 0;  // frames that drew the window but none of the game image
+  for (int i = 0; i < 16; ++i) {
+    kept.frames(1);
+    drawn.frames(1);
+    const gfx::frame_stats st = kept.gfx().last_frame_stats();
+    if (st.redrawn && st.redrawn_pixels == 0) ++kept_whole;
+    ASSERT_TRUE(kept.window_image().pixels == drawn.window_image().pixels) << "frame " << i;
+  }
+  EXPECT_EQ(kept.screen(), "coloring");
+  EXPECT_GE(kept_whole, 7);
+}
+
 }  // namespace
 }  // namespace px

@@ -2,6 +2,8 @@
 // kept, checked against the pixels a drawn frame gives.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "gfx_fixture.hpp"
 
 namespace px {
@@ -102,6 +104,83 @@ TEST_F(gfx_frame_cache, a_change_in_a_few_draws_redraws_only_their_rectangle_exa
     gfx->set_redraw_always(false);
     EXPECT_EQ(gfx->last_frame_stats().redrawn_pixels, 1024 * 575);
     EXPECT_TRUE(kept.pixels == gfx->read_window().pixels) << "at x " << c.x;
+  }
+}
+
+// A transition: the window composed each frame from a photograph and the game image, which
+// stands still underneath and is kept, also through the frame that frees the photograph.
+TEST_F(gfx_frame_cache, a_composition_over_a_still_game_image_keeps_the_game_image) {
+  gfx::rgba_image bg = gfx::make_image(1024, 575);
+  for (int y = 0; y < 575; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      std::uint8_t* p = bg.at(x, y);
+      p[0] = static_cast<std::uint8_t>(x);
+      p[1] = static_cast<std::uint8_t>(y);
+      p[2] = static_cast<std::uint8_t>(x ^ y);
+      p[3] = 255;
+    }
+  const int back = gfx->sprite_from_image(std::move(bg), 1, 0, 0);
+  const int ball = gfx->sprite_from_image(gfx::make_image(20, 20, gfx::c_white, 200), 1, 10, 10);
+  int photo = gfx->surface_create(1024, 575);
+  gfx->push_target(photo);
+  gfx->clear(gfx::make_colour(200, 0, 100), 1);
+  gfx->pop_target();
+  double ball_x = 100, alpha = 0;
+  bool free_photo = false;
+  gfx->set_composer([&] {
+    gfx->set_blend(gfx::blend_mode::off);
+    if (gfx->surface_exists(photo))
+      gfx->draw_surface_stretched(photo, 0, 0, 1024, 575, gfx::c_white, 1);
+    gfx->set_blend(gfx::blend_mode::normal);
+    gfx->draw_surface_stretched(gfx->application_surface(), 0, 0, 1024, 575, gfx::c_white, alpha);
+    if (free_photo) gfx->surface_free(std::exchange(photo, -1));
+  });
+  auto draw = [&] {
+    gfx->draw_sprite(back, 0, 0, 0);
+    gfx->draw_sprite(ball, 0, ball_x, 200);
+  };
+  frame(draw);
+  frame(draw);
+  ASSERT_FALSE(gfx->last_frame_stats().redrawn);
+
+  struct step {
+    bool composed;
+    double alpha, ball_x;
+    bool free_photo;
+    bool game_image_kept;
+  };
+  const step steps[] = {
+      {true, 0.1, 100, false, true},  {true, 0.4, 100, false, true},
+      {true, 0.5, 300, false, false},  // the ball moves under the fade: its rectangle only
+      {true, 0.8, 300, true, true},   {false, 1, 300, false, true},
+  };
+  for (const step& st : steps) {
+    gfx->set_auto_present(!st.composed);
+    alpha = st.alpha;
+    ball_x = st.ball_x;
+    free_photo = st.free_photo;
+    frame(draw);
+    const gfx::frame_stats stats = gfx->last_frame_stats();
+    if (st.game_image_kept) {
+      EXPECT_EQ(stats.redrawn_pixels, 0) << "at alpha " << st.alpha;
+    } else {
+      EXPECT_GT(stats.redrawn_pixels, 0);
+      EXPECT_LT(stats.redrawn_pixels, 1024 * 575 / 4);
+    }
+    const gfx::rgba_image kept = gfx->read_window();
+    // The same frame drawn whole, from a photograph made again if this frame freed it.
+    if (st.free_photo) {
+      photo = gfx->surface_create(1024, 575);
+      gfx->push_target(photo);
+      gfx->clear(gfx::make_colour(200, 0, 100), 1);
+      gfx->pop_target();
+    }
+    gfx->set_redraw_always(true);
+    frame(draw);
+    gfx->set_redraw_always(false);
+    EXPECT_TRUE(kept.pixels == gfx->read_window().pixels) << "at alpha " << st.alpha;
+    free_photo = false;
+    if (st.free_photo) gfx->surface_free(std::exchange(photo, -1));
   }
 }
 

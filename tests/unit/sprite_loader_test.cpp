@@ -141,5 +141,40 @@ TEST_F(sprite_loader_test, skeleton_files_load_as_skeleton_sprites_and_are_relea
   EXPECT_EQ(loadSprite(c, "scenes/fox.json", "spr_fox"), placeholder());
 }
 
+// Pictures a screen names are read ahead; loaded in any order they are what a plain load
+// gives, a failed read is a failed load, and a release drops what was never asked for.
+TEST_F(sprite_loader_test, pictures_read_ahead_load_as_plain_ones) {
+  const auto dir = assets.path() / "assets" / "scenes";
+  std::filesystem::create_directories(dir);
+  for (const char* f : {"fox.json", "fox.atlas", "fox.png"}) {
+    std::filesystem::copy_file(std::filesystem::path(PIXTERS_FIXTURES_DIR) / "skeleton" / f,
+                               dir / f);
+  }
+  std::filesystem::copy_file(dir / "fox.json", dir / "fox2.json");
+  std::filesystem::copy_file(dir / "fox.atlas", dir / "fox2.atlas");
+  write_png("menu/a.png", 4, 2);
+  write_png("menu/b.png", 6, 6);
+  prefetch_sprites(c, {{"scenes/fox.json", "spr_fox"},
+                       {"menu/a.png", "spr_a"},
+                       {"scenes/missing.json", "spr_missing"},
+                       {"scenes/fox2.json", "spr_fox2"},
+                       {"menu/b.png", "spr_b"},
+                       {"menu/unused.png", "spr_unused"}});
+  const int fox2 = loadSprite(c, "scenes/fox2.json", "spr_fox2");  // before the first
+  const int b = loadSprite(c, "menu/b.png", "spr_b");
+  const int fox = loadSprite(c, "scenes/fox.json", "spr_fox");
+  EXPECT_EQ(loadSprite(c, "scenes/missing.json", "spr_missing"), placeholder());
+  for (int s : {fox, fox2}) {
+    ASSERT_NE(s, placeholder());
+    EXPECT_NE(gfx->sprite_custom(s), nullptr);
+  }
+  EXPECT_EQ(gfx->sprite_width(b), 6);
+  EXPECT_EQ(gfx->sprite_width(loadSprite(c, "menu/a.png", "spr_a")), 4);
+  FreeRes(c);
+  // Read ahead and released: the file as it is now.
+  write_png("menu/b.png", 3, 3);
+  EXPECT_EQ(gfx->sprite_width(loadSprite(c, "menu/b.png", "spr_b")), 3);
+}
+
 }  // namespace
 }  // namespace px

@@ -2,8 +2,10 @@
 
 #include "game/coloring/paint_control.hpp"
 #include "game/coloring/paint_extension.hpp"
+#include "game/coloring/paint_setup.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
+#include "game/core/sprite_loader.hpp"
 
 namespace px {
 namespace {
@@ -24,6 +26,15 @@ void register_coloring(game_context& c) {
   c.set_scene_opener(c.make_provided<coloring_opener>(c));
   // The pixters, the introduction and the hands add themselves here.
   c.make_provided<paint_extensions>();
+  // The picture and the frame around it, the largest files the screen reads.
+  set_screen_pictures(c, rm_coloring, [](game_context& gc) {
+    const paint_setup s = setup_for(paint_host::coloring, gc.gs.scene, gc.gs.scenarios_n);
+    return std::vector<sprite_request>{{s.file, s.cache},
+                                       {"coloring/deck.png", "spr_paint_frame"},
+                                       {"coloring/col_frame.png", "spr_paint_col_frame"},
+                                       {"coloring/bar_e.png", "spr_paint_progress"},
+                                       {"coloring/bar.png", "spr_paint_progress_fill"}};
+  });
 }
 
 }  // namespace px

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "game/core/game_context.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
+#include "runtime/skeleton/skeleton_loader.hpp"
 #include "runtime/skeleton/skeleton_sprite.hpp"
 
 namespace px {
@@ -37,10 +39,48 @@ int fail(game_context& c, const std::string& path, const std::string& name,
   return placeholder;
 }
 
+// Skeletons read (files, atlas pages decoded, JSON parsed) on a worker thread ahead of their
+// loadSprite, one at a time: their pages are large, so the next starts when one is taken.
+// Their textures are still made on the GL thread.
+struct skeleton_prefetch {
+  using result = skel::load_result<skel::loaded_skeleton>;
+  std::vector<std::pair<std::string, std::future<result>>> pending;  // started: valid future
+  std::map<int, screen_pictures> by_screen;
+
+  void start_next() {
+    for (const auto& p : pending)
+      if (p.second.valid()) return;
+    if (pending.empty()) return;
+    const fs::path file = pending.front().first;
+    pending.front().second =
+        std::async(std::launch::async, [file] { return skel::load_skeleton(file); });
+  }
+};
+
+skeleton_prefetch& prefetches(game_context& c) {
+  if (auto* p = c.find<skeleton_prefetch>()) return *p;
+  return c.make_provided<skeleton_prefetch>();
+}
+
 int load_file(game_context& c, const fs::path& file, std::string& why) {
   const std::string ext = file.extension().string();
   if (ext == ".png") return c.gfx().sprite_add(file.string(), 1, 0, 0, why);
   if (ext == ".json") {
+    auto& ahead = prefetches(c);
+    auto& pending = ahead.pending;
+    const auto it = std::find_if(pending.begin(), pending.end(),
+                                 [&](const auto& p) { return p.first == file.string(); });
+    if (it != pending.end()) {
+      auto loaded = it->second.valid() ? it->second.get() : skel::load_skeleton(file);
+      pending.erase(it);
+      ahead.start_next();
+      if (!loaded) {
+        why = loaded.error().file + ": " + loaded.error().reason;
+        return -1;
+      }
+      return c.gfx().sprite_add_custom(
+          std::make_unique<skel::skeleton_sprite>(c.gfx(), std::move(loaded.value())));
+    }
     skel::load_error error;
     const int s = skel::load_skeleton_sprite(c.gfx(), file, error);
     if (s < 0) why = error.file + ": " + error.reason;
@@ -132,7 +172,40 @@ int loadSprite(game_context& c, const std::string& path, const std::string& name
   return s;
 }
 
+void prefetch_sprites(game_context& c, const std::vector<sprite_request>& pictures) {
+  std::vector<std::string> files;
+  for (const auto& p : pictures) {
+    if (const int s = cached_sprite(c, p.name);
+        s >= 0 && c.gfx().sprite_exists(s) && s != c.gfx().placeholder_sprite())
+      continue;
+    if (!safe_relative_path(p.path)) continue;
+    // The same path as loadSprite builds, which is what the look-ups match on.
+    const fs::path base(p.root == sprite_root::assets ? c.assets_dir : c.data_dir);
+    const fs::path file = base / p.path;
+    if (file.extension() == ".json") {
+      prefetches(c).pending.emplace_back(file.string(), std::future<skeleton_prefetch::result>{});
+    } else if (file.extension() == ".png" &&
+               std::find(files.begin(), files.end(), file.string()) == files.end()) {
+      files.push_back(file.string());
+    }
+  }
+  c.gfx().prefetch_pictures(std::move(files));
+  prefetches(c).start_next();
+}
+
+void set_screen_pictures(game_context& c, int screen, screen_pictures pictures) {
+  prefetches(c).by_screen[screen] = std::move(pictures);
+}
+
+void prefetch_screen(game_context& c, int screen) {
+  const auto& by_screen = prefetches(c).by_screen;
+  const auto it = by_screen.find(screen);
+  if (it != by_screen.end() && it->second) prefetch_sprites(c, it->second(c));
+}
+
 void FreeRes(game_context& c) {
+  c.gfx().drop_prefetched();
+  prefetches(c).pending.clear();  // waits for any still being read
   auto& gs = c.gs;
   while (!gs.load_res.empty()) {
     const int s = gs.load_res.front();

@@ -1,7 +1,9 @@
 #pragma once
 // Pictures loaded on demand: loaded once, cached by name in game_state, and all released at
 // the next screen change.
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace px {
 
@@ -20,6 +22,25 @@ inline constexpr double origin_centre = 1;
 int loadSprite(game_context& c, const std::string& path, const std::string& name,
                double x_origin = origin_centre, double y_origin = origin_centre,
                sprite_root root = sprite_root::assets);
+
+// A picture loadSprite will be asked for soon.
+struct sprite_request {
+  std::string path, name;
+  sprite_root root = sprite_root::assets;
+};
+
+// Starts reading these pictures (not cached yet) on worker threads, so that the
+// loadSprite calls that follow in about this order find them decoded. What is not asked for
+// is dropped at the next release (FreeRes) or prefetch.
+void prefetch_sprites(game_context& c, const std::vector<sprite_request>& pictures);
+
+// The pictures a screen loads as it begins (".png" files and ".json" skeletons), asked for
+// when a change to it passes through swap, after the release: their reading overlaps the swap
+// frame.
+using screen_pictures = std::function<std::vector<sprite_request>(game_context&)>;
+void set_screen_pictures(game_context& c, int screen, screen_pictures pictures);
+// Runs the screen's prefetch, if it has one.
+void prefetch_screen(game_context& c, int screen);
 
 // A built-in sprite of the asset tree ("sprites/", described by "sprites/index.json": frames
 // and origin), loaded the first time it is asked for and kept for the rest of the run, like

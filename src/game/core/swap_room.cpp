@@ -101,6 +101,8 @@ void begin_swap_screen(world& w) {
   // instead of staying resident in the heap's gaps.
   malloc_trim(0);
 #endif
+  // The next screen's pictures are read while the swap frame runs.
+  prefetch_screen(c, c.gs.next_room);
 }
 
 void swap_room::on_screen_start() {

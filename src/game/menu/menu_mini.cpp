@@ -40,6 +40,34 @@ pixter_colours read_pixter_colours(const game_context& c) {
   return out;
 }
 
+menu_entry_pictures menu_pictures_of(const game_context& c, const std::string& name) {
+  menu_entry_pictures p;
+  const std::string type = std::to_string(pixter_get_type(name));
+  p.outline = {"pixters/cvetik_" + type + ".png", "spr_pixter_" + type};
+  p.colour = {"pixters/cvetik_" + type + "_col.png", "spr_pixter_" + type + "_col"};
+  p.saved = safe_file_part(name) && std::filesystem::exists(c.paths.save_picture(name));
+  if (p.saved)
+    p.picture = {"save_" + name + ".png", "save_" + name, sprite_root::save_area};
+  else
+    p.picture = {"previews/spr_preview_" + name + ".png", "spr_preview_" + name};
+  return p;
+}
+
+std::vector<sprite_request> menu_pictures(const game_context& c) {
+  std::vector<sprite_request> all;
+  // Before the menu's first entry the list may not be set yet; the menu sets it to this one.
+  const auto& list = c.gs.alive_col.empty() ? alive_col_list() : c.gs.alive_col;
+  for (const auto& name : list) {
+    if (is_story(name)) {
+      all.push_back({"previews/preview_" + name + ".json", "spr_preview_" + name});
+      continue;
+    }
+    const auto p = menu_pictures_of(c, name);
+    all.insert(all.end(), {p.outline, p.colour, p.picture});
+  }
+  return all;
+}
+
 void menu_mini::on_create() {
   image_xscale = image_yscale = 0.34;
   image_speed = 0;
@@ -66,13 +94,12 @@ bool menu_mini::build_menu_entry(int index, pixter_colours& colours) {
     return coloured == 0;
   }
   cv_type = pixter_get_type(name);
-  const std::string type = std::to_string(cv_type);
-  spr_cv = loadSprite(c, "pixters/cvetik_" + type + ".png", "spr_pixter_" + type, 1, 2);
-  spr_cv_col =
-      loadSprite(c, "pixters/cvetik_" + type + "_col.png", "spr_pixter_" + type + "_col", 1, 2);
+  const auto pictures = menu_pictures_of(c, name);
+  spr_cv = loadSprite(c, pictures.outline.path, pictures.outline.name, 1, 2);
+  spr_cv_col = loadSprite(c, pictures.colour.path, pictures.colour.name, 1, 2);
   bool saved = false;
-  if (safe_file_part(name) && std::filesystem::exists(c.paths.save_picture(name))) {
-    sprite_index = loadSprite(c, "save_" + name + ".png", "save_" + name, origin_centre,
+  if (pictures.saved) {
+    sprite_index = loadSprite(c, pictures.picture.path, pictures.picture.name, origin_centre,
                               origin_centre, sprite_root::save_area);
     saved = sprite_index != r.placeholder_sprite();
   }

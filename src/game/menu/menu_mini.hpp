@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/sprite_loader.hpp"
 #include "runtime/entity/entity.hpp"
 
 namespace px {
@@ -22,6 +23,16 @@ struct pixter_colours {
   std::vector<std::size_t> held;  // palette indices held by a scene, in palette order
 };
 pixter_colours read_pixter_colours(const game_context& c);
+
+// The pictures a menu thumbnail of a catalogue scene loads: its pixter's two layers and its
+// saved picture, or the preview when it has none.
+struct menu_entry_pictures {
+  sprite_request outline, colour, picture;
+  bool saved = false;
+};
+menu_entry_pictures menu_pictures_of(const game_context& c, const std::string& name);
+// The pictures of the menu's thumbnails, in the order the entries load them.
+std::vector<sprite_request> menu_pictures(const game_context& c);
 
 class menu_mini final : public entity {
  public:

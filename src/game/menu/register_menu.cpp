@@ -2,8 +2,10 @@
 
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
+#include "game/core/sprite_loader.hpp"
 #include "game/core/view_fit.hpp"
 #include "game/menu/menu_control.hpp"
+#include "game/menu/menu_mini.hpp"
 #include "game/ui/btnParental.hpp"
 
 namespace px {
@@ -24,6 +26,8 @@ void create_menu(world& w) {
 
 void register_menu(game_context& c) {
   c.w().register_screen(rm_menu, "menu", create_menu);
+  // Decoded on worker threads from the swap frame on, a few ahead of the thumbnails.
+  set_screen_pictures(c, rm_menu, [](game_context& gc) { return menu_pictures(gc); });
 }
 
 }  // namespace px

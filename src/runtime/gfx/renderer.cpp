@@ -222,6 +222,49 @@ void renderer::impl::copy_game_image_to_window() {
   record(std::move(op));
 }
 
+void renderer::impl::show_in_window(const surface_data& win) {
+  const unsigned target = plat->window_framebuffer();
+  const int w = win.tex->width, h = win.tex->height;
+  if (present_shader == no_shader && !present_tried) {
+    present_tried = true;
+    std::string why;
+    present_shader =
+        build_shader("(window)", builtin_default_vertex, builtin_default_fragment, why);
+    if (present_shader == no_shader) log_line("renderer: no window shader (" + why + ")");
+  }
+  const shader_data* sh = shader(present_shader);
+  if (!sh) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, win.fbo.get());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    // The window's rows run bottom-up; the surface keeps the top row first.
+    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    return;
+  }
+  // A flipping blit makes the driver build its own blit program on the first frame (tens of
+  // milliseconds on a software rasteriser); a quad drawn with a kept program does the same.
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, w, h);
+  glDisable(GL_BLEND);
+  glUseProgram(sh->program.get());
+  static constexpr std::array<float, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  glUniformMatrix4fv(sh->u_matrix, 1, GL_FALSE, identity.data());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, win.tex->tex.get());
+  // Clip space directly; the window's top edge shows the surface's first row.
+  const gpu_vertex quad[4] = {{-1, 1, 0, 0, 255, 255, 255, 255},
+                              {1, 1, 1, 0, 255, 255, 255, 255},
+                              {1, -1, 1, 1, 255, 255, 255, 255},
+                              {-1, -1, 0, 1, 255, 255, 255, 255}};
+  const std::uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+  glBindVertexArray(vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, vbo.get());
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo.get());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof order, order, GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+}
+
 void renderer::impl::before_drawing_into(int surf) {
   if (window_is_game_image && (surf == window_surface || surf == app_surface)) {
     copy_game_image_to_window();
@@ -381,7 +424,7 @@ void renderer::impl::record(gl_op op) {
 }
 
 bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
-  if (!have_last || frame_forced || ops_done != 0 || ops.size() != last_ops.size()) return false;
+  if (!have_last || frame_forced || ops_done != 0) return false;
   const surface_data* app = surface(app_surface);
   if (!app) return false;
   const double w = app->tex->width, h = app->tex->height;
@@ -398,11 +441,24 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
       y1 = std::max(y1, py);
     }
   };
+  // The window image's operations are always all sent again (unscissored), so only the rest
+  // is compared: a transition fading over a still game image redraws none of it.
+  auto on_window = [this](const gl_op& op) {
+    return op.what == gl_op::kind::copy_to_window ||
+           (op.what != gl_op::kind::uniform && op.surface == window_surface);
+  };
   // Shaders whose uniforms differ from here on: their later draws differ too.
   std::vector<int> changed_shaders;
-  for (std::size_t i = 0; i < ops.size(); ++i) {
+  std::size_t i = 0, j = 0;
+  for (;; ++i, ++j) {
+    while (i < ops.size() && on_window(ops[i])) ++i;
+    while (j < last_ops.size() && on_window(last_ops[j])) ++j;
+    if (i == ops.size() || j == last_ops.size()) {
+      if (i != ops.size() || j != last_ops.size()) return false;
+      break;
+    }
     const gl_op& a = ops[i];
-    const gl_op& b = last_ops[i];
+    const gl_op& b = last_ops[j];
     if (a.what != b.what) return false;
     const bool same = a.look_end - a.look_begin == b.look_end - b.look_begin &&
                       std::equal(look.begin() + a.look_begin, look.begin() + a.look_end,
@@ -431,7 +487,11 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
       }
     }
   }
-  if (x1 <= x0 || y1 <= y0) return false;
+  // Nothing on the game image changed: it is kept whole.
+  if (x1 <= x0 || y1 <= y0) {
+    rect = {0, 0, 0, 0};
+    return true;
+  }
   // A pixel is drawn when its centre is inside a triangle: one pixel of margin is plenty.
   const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
   const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
@@ -465,9 +525,15 @@ void renderer::impl::run_ops() {
       glDisable(GL_SCISSOR_TEST);
     }
   };
+  // A kept game image: its draws and clears would all be cut away.
+  const bool app_kept = scissor_on && (scissor[2] <= 0 || scissor[3] <= 0);
   const std::size_t end = ops.size();
   for (std::size_t i = ops_done; i < end; ++i) {
     const gl_op& op = ops[i];
+    if (app_kept && op.surface == app_surface &&
+        (op.what == gl_op::kind::draw || op.what == gl_op::kind::clear)) {
+      continue;
+    }
     auto bind = [&](int surf) {
       const surface_data* t = surface(surf);
       if (!t) return false;
@@ -561,6 +627,7 @@ void renderer::impl::run_ops() {
 void renderer::begin_draw() {
   impl& m = *p_;
   m.flush();
+  m.released.clear();
   m.targets.clear();
   m.in_frame = !m.null_gl;
   m.frame_forced = m.redraw_always || !m.have_last;
@@ -691,15 +758,7 @@ void renderer::present() {
       }
       const surface_data* win =
           m.surface(m.window_is_game_image ? m.app_surface : m.window_surface);
-      if (win && m.plat->shows_window()) {
-        const unsigned target = m.plat->window_framebuffer();
-        int w = win->tex->width, h = win->tex->height;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, win->fbo.get());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-        // The window's rows run bottom-up; the surface keeps the top row first.
-        glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-      }
+      if (win && m.plat->shows_window()) m.show_in_window(*win);
       m.plat->swap_buffers();
     }
     m.in_frame = false;

@@ -19,8 +19,11 @@
 // Frames: from begin_draw to present the GL work is kept, not sent. A frame whose work is byte
 // for byte the last shown frame's (same draws, uniforms, textures and targets) is not sent at
 // all and the window keeps its picture; one in which only some draws on the game image
-// changed redraws only the rectangle they cover, old and new places. Nobody has to say what
-// changed. Reading pixels, resizing or freeing a surface mid-frame sends the work at once.
+// changed redraws only the rectangle they cover, old and new places. The window image's own
+// work (a transition's composition) is always sent whole and does not count as a change of the
+// game image, so a fade over a still screen redraws none of it. Nobody has to say what
+// changed. Reading pixels, resizing a surface or freeing one that kept draws go into sends the
+// work at once.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -129,6 +132,11 @@ class renderer {
   // is in pixels from the frame's top-left corner. -1 with a reason on failure.
   int sprite_add(const std::string& path, int frames, double xorigin, double yorigin,
                  std::string& error);
+  // Starts decoding these PNG files on worker threads, a few ahead of their use, for
+  // one-frame sprite_add calls that follow in about this order; each decoded picture serves
+  // one call. A new prefetch or drop_prefetched() drops the pictures not asked for.
+  void prefetch_pictures(std::vector<std::string> paths);
+  void drop_prefetched();
   // Numbered files (one frame each, all of the first file's size).
   int sprite_add_frames(const std::vector<std::string>& paths, double xorigin, double yorigin,
                         std::string& error);

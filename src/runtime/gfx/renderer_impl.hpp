@@ -2,6 +2,7 @@
 // Inside of the renderer, shared by its source files. Not for users of the renderer.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "runtime/gfx/gl_objects.hpp"
+#include "runtime/gfx/picture_prefetch.hpp"
 #include "runtime/gfx/renderer.hpp"
 
 namespace px::gfx {
@@ -37,6 +39,10 @@ struct sprite_data {
   std::vector<std::uint8_t> alpha;  // per pixel of the texture, for the exact mask
   rect bbox;
   std::unique_ptr<custom_sprite> custom;
+  // A picture read from a file (sprite_add): the file as it was read, to know it again.
+  std::string file;
+  std::uintmax_t file_size = 0;
+  std::filesystem::file_time_type file_time{};
 };
 
 struct surface_data {
@@ -125,6 +131,8 @@ struct renderer::impl {
   bool font_tried = false;
 
   int default_shader = no_shader;
+  int present_shader = no_shader;  // built-in, for show_in_window
+  bool present_tried = false;
   int current_shader = no_shader;
   blend_mode blend = blend_mode::normal;
 
@@ -172,6 +180,10 @@ struct renderer::impl {
   std::shared_ptr<texture_obj> batch_tex;
 
   frame_stats stats, last_stats;
+  std::unique_ptr<picture_prefetch> prefetch;
+  // Pictures from files deleted since this frame's drawing began: a screen change releases
+  // every picture and the next screen loads some of the same files again at once.
+  std::vector<sprite_data> released;
 
   // renderer.cpp
   void log_once(const std::string& key, const std::string& line);
@@ -182,6 +194,8 @@ struct renderer::impl {
   void push_target_state(int surface, const view_rect& view);
   // Makes the window image a copy of its own (see window_is_game_image).
   void copy_game_image_to_window();
+  // Draws the finished window image into the platform's window.
+  void show_in_window(const surface_data& win);
   // Before the game image is drawn into, as the game image shown in the window.
   void before_drawing_into(int surface);
   void flush();
@@ -207,7 +221,9 @@ struct renderer::impl {
   sprite_data* sprite(int id);
   const sprite_data* sprite(int id) const;
   int add_sprite(sprite_data s);
-  int make_sprite(rgba_image strip, int frames, double xo, double yo);
+  // `ready`: the strip's mask and box, its edges already bled (a prefetched one-frame picture).
+  int make_sprite(rgba_image strip, int frames, double xo, double yo,
+                  sprite_pixels* ready = nullptr);
   // Texture coordinates of a frame's pixel rectangle.
   void frame_uv(const sprite_data& s, int frame, double left, double top, double w, double h,
                 double& u0, double& v0, double& u1, double& v1) const;

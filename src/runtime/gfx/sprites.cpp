@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "runtime/gfx/renderer_impl.hpp"
 #include "runtime/gfx/sprite_pixels.hpp"
@@ -50,7 +51,8 @@ int renderer::impl::add_sprite(sprite_data s) {
   return static_cast<int>(sprites.size() - 1);
 }
 
-int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double yo) {
+int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double yo,
+                                sprite_pixels* ready) {
   if (strip.empty() || frames < 1 || strip.width % frames != 0) return no_sprite;
   const int max_size = max_texture_size;
   const int fw = strip.width / frames, fh = strip.height;
@@ -73,8 +75,13 @@ int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double 
     }
     strip = std::move(grid);
   }
-  sprite_pixels px = alpha_and_bbox(strip, fw, fh);
-  bleed_edges(strip, fw, fh, px.alpha);
+  sprite_pixels px;
+  if (ready && frames == 1) {
+    px = std::move(*ready);
+  } else {
+    px = alpha_and_bbox(strip, fw, fh);
+    bleed_edges(strip, fw, fh, px.alpha);
+  }
   sprite_data s;
   if (null_gl) {
     s.tex = std::make_shared<texture_obj>();
@@ -116,17 +123,63 @@ void renderer::impl::frame_uv(const sprite_data& s, int frame, double left, doub
 
 // ---------------------------------------------------------------------------------------
 
+void renderer::prefetch_pictures(std::vector<std::string> paths) {
+  p_->prefetch.reset();
+  if (paths.empty()) return;
+  const int workers = prefetch_workers();
+  p_->prefetch = std::make_unique<picture_prefetch>(std::move(paths), workers,
+                                                    static_cast<std::size_t>(workers));
+}
+
+void renderer::drop_prefetched() { p_->prefetch.reset(); }
+
 int renderer::sprite_add(const std::string& path, int frames, double xorigin, double yorigin,
                          std::string& error) {
-  rgba_image img;
-  if (!load_png(path, img, error)) return no_sprite;
+  impl& m = *p_;
   if (frames < 1) frames = 1;
-  if (img.width % frames != 0) {
-    error = path + ": width " + std::to_string(img.width) + " does not split into " +
-            std::to_string(frames) + " frames";
-    return no_sprite;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  const auto time =
+      ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+  const bool known = !ec;
+  // The same file, unchanged, released a moment ago: its texture serves again.
+  if (known) {
+    const auto it = std::find_if(m.released.begin(), m.released.end(), [&](const sprite_data& d) {
+      return d.file == path && d.frames == frames && d.file_size == size && d.file_time == time;
+    });
+    if (it != m.released.end()) {
+      sprite_data again = std::move(*it);
+      m.released.erase(it);
+      again.xorigin = xorigin;
+      again.yorigin = yorigin;
+      again.speed = 1;
+      return m.add_sprite(std::move(again));
+    }
   }
-  return p_->make_sprite(std::move(img), frames, xorigin, yorigin);
+  int id = no_sprite;
+  prepared_picture ready;
+  if (frames == 1 && m.prefetch && m.prefetch->take(path, ready)) {
+    if (!ready.ok) {
+      error = ready.error;
+      return no_sprite;
+    }
+    id = m.make_sprite(std::move(ready.image), 1, xorigin, yorigin, &ready.pixels);
+  } else {
+    rgba_image img;
+    if (!load_png(path, img, error)) return no_sprite;
+    if (img.width % frames != 0) {
+      error = path + ": width " + std::to_string(img.width) + " does not split into " +
+              std::to_string(frames) + " frames";
+      return no_sprite;
+    }
+    id = m.make_sprite(std::move(img), frames, xorigin, yorigin);
+  }
+  if (sprite_data* s = m.sprite(id); s && known) {
+    s->file = path;
+    s->file_size = size;
+    s->file_time = time;
+  }
+  return id;
 }
 
 int renderer::sprite_add_frames(const std::vector<std::string>& paths, double xorigin,
@@ -203,6 +256,10 @@ void renderer::sprite_delete(int sprite) {
   sprite_data doomed = std::move(*s);
   *s = sprite_data{};
   doomed.custom.reset();
+  // Kept for a load of the same file before the next frame is drawn (see released).
+  if (!doomed.file.empty() && doomed.tex && !doomed.tex->repeat && !m.null_gl) {
+    m.released.push_back(std::move(doomed));
+  }
 }
 
 bool renderer::sprite_exists(int sprite) const {

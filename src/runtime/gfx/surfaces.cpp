@@ -67,7 +67,12 @@ void renderer::surface_free(int surface) {
   if (surface == m.app_surface || surface == m.window_surface) return;
   surface_data* s = m.surface(surface);
   if (!s) return;
-  m.sync();  // kept draws still name its framebuffer
+  // Kept draws into it still name its framebuffer; those that only sample it hold its texture.
+  m.flush();
+  const bool drawn_into = std::any_of(
+      m.ops.begin() + static_cast<std::ptrdiff_t>(m.ops_done), m.ops.end(),
+      [&](const gl_op& op) { return op.what != gl_op::kind::uniform && op.surface == surface; });
+  if (drawn_into) m.sync();
   for (const target_state& t : m.targets) {
     if (t.surface == surface) {
       m.log_once("free-target", "a surface was freed while being drawn into");
@@ -101,7 +106,12 @@ void renderer::surface_resize(int surface, int width, int height) {
   if (s->tex->width == width && s->tex->height == height) return;
   m.flush();
   m.before_drawing_into(surface);
-  m.sync();  // kept draws still name its framebuffer
+  // Kept draws into it still name its framebuffer; those that only sample it hold its texture.
+  m.flush();
+  const bool drawn_into = std::any_of(
+      m.ops.begin() + static_cast<std::ptrdiff_t>(m.ops_done), m.ops.end(),
+      [&](const gl_op& op) { return op.what != gl_op::kind::uniform && op.surface == surface; });
+  if (drawn_into) m.sync();
   surface_data fresh;
   if (!build_surface(fresh, width, height, m.null_gl)) {
     m.log_once("surf-fbo", "framebuffer incomplete for a surface");

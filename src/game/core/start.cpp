@@ -159,6 +159,7 @@ void start::on_timer(int n) {
 
 void start::on_draw() {
   auto& c = ctx(*this);
+  drawn_ = true;
   c.gfx().clear(gfx::c_white, 1);
   if (sprite_index != no_sprite && (c.gfx().sprite_exists(sprite_index))) {
     entity::on_draw();
@@ -171,6 +172,16 @@ void start::route() {
   auto& c = ctx(*this);
   game_state& gs = c.gs;
   routed_ = true;
+  // The transition fades out of a photograph of this screen. On the desktop it routes before
+  // it has drawn once, so put its white there: the window shows white at once, not black.
+  if (!drawn_) {
+    auto& r = c.gfx();
+    if (const int app = r.application_surface(); r.surface_exists(app)) {
+      r.push_target(app);
+      r.clear(gfx::c_white, 1);
+      r.pop_target();
+    }
+  }
   if (sprite_index != no_sprite) c.gfx().sprite_delete(sprite_index);
   sprite_index = no_sprite;
 

@@ -38,6 +38,7 @@ class start final : public entity {
 
   bool objects_created_ = false;
   bool routed_ = false;
+  bool drawn_ = false;
 };
 
 }  // namespace px

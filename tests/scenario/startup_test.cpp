@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <map>
 
 #include "game/content/catalogue.hpp"
@@ -325,6 +326,8 @@ TEST(startup, desktop_creates_everything_at_once_and_routes_on_the_next_frame) {
   run.frames(1);
   // Routed in the first frame: the persistent entities exist and the change is under way.
   EXPECT_EQ(run.screen(), "swap");
+  // The window already shows the start screen's white, which the change fades out of.
+  EXPECT_EQ(run.pixel(32, 18), (std::array<int, 3>{255, 255, 255}));
   EXPECT_EQ(run.state_at("game_state.next_room"), rm_langSel);
   EXPECT_EQ(run.count<mtPool>(), 1u);
   EXPECT_EQ(run.first<bg>()->depth, 2);

@@ -1,8 +1,9 @@
 // Whole-process CPU per game frame (every thread, so Mesa llvmpipe's rasteriser workers count)
-// on three screens: the colouring screen of "fox" at rest, the menu at rest, and "fox"
-// playing its animation. Each frame ends with glFinish, so no drawing is left for the next.
-// Goals: under 2 ms per resting frame; in a window at 60 frames per second under 10 % of one
-// core at rest and under one core while animating.
+// on five screens: the colouring screen of "fox" at rest, the menu at rest, "fox" playing its
+// animation, "fox" with fills spreading one after the other (the sky, the largest region,
+// among them) and the menu strip flinging. Each frame ends with glFinish, so no drawing is left for
+// the next. Goals: under 2 ms per resting frame; in a window at 60 frames per second under 10 % of
+// one core at rest and under one core while animating.
 //
 // Headless by default. PIXTERS_BENCH_WINDOW=WxH (with a DISPLAY) opens a real window and paces
 // the frames at 60 per second as the game does, e.g.
@@ -24,6 +25,7 @@
 #include "game/app/game.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/core/screens.hpp"
+#include "game/menu/menu_mini_mask.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/entity/world.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -51,10 +53,16 @@ window_request requested_window() {
   return r;
 }
 
-enum class scene_kind { resting_coloring, resting_menu, animating_coloring };
+enum class scene_kind {
+  resting_coloring,
+  resting_menu,
+  animating_coloring,
+  filling,
+  flinging_menu
+};
 
 struct bench_game {
-  explicit bench_game(scene_kind kind) {
+  explicit bench_game(scene_kind kind) : kind_(kind) {
     px::set_log_quiet(true);
     data = fs::temp_directory_path() / ("pixters_bench_frame_cpu_" + std::to_string(int(kind)));
     fs::remove_all(data);
@@ -78,16 +86,17 @@ struct bench_game {
       return;
     }
     for (int i = 0; i < 5; ++i) g->step();
-    if (kind == scene_kind::resting_menu) {
+    if (kind == scene_kind::resting_menu || kind == scene_kind::flinging_menu) {
       g->w().goto_screen(px::rm_menu);
       for (int i = 0; i < 240; ++i) g->step();
-      ok = g->w().current_screen() == px::rm_menu;
+      strip = g->w().first<px::menu_mini_mask>();
+      ok = g->w().current_screen() == px::rm_menu && strip != nullptr;
       if (!ok) reason = "the menu did not open";
       return;
     }
     ok = g->context().open_scene("fox", error);
     for (int i = 0; i < 120; ++i) g->step();
-    auto* scene = g->w().first<px::paint_scene>();
+    scene = g->w().first<px::paint_scene>();
     ok = ok && scene != nullptr;
     if (!ok) {
       reason = "no generated fox scene (build the assets first)";
@@ -102,11 +111,35 @@ struct bench_game {
     g.reset();
     fs::remove_all(data);
   }
+  // What moves the screen before a frame: a fill started every 20 frames, a fling started
+  // whenever the strip has come to rest.
+  void drive(std::int64_t frame) {
+    if (kind_ == scene_kind::filling && frame % 20 == 0) {
+      // Region and a point inside it, in layout units (the sky first, then smaller ones).
+      static constexpr struct {
+        int region;
+        double x, y;
+      } fills[] = {{1, 87, 165}, {4, 139, 373}, {13, 373, 399}, {7, 607, 243}, {5, 269, 451}};
+      const auto& f = fills[(frame / 20) % std::size(fills)];
+      g->context().gs.draw_col = 0x2040e0 + 0x101010 * int((frame / 20) % 7);
+      scene->apply_colour(f.region, f.x, f.y);
+    }
+    if (kind_ == scene_kind::flinging_menu && strip->scroll_spd == 0) {
+      strip->select = 0;
+      strip->scroll_spd = 90;
+      strip->release_at(700);
+    }
+  }
   fs::path data;
   std::unique_ptr<px::game> g;
   bool ok = false;
   bool windowed = false;
   std::string reason;
+  px::paint_scene* scene = nullptr;
+  px::menu_mini_mask* strip = nullptr;
+
+ private:
+  scene_kind kind_;
 };
 
 void run_frames(benchmark::State& state, scene_kind kind) {
@@ -124,6 +157,7 @@ void run_frames(benchmark::State& state, scene_kind kind) {
   double pixels = 0;     // share of the game image drawn again, summed over frames
   double drawn_cpu = 0;  // of the frames that were drawn (all or a rectangle of them)
   for (auto _ : state) {
+    b.drive(frames);
     const double before = process_cpu_seconds();
     b.g->step();
     glFinish();
@@ -168,6 +202,12 @@ void resting_menu(benchmark::State& s) {
 void animating_coloring(benchmark::State& s) {
   run_frames(s, scene_kind::animating_coloring);
 }
+void filling_coloring(benchmark::State& s) {
+  run_frames(s, scene_kind::filling);
+}
+void flinging_menu(benchmark::State& s) {
+  run_frames(s, scene_kind::flinging_menu);
+}
 
 BENCHMARK(resting_coloring)
     ->Iterations(600)
@@ -178,6 +218,11 @@ BENCHMARK(animating_coloring)
     ->Iterations(600)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(filling_coloring)
+    ->Iterations(600)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(flinging_menu)->Iterations(600)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

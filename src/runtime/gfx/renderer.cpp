@@ -1,6 +1,7 @@
 // The renderer's core: creation, the frame, targets and projection, blending, the batch.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "runtime/entity/log.hpp"
@@ -337,6 +338,7 @@ void renderer::impl::record(gl_op op) {
           look_put(&unit, sizeof unit);
           look_texture(tex.get());
         }
+        op.look_geometry = static_cast<std::uint32_t>(look.size());
         look_put(op_verts.data() + op.first_vertex, op.vertex_count * sizeof(gpu_vertex));
         look_put(op_indices.data() + op.first_index, op.index_count * sizeof(std::uint32_t));
         // An off-screen target drawn on without a clear this frame keeps what earlier frames
@@ -381,56 +383,123 @@ void renderer::impl::record(gl_op op) {
 }
 
 bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
-  if (!have_last || frame_forced || ops_done != 0 || ops.size() != last_ops.size()) return false;
+  if (!have_last || frame_forced || ops_done != 0) return false;
   const surface_data* app = surface(app_surface);
   if (!app) return false;
   const double w = app->tex->width, h = app->tex->height;
   double x0 = w, y0 = h, x1 = 0, y1 = 0;
-  auto extend = [&](const gl_op& op, const std::vector<gpu_vertex>& verts) {
+  auto extend_vertex = [&](const gl_op& op, const gpu_vertex& v) {
     const auto& m = op.matrix;
-    for (std::uint32_t i = 0; i < op.vertex_count; ++i) {
-      const gpu_vertex& v = verts[op.first_vertex + i];
-      const double px = (m[0] * v.x + m[4] * v.y + m[12] + 1.0) * 0.5 * w;
-      const double py = (m[1] * v.x + m[5] * v.y + m[13] + 1.0) * 0.5 * h;
-      x0 = std::min(x0, px);
-      y0 = std::min(y0, py);
-      x1 = std::max(x1, px);
-      y1 = std::max(y1, py);
-    }
+    const double px = (m[0] * v.x + m[4] * v.y + m[12] + 1.0) * 0.5 * w;
+    const double py = (m[1] * v.x + m[5] * v.y + m[13] + 1.0) * 0.5 * h;
+    x0 = std::min(x0, px);
+    y0 = std::min(y0, py);
+    x1 = std::max(x1, px);
+    y1 = std::max(y1, py);
   };
+  auto extend = [&](const gl_op& op, const std::vector<gpu_vertex>& verts) {
+    for (std::uint32_t i = 0; i < op.vertex_count; ++i)
+      extend_vertex(op, verts[op.first_vertex + i]);
+  };
+  auto bytes_equal = [&](std::uint32_t a0, std::uint32_t a1, std::uint32_t b0, std::uint32_t b1) {
+    return a1 - a0 == b1 - b0 &&
+           std::equal(look.begin() + a0, look.begin() + a1, last_look.begin() + b0);
+  };
+  // Ops that stand for each other in the two frames: same kind, target, shader and texture.
+  auto counterpart = [](const gl_op& a, const gl_op& b) {
+    return a.what == b.what && a.surface == b.surface && a.shader == b.shader && a.tex == b.tex;
+  };
+  const std::size_t n = ops.size(), n_last = last_ops.size();
+  std::size_t front = 0;
+  while (front < n && front < n_last && counterpart(ops[front], last_ops[front])) ++front;
+  std::size_t back = 0;
+  while (back < n - front && back < n_last - front &&
+         counterpart(ops[n - 1 - back], last_ops[n_last - 1 - back]))
+    ++back;
   // Shaders whose uniforms differ from here on: their later draws differ too.
   std::vector<int> changed_shaders;
-  for (std::size_t i = 0; i < ops.size(); ++i) {
-    const gl_op& a = ops[i];
-    const gl_op& b = last_ops[i];
-    if (a.what != b.what) return false;
-    const bool same = a.look_end - a.look_begin == b.look_end - b.look_begin &&
-                      std::equal(look.begin() + a.look_begin, look.begin() + a.look_end,
-                                 last_look.begin() + b.look_begin);
+  auto uniforms_changed = [&](int shader) {
+    return std::find(changed_shaders.begin(), changed_shaders.end(), shader) !=
+           changed_shaders.end();
+  };
+  // An op of one frame without a counterpart in the other; false: draw everything.
+  auto unmatched = [&](const gl_op& op, const std::vector<gpu_vertex>& verts) {
+    switch (op.what) {
+      case gl_op::kind::uniform:
+        changed_shaders.push_back(op.shader);
+        return true;
+      case gl_op::kind::clear:
+        return false;
+      case gl_op::kind::copy_to_window:
+        return true;
+      case gl_op::kind::draw:
+        if (op.surface != app_surface) return false;
+        extend(op, verts);
+        return true;
+    }
+    return false;
+  };
+  // A pair of counterparts; false: draw everything.
+  auto matched = [&](const gl_op& a, const gl_op& b) {
+    const bool same = bytes_equal(a.look_begin, a.look_end, b.look_begin, b.look_end);
     switch (a.what) {
       case gl_op::kind::uniform:
         if (!same) {
           changed_shaders.push_back(a.shader);
           changed_shaders.push_back(b.shader);
         }
-        break;
+        return true;
       case gl_op::kind::clear:
-        if (!same) return false;
-        break;
+        return same;
       case gl_op::kind::copy_to_window:
+        return true;
+      case gl_op::kind::draw:
         break;
-      case gl_op::kind::draw: {
-        const bool uniforms_changed = std::find(changed_shaders.begin(), changed_shaders.end(),
-                                                a.shader) != changed_shaders.end();
-        if (same && !uniforms_changed) break;
-        // Only draws on the game image are limited to a rectangle.
-        if (a.surface != app_surface || b.surface != app_surface) return false;
-        extend(a, op_verts);
-        extend(b, last_op_verts);
-        break;
+    }
+    const bool shader_changed = uniforms_changed(a.shader) || uniforms_changed(b.shader);
+    if (same && !shader_changed) return true;
+    // Only draws on the game image are limited to a rectangle.
+    if (a.surface != app_surface || b.surface != app_surface) return false;
+    const bool same_setting =
+        bytes_equal(a.look_begin, a.look_geometry, b.look_begin, b.look_geometry);
+    if (shader_changed || !same_setting || a.vertex_count != b.vertex_count ||
+        a.index_count != b.index_count) {
+      extend(a, op_verts);
+      extend(b, last_op_verts);
+      return true;
+    }
+    // Drawn the same way with as many triangles: only the triangles that differ count (a
+    // figure's moving parts, one region of a picture).
+    const gpu_vertex* va = op_verts.data() + a.first_vertex;
+    const gpu_vertex* vb = last_op_verts.data() + b.first_vertex;
+    const std::uint32_t* ia = op_indices.data() + a.first_index;
+    const std::uint32_t* ib = last_op_indices.data() + b.first_index;
+    auto vertex_differs = [&](std::uint32_t i) {
+      return std::memcmp(&va[i], &vb[i], sizeof(gpu_vertex)) != 0;
+    };
+    for (std::uint32_t t = 0; t + 2 < a.index_count; t += 3) {
+      bool differs = false;
+      for (std::uint32_t k = 0; k < 3 && !differs; ++k)
+        differs =
+            ia[t + k] != ib[t + k] || ia[t + k] >= a.vertex_count || vertex_differs(ia[t + k]);
+      if (!differs) continue;
+      for (std::uint32_t k = 0; k < 3; ++k) {
+        if (ia[t + k] < a.vertex_count) extend_vertex(a, va[ia[t + k]]);
+        if (ib[t + k] < b.vertex_count) extend_vertex(b, vb[ib[t + k]]);
       }
     }
-  }
+    return true;
+  };
+  for (std::size_t i = 0; i < front; ++i)
+    if (!matched(ops[i], last_ops[i])) return false;
+  // Between the matched front and back nothing is paired: the old and the new ops there are
+  // in the rectangle. The uniform writes among them change their shaders for the back.
+  for (std::size_t i = front; i < n - back; ++i)
+    if (!unmatched(ops[i], op_verts)) return false;
+  for (std::size_t i = front; i < n_last - back; ++i)
+    if (!unmatched(last_ops[i], last_op_verts)) return false;
+  for (std::size_t k = back; k-- > 0;)
+    if (!matched(ops[n - 1 - k], last_ops[n_last - 1 - k])) return false;
   if (x1 <= x0 || y1 <= y0) return false;
   // A pixel is drawn when its centre is inside a triangle: one pixel of margin is plenty.
   const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
@@ -687,6 +756,7 @@ void renderer::present() {
         m.last_look.swap(m.look);
         m.last_ops.swap(m.ops);
         m.last_op_verts.swap(m.op_verts);
+        m.last_op_indices.swap(m.op_indices);
         m.have_last = true;
       }
       const surface_data* win =

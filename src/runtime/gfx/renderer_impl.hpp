@@ -95,6 +95,7 @@ struct gl_op {
   int count = 0;
   std::uint32_t first_value = 0;
   std::uint32_t look_begin = 0, look_end = 0;  // its bytes of the frame's look
+  std::uint32_t look_geometry = 0;  // where a draw's vertices and indices begin in them
 };
 
 struct target_state {
@@ -159,6 +160,7 @@ struct renderer::impl {
   std::vector<std::uint8_t> look, last_look;
   std::vector<gl_op> last_ops;  // of the last frame shown, for what changed since
   std::vector<gpu_vertex> last_op_verts;
+  std::vector<std::uint32_t> last_op_indices;
   // Set while a frame is sent with only a rectangle of the game image redrawn.
   bool scissor_on = false;
   std::array<int, 4> scissor{};       // x, y, w, h in pixels of the game image
@@ -193,7 +195,9 @@ struct renderer::impl {
   void sync();
   void run_ops();
   // The rectangle of the game image in which this frame differs from the last one shown,
-  // when everything else is the same; false when the whole frame must be drawn.
+  // when everything else is the same; false when the whole frame must be drawn. The frames'
+  // operations are matched from the front and from the back; what lies between them, and
+  // the triangles of matched draws that moved or changed, make the rectangle.
   bool changed_rect(std::array<int, 4>& rect) const;
   void apply_blend_gl(blend_mode mode);
   void write_uniform_op(const gl_op& op);

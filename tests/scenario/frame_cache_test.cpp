@@ -61,8 +61,17 @@ TEST(frame_cache, kept_frames_match_drawn_frames_at_rest_filling_and_hinting) {
   EXPECT_EQ(kept_frames, 0);
   step_and_compare(60, "after the fill");
 
-  // The hint blinks after eight idle seconds: through it, frame by frame in steps.
-  for (int i = 0; i < 24; ++i) step_and_compare(25, "through the hint");
+  // The hint blinks after eight idle seconds: through it, frame by frame in steps. A blink
+  // redraws the hinted region's slots only, not the whole picture (more than 1/50 of the
+  // image wide).
+  int blinking = 0;
+  for (int i = 0; i < 24; ++i) {
+    step_and_compare(25, "through the hint");
+    if (ks->help_count == 0) continue;
+    ++blinking;
+    EXPECT_LT(kept.gfx().last_frame_stats().redrawn_pixels, 1024 * 575 / 100);
+  }
+  EXPECT_GT(blinking, 0);
 }
 
 }  // namespace

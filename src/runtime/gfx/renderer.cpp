@@ -72,6 +72,12 @@ std::unique_ptr<renderer> renderer::create(platform& plat, const std::string& sh
                         reinterpret_cast<const void*>(offsetof(gpu_vertex, u)));
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<const void*>(offsetof(gpu_vertex, r)));
+  for (GLuint i = 0; i < mesh_vertex_data / 4; ++i) {
+    glEnableVertexAttribArray(3 + i);
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(gpu_vertex, data) +
+                                                        i * 4 * sizeof(float)));
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -238,7 +244,8 @@ gpu_vertex renderer::impl::vertex(double x, double y, double u, double v, std::u
                     static_cast<std::uint8_t>(colour & 255u),
                     static_cast<std::uint8_t>((colour >> 8) & 255u),
                     static_cast<std::uint8_t>((colour >> 16) & 255u),
-                    to_byte(alpha)};
+                    to_byte(alpha),
+                    {}};
 }
 
 void renderer::impl::use_texture(const std::shared_ptr<texture_obj>& tex) {

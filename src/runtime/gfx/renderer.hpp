@@ -9,6 +9,7 @@
 // Shaders: src/shaders/NAME.vsh and NAME.fsh, written without a #version line (the loader
 // prepends "#version 330 core", or "#version 300 es" with precision lines). Attributes:
 //   in vec2 a_position;   in vec2 a_texcoord;   in vec4 a_colour;
+//   in vec4 a_data0, a_data1, a_data2;  (mesh_vertex::data; zero for everything else)
 // Uniforms set by the renderer: mat4 u_matrix (position -> clip space), sampler2D u_texture
 // (unit 0; a white texel when nothing is textured). The default vertex shader passes
 // v_texcoord, v_colour and v_world (the position in drawing units, for cut-outs) on; a

@@ -75,6 +75,7 @@ struct shader_data {
 struct gpu_vertex {
   float x, y, u, v;
   std::uint8_t r, g, b, a;
+  std::array<float, mesh_vertex_data> data;  // a_data0..a_data2
 };
 
 // One GL operation. Inside a frame (begin_draw to present) they are kept, and sent to GL

@@ -9,8 +9,9 @@
 // the frames at 60 per second as the game does, e.g.
 //   xvfb-run -a -s "-screen 0 1280x800x24" env PIXTERS_BENCH_WINDOW=1280x800 bench_frame_cpu
 // The "cpu_share" counter is then the process CPU per second of wall time (1.0 = one core).
-// "drawn_ms" and "kept_ms" split the frames into those sent to GL (whole or a rectangle) and
-// those kept as they were.
+// "drawn_ms" and "kept_ms" split the frames into those sent to GL (whole or a rectangle, or
+// copied back from a kept picture of the same look: "remembered_share") and those kept as
+// they were.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -153,7 +154,7 @@ void run_frames(benchmark::State& state, scene_kind kind) {
   const double cpu0 = process_cpu_seconds();
   const auto wall0 = clock::now();
   auto next = wall0;
-  std::int64_t frames = 0, redrawn = 0;
+  std::int64_t frames = 0, redrawn = 0, remembered = 0;
   double pixels = 0;     // share of the game image drawn again, summed over frames
   double drawn_cpu = 0;  // of the frames that were drawn (all or a rectangle of them)
   for (auto _ : state) {
@@ -164,6 +165,7 @@ void run_frames(benchmark::State& state, scene_kind kind) {
     ++frames;
     if (b.g->context().gfx().last_frame_stats().redrawn) {
       ++redrawn;
+      if (b.g->context().gfx().last_frame_stats().remembered) ++remembered;
       drawn_cpu += process_cpu_seconds() - before;
       const auto& r = b.g->context().gfx();
       pixels += double(r.last_frame_stats().redrawn_pixels) /
@@ -180,6 +182,7 @@ void run_frames(benchmark::State& state, scene_kind kind) {
   state.counters["cpu_ms_per_frame"] = benchmark::Counter(cpu * 1000.0 / n);
   state.counters["redrawn_share"] = benchmark::Counter(double(redrawn) / n);
   state.counters["pixel_share"] = benchmark::Counter(pixels / n);
+  state.counters["remembered_share"] = benchmark::Counter(double(remembered) / n);
   if (redrawn > 0)
     state.counters["drawn_ms"] = benchmark::Counter(drawn_cpu * 1000.0 / double(redrawn));
   if (redrawn < frames) {

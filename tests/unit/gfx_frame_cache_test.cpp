@@ -2,6 +2,9 @@
 // kept, checked against the pixels a drawn frame gives.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "gfx_fixture.hpp"
 
 namespace px {
@@ -170,6 +173,57 @@ TEST_F(gfx_frame_cache, moved_triangles_and_draws_that_come_or_go_redraw_only_th
     gfx->set_redraw_always(false);
     EXPECT_TRUE(kept.pixels == gfx->read_window().pixels) << c.what;
   }
+}
+
+// Looks that come back (a blink's pulses) are copied back from kept pictures instead of drawn,
+// showing what was drawn for that look; new content under the same draws is drawn anew.
+TEST_F(gfx_frame_cache, frames_that_come_back_are_copied_back_and_show_what_was_drawn) {
+  const int back = gfx->sprite_from_image(gfx::make_image(64, 64, gfx::c_white, 255), 1, 0, 0);
+  const int card = gfx->surface_create(32, 32);
+  auto paint_card = [&](std::uint32_t colour) {
+    gfx->push_target(card);
+    gfx->clear(colour, 1);
+    gfx->pop_target();
+  };
+  paint_card(gfx::make_colour(0, 200, 0));
+  double shade = 0;
+  auto draw = [&] {
+    gfx->draw_sprite_ext(back, 0, 100, 100, 4, 4, 0, gfx::make_colour(90, 90, 90), 1);
+    gfx->draw_sprite_ext(back, 0, 150, 150, 1, 1, 0, gfx::c_black, shade);  // the blink
+    gfx->draw_surface_ext(card, 120, 120, 1, 1, gfx::c_white, 0.5);         // over it
+    gfx->draw_sprite_ext(back, 0, 600, 300, 1, 1, 0, gfx::c_white, 1);
+  };
+  frame(draw);
+  frame(draw);
+  const std::vector<int> pulse{1, 2, 3, 2, 1, 0};
+  // Runs the pulses; the frames of the last one that were copied back.
+  auto run_pulses = [&](int pulses, std::map<int, gfx::rgba_image>& first) {
+    int remembered = 0;
+    for (int p = 0; p < pulses; ++p) {
+      remembered = 0;
+      for (int step : pulse) {
+        shade = 0.2 * step;
+        frame(draw);
+        const gfx::frame_stats st = gfx->last_frame_stats();
+        remembered += st.remembered ? 1 : 0;
+        gfx::rgba_image now = gfx->read_window();
+        auto [at, fresh] = first.try_emplace(step, now);
+        if (fresh) {
+          EXPECT_FALSE(st.remembered) << "step " << step;
+        } else {
+          EXPECT_TRUE(at->second.pixels == now.pixels) << "pulse " << p << " step " << step;
+        }
+      }
+    }
+    return remembered;
+  };
+  std::map<int, gfx::rgba_image> first;
+  EXPECT_EQ(run_pulses(3, first), 6);
+  // The card changes between frames: the same draws now show it, drawn, not recalled.
+  paint_card(gfx::make_colour(200, 0, 0));
+  std::map<int, gfx::rgba_image> after;
+  EXPECT_EQ(run_pulses(2, after), 6);
+  EXPECT_FALSE(first.at(2).pixels == after.at(2).pixels);
 }
 
 TEST_F(gfx_frame_cache, surfaces_drawn_between_frames_or_kept_across_them_are_drawn) {

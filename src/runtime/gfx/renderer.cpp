@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer_impl.hpp"
@@ -729,9 +730,17 @@ void renderer::present() {
     const bool was_in_frame = m.in_frame;
     if (m.plat->take_redraw_request()) m.frame_forced = true;
     const bool same = was_in_frame && !m.frame_forced && m.look == m.last_look;
+    // A frame shown a short while ago comes back: its picture is copied in.
+    std::size_t hash = 0;
+    remembered_frame* recalled = nullptr;
+    if (was_in_frame && !same) {
+      hash = std::hash<std::string_view>{}(
+          std::string_view(reinterpret_cast<const char*>(m.look.data()), m.look.size()));
+      if (!m.frame_forced && m.memorable()) recalled = m.recall(hash);
+    }
     // Only some draws on the game image changed: the rest of it is still last frame's.
-    const bool partial = was_in_frame && !same && m.changed_rect(m.scissor);
-    if (same || partial) {
+    const bool partial = was_in_frame && !same && !recalled && m.changed_rect(m.scissor);
+    if (same || partial || recalled) {
       // GL still holds the last image; undo the frame's swap of the game image and the
       // window image, which only drawing all of it needed.
       if (m.swapped_this_frame) {
@@ -752,14 +761,22 @@ void renderer::present() {
         }
       }
     }
+    if (m.memory.keep_for > 0 && --m.memory.keep_for == 0) m.forget();
     if (same) {
       m.stats.redrawn = false;
     } else {
-      m.scissor_on = partial;
-      m.run_ops();
-      m.scissor_on = false;
-      m.stats.redrawn_pixels = partial ? m.scissor[2] * m.scissor[3] : m.port_w * m.port_h;
+      if (recalled) {
+        m.restore(*recalled);
+        m.stats.remembered = true;
+        m.stats.redrawn_pixels = 0;
+      } else {
+        m.scissor_on = partial;
+        m.run_ops();
+        m.scissor_on = false;
+        m.stats.redrawn_pixels = partial ? m.scissor[2] * m.scissor[3] : m.port_w * m.port_h;
+      }
       if (was_in_frame) {
+        m.remember(hash, partial, m.scissor, recalled, !m.frame_forced);
         m.last_look.swap(m.look);
         m.last_ops.swap(m.ops);
         m.last_op_verts.swap(m.op_verts);

@@ -20,8 +20,11 @@
 // Frames: from begin_draw to present the GL work is kept, not sent. A frame whose work is byte
 // for byte the last shown frame's (same draws, uniforms, textures and targets) is not sent at
 // all and the window keeps its picture; one in which only some draws on the game image
-// changed redraws only the rectangle they cover, old and new places. Nobody has to say what
-// changed. Reading pixels, resizing or freeing a surface mid-frame sends the work at once.
+// changed redraws only the rectangle they cover, old and new places (down to the triangles
+// of a batch that moved). While frames repeat, their pictures are kept for a few seconds (at
+// most 16, 24 MB), and a frame that looks exactly like a kept one is copied back instead of
+// drawn. Nobody has to say what changed. Reading pixels, resizing or freeing a surface
+// mid-frame sends the work at once.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,6 +64,9 @@ struct frame_stats {
   // Pixels of the game image drawn again: all of it, or the rectangle in which only some
   // draws changed (the rest is kept from the last frame).
   int redrawn_pixels = 0;
+  // The frame looked exactly like one shown a short while ago (a blink's pulses) and its
+  // picture was copied back instead of drawn (redrawn_pixels 0).
+  bool remembered = false;
 };
 
 class renderer {

@@ -99,6 +99,30 @@ struct gl_op {
   std::uint32_t look_geometry = 0;  // where a draw's vertices and indices begin in them
 };
 
+// Pictures of recent frames, kept while looks come back (the pulses of a blink): a frame that
+// looks like one of them is copied back instead of drawn. `base` is one whole game image; each
+// remembered frame holds only the rectangle in which it differs from the base.
+struct remembered_frame {
+  std::size_t hash = 0;
+  std::vector<std::uint8_t> look;
+  std::array<int, 4> rect{};  // x, y, w, h on the game image (GL rows); w 0: the base itself
+  gl_texture tex;
+  gl_framebuffer fbo;
+  std::uint64_t used = 0;
+};
+
+struct frame_memory {
+  gl_texture base_tex;
+  gl_framebuffer base_fbo;
+  int base_w = 0, base_h = 0;  // 0: no base
+  std::array<int, 4> differs{};  // where the game image differs from the base (w 0: nowhere)
+  std::vector<remembered_frame> frames;
+  std::array<std::size_t, 64> recent{};  // looks of the last frames drawn
+  std::size_t recent_next = 0;
+  int keep_for = 0;  // frames left in which drawn frames are remembered
+  std::uint64_t clock = 0;
+};
+
 struct target_state {
   int surface = no_surface;  // no_surface = the window image
   view_rect view;            // drawing space shown on the whole target
@@ -166,6 +190,7 @@ struct renderer::impl {
   bool scissor_on = false;
   std::array<int, 4> scissor{};       // x, y, w, h in pixels of the game image
   std::vector<int> cleared_in_frame;  // off-screen targets wholly cleared this frame
+  frame_memory memory;
 
   // The batch.
   gl_vertex_array vao;
@@ -201,6 +226,20 @@ struct renderer::impl {
   // the triangles of matched draws that moved or changed, make the rectangle.
   bool changed_rect(std::array<int, 4>& rect) const;
   void apply_blend_gl(blend_mode mode);
+
+  // frame_memory.cpp
+  // The remembered frame that looks exactly like this one, or null.
+  remembered_frame* recall(std::size_t hash);
+  // Puts a remembered frame on the game image.
+  void restore(const remembered_frame& f);
+  // After a frame was shown: drawn whole, drawn in `rect`, or restored from `recalled`. A
+  // frame whose look does not tell its picture (`storable` false) is not kept.
+  void remember(std::size_t hash, bool partial, const std::array<int, 4>& rect,
+                remembered_frame* recalled, bool storable);
+  void forget();
+  // Whether this frame can be recalled at all: everything it draws is on the game image, and
+  // the window shows the game image as it is.
+  bool memorable() const;
   void write_uniform_op(const gl_op& op);
   gpu_vertex vertex(double x, double y, double u, double v, std::uint32_t colour,
                     double alpha) const;

@@ -157,6 +157,7 @@ void run_frames(benchmark::State& state, scene_kind kind) {
   std::int64_t frames = 0, redrawn = 0, remembered = 0;
   double pixels = 0;     // share of the game image drawn again, summed over frames
   double drawn_cpu = 0;  // of the frames that were drawn (all or a rectangle of them)
+  double remembered_cpu = 0;
   for (auto _ : state) {
     b.drive(frames);
     const double before = process_cpu_seconds();
@@ -165,8 +166,12 @@ void run_frames(benchmark::State& state, scene_kind kind) {
     ++frames;
     if (b.g->context().gfx().last_frame_stats().redrawn) {
       ++redrawn;
-      if (b.g->context().gfx().last_frame_stats().remembered) ++remembered;
-      drawn_cpu += process_cpu_seconds() - before;
+      const double spent = process_cpu_seconds() - before;
+      if (b.g->context().gfx().last_frame_stats().remembered) {
+        ++remembered;
+        remembered_cpu += spent;
+      }
+      drawn_cpu += spent;
       const auto& r = b.g->context().gfx();
       pixels += double(r.last_frame_stats().redrawn_pixels) /
                 double(std::max(1, r.port_width() * r.port_height()));
@@ -183,6 +188,9 @@ void run_frames(benchmark::State& state, scene_kind kind) {
   state.counters["redrawn_share"] = benchmark::Counter(double(redrawn) / n);
   state.counters["pixel_share"] = benchmark::Counter(pixels / n);
   state.counters["remembered_share"] = benchmark::Counter(double(remembered) / n);
+  if (remembered > 0)
+    state.counters["remembered_ms"] =
+        benchmark::Counter(remembered_cpu * 1000.0 / double(remembered));
   if (redrawn > 0)
     state.counters["drawn_ms"] = benchmark::Counter(drawn_cpu * 1000.0 / double(redrawn));
   if (redrawn < frames) {

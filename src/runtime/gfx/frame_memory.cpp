@@ -67,15 +67,20 @@ remembered_frame* renderer::impl::recall(std::size_t hash) {
   return nullptr;
 }
 
-void renderer::impl::restore(const remembered_frame& f) {
+std::array<int, 4> renderer::impl::restore(const remembered_frame& f) {
   frame_memory& mem = memory;
   const surface_data* app = surface(app_surface);
-  if (!app) return;
-  if (area(mem.differs) > 0)
+  if (!app) return {};
+  const std::array<int, 4> changed = unite(mem.differs, f.rect);
+  const auto& d = mem.differs;
+  const bool covered = d[0] >= f.rect[0] && d[1] >= f.rect[1] &&
+                       d[0] + d[2] <= f.rect[0] + f.rect[2] && d[1] + d[3] <= f.rect[1] + f.rect[3];
+  if (area(mem.differs) > 0 && !covered)
     copy(mem.base_fbo.get(), app->fbo.get(), mem.differs, mem.differs[0], mem.differs[1]);
   if (area(f.rect) > 0)
     copy(f.fbo.get(), app->fbo.get(), {0, 0, f.rect[2], f.rect[3]}, f.rect[0], f.rect[1]);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return changed;
 }
 
 void renderer::impl::forget() {

@@ -765,11 +765,14 @@ void renderer::present() {
     if (same) {
       m.stats.redrawn = false;
     } else {
+      // What changed in the window since the last frame shown, when only part of it did.
+      std::array<int, 4> changed{};
       if (recalled) {
-        m.restore(*recalled);
+        changed = m.restore(*recalled);
         m.stats.remembered = true;
         m.stats.redrawn_pixels = 0;
       } else {
+        if (partial) changed = m.scissor;
         m.scissor_on = partial;
         m.run_ops();
         m.scissor_on = false;
@@ -785,16 +788,28 @@ void renderer::present() {
       }
       const surface_data* win =
           m.surface(m.window_is_game_image ? m.app_surface : m.window_surface);
+      bool shown = false;
       if (win && m.plat->shows_window()) {
         const unsigned target = m.plat->window_framebuffer();
         int w = win->tex->width, h = win->tex->height;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, win->fbo.get());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
         // The window's rows run bottom-up; the surface keeps the top row first.
-        glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        const auto [cx, cy, cw, ch] = changed;
+        if (cw > 0 && ch > 0 && m.window_is_game_image && !m.frame_forced &&
+            m.window_shown_w == w && m.window_shown_h == h) {
+          glBlitFramebuffer(cx, cy, cx + cw, cy + ch, cx, h - cy, cx + cw, h - cy - ch,
+                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
+          shown = m.plat->show_rect(cx, h - cy - ch, cw, ch);
+        }
+        if (!shown) {
+          glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+          m.window_shown_w = w;
+          m.window_shown_h = h;
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, target);
       }
-      m.plat->swap_buffers();
+      if (!shown) m.plat->swap_buffers();
     }
     m.in_frame = false;
     m.ops.clear();

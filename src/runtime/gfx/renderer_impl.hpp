@@ -191,6 +191,9 @@ struct renderer::impl {
   std::array<int, 4> scissor{};       // x, y, w, h in pixels of the game image
   std::vector<int> cleared_in_frame;  // off-screen targets wholly cleared this frame
   frame_memory memory;
+  // The window shows a whole picture of this size (0: not yet): a later frame may send only
+  // the rectangle that changed.
+  int window_shown_w = 0, window_shown_h = 0;
 
   // The batch.
   gl_vertex_array vao;
@@ -230,8 +233,8 @@ struct renderer::impl {
   // frame_memory.cpp
   // The remembered frame that looks exactly like this one, or null.
   remembered_frame* recall(std::size_t hash);
-  // Puts a remembered frame on the game image.
-  void restore(const remembered_frame& f);
+  // Puts a remembered frame on the game image; the rectangle that changed.
+  std::array<int, 4> restore(const remembered_frame& f);
   // After a frame was shown: drawn whole, drawn in `rect`, or restored from `recalled`. A
   // frame whose look does not tell its picture (`storable` false) is not kept.
   void remember(std::size_t hash, bool partial, const std::array<int, 4>& rect,

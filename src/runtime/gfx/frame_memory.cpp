@@ -2,6 +2,7 @@
 // frame that looks exactly like a kept one is copied back instead of drawn again. A blink's
 // pulses draw only their first rise this way.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -29,6 +30,8 @@ std::array<int, 4> unite(const std::array<int, 4>& a, const std::array<int, 4>& 
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+}  // namespace
+
 bool make_target(gl_texture& tex, gl_framebuffer& fbo, int w, int h) {
   tex = make_texture();
   glBindTexture(GL_TEXTURE_2D, tex.get());
@@ -41,14 +44,95 @@ bool make_target(gl_texture& tex, gl_framebuffer& fbo, int w, int h) {
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-void copy(GLuint from, GLuint to, const std::array<int, 4>& src, int dx, int dy) {
+void blit_rect(GLuint from, GLuint to, const std::array<int, 4>& src, int dx, int dy) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
   glBlitFramebuffer(src[0], src[1], src[0] + src[2], src[1] + src[3], dx, dy, dx + src[2],
                     dy + src[3], GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
+namespace {
+void copy(GLuint from, GLuint to, const std::array<int, 4>& src, int dx, int dy) {
+  blit_rect(from, to, src, dx, dy);
+}
 }  // namespace
+
+bool renderer::impl::prefix_fits() const {
+  const prefix_picture& p = prefix;
+  const surface_data* app = surface(app_surface);
+  if (p.w == 0 || !app || app->tex->width != p.w || app->tex->height != p.h) return false;
+  if (p.op >= ops.size()) return false;
+  const gl_op& op = ops[p.op];
+  if (op.look_begin != p.look_before.size() ||
+      !std::equal(p.look_before.begin(), p.look_before.end(), look.begin()))
+    return false;
+  if (p.index == 0) return true;
+  if (op.what != gl_op::kind::draw || op.vertex_count != p.vertices.size() ||
+      op.index_count < p.index || op.look_geometry - op.look_begin != p.setting.size() ||
+      !std::equal(p.setting.begin(), p.setting.end(), look.begin() + op.look_begin))
+    return false;
+  const std::uint32_t* idx = op_indices.data() + op.first_index;
+  const gpu_vertex* v = op_verts.data() + op.first_vertex;
+  for (std::uint32_t i = 0; i < p.index; ++i) {
+    if (idx[i] != p.indices[i] || idx[i] >= op.vertex_count) return false;
+    if (std::memcmp(&v[idx[i]], &p.vertices[idx[i]], sizeof(gpu_vertex)) != 0) return false;
+  }
+  return true;
+}
+
+bool renderer::impl::prefix_worth() const {
+  if (redraw_always || prefix.wait > 0 || change_op >= ops.size()) return false;
+  // Only the game image's own drawing can be skipped; at least two draws of it.
+  int draws = change_index > 0 ? 1 : 0;
+  for (std::size_t i = 0; i < change_op; ++i) {
+    const gl_op& op = ops[i];
+    if (op.what == gl_op::kind::uniform) continue;
+    if (op.surface != app_surface || op.what == gl_op::kind::copy_to_window) return false;
+    if (op.what == gl_op::kind::draw) ++draws;
+  }
+  return draws >= 2;
+}
+
+void renderer::impl::take_prefix() {
+  prefix_picture& p = prefix;
+  const surface_data* app = surface(app_surface);
+  if (!app) return;
+  const int w = app->tex->width, h = app->tex->height;
+  if (p.w != w || p.h != h) {
+    p.tex.reset();
+    p.fbo.reset();
+    p.w = p.h = 0;
+    if (!make_target(p.tex, p.fbo, w, h)) return;
+  }
+  blit_rect(app->fbo.get(), p.fbo.get(), {0, 0, w, h}, 0, 0);
+  p.w = w;
+  p.h = h;
+  p.op = change_op;
+  p.index = change_index;
+  const gl_op& op = ops[change_op];
+  p.look_before.assign(look.begin(), look.begin() + op.look_begin);
+  p.setting.clear();
+  p.indices.clear();
+  p.vertices.clear();
+  if (p.index > 0) {
+    p.setting.assign(look.begin() + op.look_begin, look.begin() + op.look_geometry);
+    p.indices.assign(op_indices.begin() + op.first_index,
+                     op_indices.begin() + op.first_index + p.index);
+    p.vertices.assign(op_verts.begin() + op.first_vertex,
+                      op_verts.begin() + op.first_vertex + op.vertex_count);
+  }
+  p.uses = 0;
+  p.idle = 0;
+}
+
+void renderer::impl::drop_prefix() {
+  prefix_picture& p = prefix;
+  // A picture that served only a few frames cost more than it spared: wait before the next.
+  if (p.w != 0 && p.uses < 8) p.wait = 120;
+  p.tex.reset();
+  p.fbo.reset();
+  p.w = p.h = 0;
+}
 
 bool renderer::impl::memorable() const {
   if (redraw_always || !window_is_game_image) return false;

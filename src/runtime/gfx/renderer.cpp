@@ -390,7 +390,7 @@ void renderer::impl::record(gl_op op) {
   run_ops();
 }
 
-bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
+bool renderer::impl::changed_rect(std::array<int, 4>& rect) {
   if (!have_last || frame_forced || ops_done != 0) return false;
   const surface_data* app = surface(app_surface);
   if (!app) return false;
@@ -418,6 +418,14 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
     return a.what == b.what && a.surface == b.surface && a.shader == b.shader && a.tex == b.tex;
   };
   const std::size_t n = ops.size(), n_last = last_ops.size();
+  change_op = n;
+  change_index = 0;
+  auto changed_at = [&](std::size_t op, std::uint32_t index) {
+    if (op < change_op || (op == change_op && index < change_index)) {
+      change_op = op;
+      change_index = index;
+    }
+  };
   std::size_t front = 0;
   while (front < n && front < n_last && counterpart(ops[front], last_ops[front])) ++front;
   std::size_t back = 0;
@@ -447,9 +455,10 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
     }
     return false;
   };
-  // A pair of counterparts; false: draw everything.
-  auto matched = [&](const gl_op& a, const gl_op& b) {
+  // A pair of counterparts (a at position `at` of this frame); false: draw everything.
+  auto matched = [&](std::size_t at, const gl_op& a, const gl_op& b) {
     const bool same = bytes_equal(a.look_begin, a.look_end, b.look_begin, b.look_end);
+    if (!same) changed_at(at, 0);
     switch (a.what) {
       case gl_op::kind::uniform:
         if (!same) {
@@ -466,6 +475,7 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
     }
     const bool shader_changed = uniforms_changed(a.shader) || uniforms_changed(b.shader);
     if (same && !shader_changed) return true;
+    if (shader_changed) changed_at(at, 0);
     // Only draws on the game image are limited to a rectangle.
     if (a.surface != app_surface || b.surface != app_surface) return false;
     const bool same_setting =
@@ -485,12 +495,18 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
     auto vertex_differs = [&](std::uint32_t i) {
       return std::memcmp(&va[i], &vb[i], sizeof(gpu_vertex)) != 0;
     };
+    bool first = true;
     for (std::uint32_t t = 0; t + 2 < a.index_count; t += 3) {
       bool differs = false;
       for (std::uint32_t k = 0; k < 3 && !differs; ++k)
         differs =
             ia[t + k] != ib[t + k] || ia[t + k] >= a.vertex_count || vertex_differs(ia[t + k]);
       if (!differs) continue;
+      if (first) {
+        // Marked from the op's start above; the triangles before this one are alike.
+        if (change_op == at && change_index == 0 && !shader_changed) change_index = t;
+        first = false;
+      }
       for (std::uint32_t k = 0; k < 3; ++k) {
         if (ia[t + k] < a.vertex_count) extend_vertex(a, va[ia[t + k]]);
         if (ib[t + k] < b.vertex_count) extend_vertex(b, vb[ib[t + k]]);
@@ -499,7 +515,8 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
     return true;
   };
   for (std::size_t i = 0; i < front; ++i)
-    if (!matched(ops[i], last_ops[i])) return false;
+    if (!matched(i, ops[i], last_ops[i])) return false;
+  if (front < n - back || front < n_last - back) changed_at(front, 0);
   // Between the matched front and back nothing is paired: the old and the new ops there are
   // in the rectangle. The uniform writes among them change their shaders for the back.
   for (std::size_t i = front; i < n - back; ++i)
@@ -507,7 +524,7 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
   for (std::size_t i = front; i < n_last - back; ++i)
     if (!unmatched(last_ops[i], last_op_verts)) return false;
   for (std::size_t k = back; k-- > 0;)
-    if (!matched(ops[n - 1 - k], last_ops[n_last - 1 - k])) return false;
+    if (!matched(n - 1 - k, ops[n - 1 - k], last_ops[n_last - 1 - k])) return false;
   if (x1 <= x0 || y1 <= y0) return false;
   // A pixel is drawn when its centre is inside a triangle: one pixel of margin is plenty.
   const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
@@ -543,8 +560,16 @@ void renderer::impl::run_ops() {
     }
   };
   const std::size_t end = ops.size();
+  const std::size_t skip_to = std::max(ops_done, run_from);
   for (std::size_t i = ops_done; i < end; ++i) {
     const gl_op& op = ops[i];
+    // Already in the game image (the prefix picture): only the uniform state is needed.
+    if (i < skip_to && op.what != gl_op::kind::uniform) continue;
+    if (capture && i == change_op && change_index == 0) {
+      scissor_for(no_surface);
+      take_prefix();
+      bound_fbo = ~0u;
+    }
     auto bind = [&](int surf) {
       const surface_data* t = surface(surf);
       if (!t) return false;
@@ -615,8 +640,23 @@ void renderer::impl::run_ops() {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(op.index_count * sizeof(std::uint32_t)),
                      op_indices.data() + op.first_index, GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(op.index_count), GL_UNSIGNED_INT,
-                       nullptr);
+        auto draw_indices = [&](std::uint32_t from, std::uint32_t to) {
+          if (to <= from) return;
+          glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(std::uintptr_t(from) * sizeof(std::uint32_t)));
+        };
+        std::uint32_t from = i == skip_to ? std::min(run_from_index, op.index_count) : 0;
+        if (capture && i == change_op && change_index > 0) {
+          // The picture is taken between this draw's first triangles and the rest.
+          draw_indices(0, std::min(change_index, op.index_count));
+          take_prefix();
+          // Taking it binds a framebuffer and maybe a new texture: this draw's come back.
+          glBindFramebuffer(GL_FRAMEBUFFER, bound_fbo);
+          glActiveTexture(GL_TEXTURE0);
+          glBindTexture(GL_TEXTURE_2D, op.tex ? op.tex->tex.get() : 0);
+          from = std::min(change_index, op.index_count);
+        }
+        draw_indices(from, op.index_count);
         break;
       }
     }
@@ -739,7 +779,23 @@ void renderer::present() {
       if (!m.frame_forced && m.memorable()) recalled = m.recall(hash);
     }
     // Only some draws on the game image changed: the rest of it is still last frame's.
-    const bool partial = was_in_frame && !same && !recalled && m.changed_rect(m.scissor);
+    bool partial = was_in_frame && !same && !recalled && m.changed_rect(m.scissor);
+    // The rectangle starts from the prefix picture when the frame begins as it did; where it
+    // first changes is the place for a new one (taken while drawing the whole frame).
+    bool from_prefix = false;
+    if (m.prefix.wait > 0) --m.prefix.wait;
+    if (m.prefix.w != 0 && ++m.prefix.idle > 300) m.drop_prefix();
+    if (partial) {
+      if (m.prefix_fits()) {
+        from_prefix = true;
+      } else {
+        if (m.prefix.w != 0) m.drop_prefix();
+        if (m.prefix_worth()) {
+          m.capture = true;
+          partial = false;
+        }
+      }
+    }
     if (same || partial || recalled) {
       // GL still holds the last image; undo the frame's swap of the game image and the
       // window image, which only drawing all of it needed.
@@ -773,9 +829,20 @@ void renderer::present() {
         m.stats.redrawn_pixels = 0;
       } else {
         if (partial) changed = m.scissor;
+        if (from_prefix) {
+          if (const surface_data* app = m.surface(m.app_surface))
+            blit_rect(m.prefix.fbo.get(), app->fbo.get(), m.scissor, m.scissor[0], m.scissor[1]);
+          m.run_from = m.prefix.op;
+          m.run_from_index = m.prefix.index;
+          ++m.prefix.uses;
+          m.prefix.idle = 0;
+        }
         m.scissor_on = partial;
         m.run_ops();
         m.scissor_on = false;
+        m.run_from = 0;
+        m.run_from_index = 0;
+        m.capture = false;
         m.stats.redrawn_pixels = partial ? m.scissor[2] * m.scissor[3] : m.port_w * m.port_h;
       }
       if (was_in_frame) {

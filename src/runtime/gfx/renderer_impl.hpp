@@ -123,6 +123,23 @@ struct frame_memory {
   std::uint64_t clock = 0;
 };
 
+// The game image as it stands after the first operations of a frame (the still background
+// under a figure that moves): a frame that begins with the same operations starts its
+// rectangle from this picture instead of drawing them again.
+struct prefix_picture {
+  gl_texture tex;
+  gl_framebuffer fbo;
+  int w = 0, h = 0;           // 0: none
+  std::size_t op = 0;         // the operations before this one are in the picture,
+  std::uint32_t index = 0;    // and these first indices of it (a draw)
+  std::vector<std::uint8_t> look_before;  // the look of the operations before `op`
+  std::vector<std::uint8_t> setting;      // op's look before its geometry (a draw)
+  std::vector<std::uint32_t> indices;     // its first `index` indices
+  std::vector<gpu_vertex> vertices;       // its vertices
+  int uses = 0, idle = 0;
+  int wait = 0;  // frames before another picture may be taken
+};
+
 struct target_state {
   int surface = no_surface;  // no_surface = the window image
   view_rect view;            // drawing space shown on the whole target
@@ -191,6 +208,15 @@ struct renderer::impl {
   std::array<int, 4> scissor{};       // x, y, w, h in pixels of the game image
   std::vector<int> cleared_in_frame;  // off-screen targets wholly cleared this frame
   frame_memory memory;
+  prefix_picture prefix;
+  // Where this frame first differs from the last one shown (set by changed_rect).
+  std::size_t change_op = 0;
+  std::uint32_t change_index = 0;
+  // run_ops: the operations before (run_from, run_from_index) are in the game image already
+  // (only their uniform writes are made); capture: take the prefix picture there.
+  std::size_t run_from = 0;
+  std::uint32_t run_from_index = 0;
+  bool capture = false;
   // The window shows a whole picture of this size (0: not yet): a later frame may send only
   // the rectangle that changed.
   int window_shown_w = 0, window_shown_h = 0;
@@ -227,7 +253,7 @@ struct renderer::impl {
   // when everything else is the same; false when the whole frame must be drawn. The frames'
   // operations are matched from the front and from the back; what lies between them, and
   // the triangles of matched draws that moved or changed, make the rectangle.
-  bool changed_rect(std::array<int, 4>& rect) const;
+  bool changed_rect(std::array<int, 4>& rect);
   void apply_blend_gl(blend_mode mode);
 
   // frame_memory.cpp
@@ -243,6 +269,14 @@ struct renderer::impl {
   // Whether this frame can be recalled at all: everything it draws is on the game image, and
   // the window shows the game image as it is.
   bool memorable() const;
+  // Whether this frame begins with the prefix picture's operations.
+  bool prefix_fits() const;
+  // Whether a picture at this frame's first change would spare enough drawing.
+  bool prefix_worth() const;
+  // Takes the prefix picture of the game image as it stands now, at (change_op,
+  // change_index) of this frame.
+  void take_prefix();
+  void drop_prefix();
   void write_uniform_op(const gl_op& op);
   gpu_vertex vertex(double x, double y, double u, double v, std::uint32_t colour,
                     double alpha) const;
@@ -275,6 +309,11 @@ struct renderer::impl {
   // debug_font.cpp
   bool ensure_font();
 };
+
+// Copies the rectangle src (x, y, w, h) of one framebuffer to (dx, dy) of another.
+void blit_rect(GLuint from, GLuint to, const std::array<int, 4>& src, int dx, int dy);
+// A texture of w x h with a framebuffer on it; false when GL refuses.
+bool make_target(gl_texture& tex, gl_framebuffer& fbo, int w, int h);
 
 // Shared texture helpers.
 std::shared_ptr<texture_obj> upload_texture(const rgba_image& image);

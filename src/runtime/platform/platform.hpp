@@ -19,6 +19,9 @@ class platform {
   virtual void window_size(int& w, int& h) const = 0;
   // Headless only: the size a test gives the virtual window.
   virtual void set_window_size(int w, int h) = 0;
+  // Makes this platform's GL context the current one again (a process with two games, as
+  // a test comparing them, switches between them).
+  virtual void make_current() {}
   // Shows the finished frame (the GL swap on desktop).
   virtual void swap_buffers() {}
   // Shows only this rectangle of the window framebuffer (GL window pixels, origin at the

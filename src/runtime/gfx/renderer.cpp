@@ -396,6 +396,14 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) {
   if (!app) return false;
   const double w = app->tex->width, h = app->tex->height;
   double x0 = w, y0 = h, x1 = 0, y1 = 0;
+  // Each changed triangle or op gives a box; far apart boxes are drawn as separate pieces.
+  std::vector<std::array<double, 4>> boxes;
+  auto box_done = [&] {
+    if (x1 > x0 && y1 > y0) boxes.push_back({x0, y0, x1, y1});
+    x0 = w;
+    y0 = h;
+    x1 = y1 = 0;
+  };
   auto extend_vertex = [&](const gl_op& op, const gpu_vertex& v) {
     const auto& m = op.matrix;
     const double px = (m[0] * v.x + m[4] * v.y + m[12] + 1.0) * 0.5 * w;
@@ -408,6 +416,7 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) {
   auto extend = [&](const gl_op& op, const std::vector<gpu_vertex>& verts) {
     for (std::uint32_t i = 0; i < op.vertex_count; ++i)
       extend_vertex(op, verts[op.first_vertex + i]);
+    box_done();
   };
   auto bytes_equal = [&](std::uint32_t a0, std::uint32_t a1, std::uint32_t b0, std::uint32_t b1) {
     return a1 - a0 == b1 - b0 &&
@@ -511,6 +520,7 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) {
         if (ia[t + k] < a.vertex_count) extend_vertex(a, va[ia[t + k]]);
         if (ib[t + k] < b.vertex_count) extend_vertex(b, vb[ib[t + k]]);
       }
+      box_done();
     }
     return true;
   };
@@ -525,14 +535,67 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) {
     if (!unmatched(last_ops[i], last_op_verts)) return false;
   for (std::size_t k = back; k-- > 0;)
     if (!matched(n - 1 - k, ops[n - 1 - k], last_ops[n_last - 1 - k])) return false;
-  if (x1 <= x0 || y1 <= y0) return false;
+  box_done();
   // A pixel is drawn when its centre is inside a triangle: one pixel of margin is plenty.
-  const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
-  const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
-  const int ix1 = std::min(static_cast<int>(w), static_cast<int>(std::ceil(x1)) + 1);
-  const int iy1 = std::min(static_cast<int>(h), static_cast<int>(std::ceil(y1)) + 1);
-  if (ix1 <= ix0 || iy1 <= iy0) return false;
-  rect = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+  std::vector<std::array<int, 4>> px;  // x0, y0, x1, y1
+  for (const auto& b : boxes) {
+    const int ix0 = std::max(0, static_cast<int>(std::floor(b[0])) - 1);
+    const int iy0 = std::max(0, static_cast<int>(std::floor(b[1])) - 1);
+    const int ix1 = std::min(static_cast<int>(w), static_cast<int>(std::ceil(b[2])) + 1);
+    const int iy1 = std::min(static_cast<int>(h), static_cast<int>(std::ceil(b[3])) + 1);
+    if (ix1 > ix0 && iy1 > iy0) px.push_back({ix0, iy0, ix1, iy1});
+  }
+  if (px.empty()) return false;
+  // Boxes that touch (or nearly) become one; at most four pieces, which never overlap, so no
+  // pixel is drawn twice.
+  auto joined = [](const std::array<int, 4>& a, const std::array<int, 4>& b) {
+    return std::array<int, 4>{std::min(a[0], b[0]), std::min(a[1], b[1]), std::max(a[2], b[2]),
+                              std::max(a[3], b[3])};
+  };
+  auto area = [](const std::array<int, 4>& a) {
+    return static_cast<long long>(a[2] - a[0]) * (a[3] - a[1]);
+  };
+  constexpr int near = 16;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < px.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < px.size() && !merged; ++j) {
+        const auto& a = px[i];
+        const auto& b = px[j];
+        const bool close = a[0] < b[2] + near && b[0] < a[2] + near && a[1] < b[3] + near &&
+                           b[1] < a[3] + near;
+        if (close || px.size() > 4) {
+          if (!close) {
+            // Too many pieces: join the pair that grows least.
+            long long best = -1;
+            std::size_t bi = 0, bj = 1;
+            for (std::size_t p = 0; p < px.size(); ++p)
+              for (std::size_t q = p + 1; q < px.size(); ++q) {
+                const long long grow = area(joined(px[p], px[q])) - area(px[p]) - area(px[q]);
+                if (best < 0 || grow < best) {
+                  best = grow;
+                  bi = p;
+                  bj = q;
+                }
+              }
+            px[bi] = joined(px[bi], px[bj]);
+            px.erase(px.begin() + static_cast<std::ptrdiff_t>(bj));
+          } else {
+            px[i] = joined(a, b);
+            px.erase(px.begin() + static_cast<std::ptrdiff_t>(j));
+          }
+          merged = true;
+        }
+      }
+    }
+  }
+  pieces.clear();
+  std::array<int, 4> all = px.front();
+  for (const auto& p : px) {
+    pieces.push_back({p[0], p[1], p[2] - p[0], p[3] - p[1]});
+    all = joined(all, p);
+  }
+  rect = {all[0], all[1], all[2] - all[0], all[3] - all[1]};
   return true;
 }
 
@@ -830,20 +893,35 @@ void renderer::present() {
       } else {
         if (partial) changed = m.scissor;
         if (from_prefix) {
-          if (const surface_data* app = m.surface(m.app_surface))
-            blit_rect(m.prefix.fbo.get(), app->fbo.get(), m.scissor, m.scissor[0], m.scissor[1]);
           m.run_from = m.prefix.op;
           m.run_from_index = m.prefix.index;
           ++m.prefix.uses;
           m.prefix.idle = 0;
         }
-        m.scissor_on = partial;
-        m.run_ops();
-        m.scissor_on = false;
+        if (partial) {
+          // Each piece on its own: the frame's operations once per piece, cut to it.
+          const std::array<int, 4> around = m.scissor;
+          int pixels = 0;
+          for (const auto& piece : m.pieces) {
+            m.scissor = piece;
+            pixels += piece[2] * piece[3];
+            if (from_prefix)
+              if (const surface_data* app = m.surface(m.app_surface))
+                blit_rect(m.prefix.fbo.get(), app->fbo.get(), piece, piece[0], piece[1]);
+            m.ops_done = 0;
+            m.scissor_on = true;
+            m.run_ops();
+            m.scissor_on = false;
+          }
+          m.scissor = around;
+          m.stats.redrawn_pixels = pixels;
+        } else {
+          m.run_ops();
+        }
         m.run_from = 0;
         m.run_from_index = 0;
         m.capture = false;
-        m.stats.redrawn_pixels = partial ? m.scissor[2] * m.scissor[3] : m.port_w * m.port_h;
+        if (!partial) m.stats.redrawn_pixels = m.port_w * m.port_h;
       }
       if (was_in_frame) {
         m.remember(hash, partial, m.scissor, recalled, !m.frame_forced);
@@ -862,12 +940,15 @@ void renderer::present() {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, win->fbo.get());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
         // The window's rows run bottom-up; the surface keeps the top row first.
-        const auto [cx, cy, cw, ch] = changed;
-        if (cw > 0 && ch > 0 && m.window_is_game_image && !m.frame_forced &&
+        if (changed[2] > 0 && changed[3] > 0 && m.window_is_game_image && !m.frame_forced &&
             m.window_shown_w == w && m.window_shown_h == h) {
-          glBlitFramebuffer(cx, cy, cx + cw, cy + ch, cx, h - cy, cx + cw, h - cy - ch,
-                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
-          shown = m.plat->show_rect(cx, h - cy - ch, cw, ch);
+          shown = true;
+          for (const auto& [cx, cy, cw, ch] :
+               partial ? m.pieces : std::vector<std::array<int, 4>>{changed}) {
+            glBlitFramebuffer(cx, cy, cx + cw, cy + ch, cx, h - cy, cx + cw, h - cy - ch,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            shown = shown && m.plat->show_rect(cx, h - cy - ch, cw, ch);
+          }
         }
         if (!shown) {
           glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);

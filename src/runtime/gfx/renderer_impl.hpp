@@ -206,6 +206,8 @@ struct renderer::impl {
   // Set while a frame is sent with only a rectangle of the game image redrawn.
   bool scissor_on = false;
   std::array<int, 4> scissor{};       // x, y, w, h in pixels of the game image
+  // The separate rectangles of a partial frame (scissor above is around all of them).
+  std::vector<std::array<int, 4>> pieces;
   std::vector<int> cleared_in_frame;  // off-screen targets wholly cleared this frame
   frame_memory memory;
   prefix_picture prefix;

@@ -82,7 +82,7 @@ bool renderer::impl::prefix_fits() const {
 
 bool renderer::impl::prefix_worth() const {
   if (redraw_always || prefix.wait > 0 || change_op >= ops.size()) return false;
-  // Only the game image's own drawing can be skipped; at least two draws of it.
+  // Only the game image's own drawing can be skipped; at least one draw of it.
   int draws = change_index > 0 ? 1 : 0;
   for (std::size_t i = 0; i < change_op; ++i) {
     const gl_op& op = ops[i];
@@ -90,7 +90,7 @@ bool renderer::impl::prefix_worth() const {
     if (op.surface != app_surface || op.what == gl_op::kind::copy_to_window) return false;
     if (op.what == gl_op::kind::draw) ++draws;
   }
-  return draws >= 2;
+  return draws >= 1;
 }
 
 void renderer::impl::take_prefix() {

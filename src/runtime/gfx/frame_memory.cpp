@@ -81,7 +81,8 @@ bool renderer::impl::prefix_fits() const {
 }
 
 bool renderer::impl::prefix_worth() const {
-  if (redraw_always || prefix.wait > 0 || change_op >= ops.size()) return false;
+  if (redraw_always || prefix.wait > 0 || change_op >= ops.size() || same_change < 2)
+    return false;
   // Only the game image's own drawing can be skipped; at least one draw of it.
   int draws = change_index > 0 ? 1 : 0;
   for (std::size_t i = 0; i < change_op; ++i) {

@@ -849,6 +849,15 @@ void renderer::present() {
     if (m.prefix.wait > 0) --m.prefix.wait;
     if (m.prefix.w != 0 && ++m.prefix.idle > 300) m.drop_prefix();
     if (partial) {
+      const bool again = m.same_change > 0 && m.change_op == m.last_change_op &&
+                         m.change_index == m.last_change_index;
+      m.same_change = again ? m.same_change + 1 : 1;
+      m.last_change_op = m.change_op;
+      m.last_change_index = m.change_index;
+    } else {
+      m.same_change = 0;
+    }
+    if (partial) {
       if (m.prefix_fits()) {
         from_prefix = true;
       } else {

@@ -214,6 +214,11 @@ struct renderer::impl {
   // Where this frame first differs from the last one shown (set by changed_rect).
   std::size_t change_op = 0;
   std::uint32_t change_index = 0;
+  // Partial frames in a row that first changed at the same place: a prefix picture is taken
+  // only for a change that repeats (a playing animation), not for a single one.
+  std::size_t last_change_op = 0;
+  std::uint32_t last_change_index = 0;
+  int same_change = 0;
   // run_ops: the operations before (run_from, run_from_index) are in the game image already
   // (only their uniform writes are made); capture: take the prefix picture there.
   std::size_t run_from = 0;

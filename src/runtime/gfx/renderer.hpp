@@ -23,8 +23,12 @@
 // changed redraws only the rectangle they cover, old and new places (down to the triangles
 // of a batch that moved). While frames repeat, their pictures are kept for a few seconds (at
 // most 16, 24 MB), and a frame that looks exactly like a kept one is copied back instead of
-// drawn. Nobody has to say what changed. Reading pixels, resizing or freeing a surface
-// mid-frame sends the work at once.
+// drawn. When frames keep changing at the same place (a figure moving over a still
+// background), the game image as it stands before that place is kept, and the changed
+// rectangles start from it instead of drawing the background again. Far-apart changes are
+// drawn as separate rectangles; in a window only they are sent (GLX_MESA_copy_sub_buffer).
+// Nobody has to say what changed. Reading pixels, resizing or freeing a surface mid-frame
+// sends the work at once.
 #include <cstdint>
 #include <functional>
 #include <memory>

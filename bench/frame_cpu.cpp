@@ -1,15 +1,17 @@
 // Whole-process CPU per game frame (every thread, so Mesa llvmpipe's rasteriser workers count)
-// on three screens: the colouring screen of "fox" at rest, the menu at rest, and "fox"
-// playing its animation. Each frame ends with glFinish, so no drawing is left for the next.
-// Goals: under 2 ms per resting frame; in a window at 60 frames per second under 10 % of one
-// core at rest and under one core while animating.
+// on five screens: the colouring screen of "fox" at rest, the menu at rest, "fox" playing its
+// animation, "fox" with fills spreading one after the other (the sky, the largest region,
+// among them) and the menu strip flinging. Each frame ends with glFinish, so no drawing is left for
+// the next. Goals: under 2 ms per resting frame; in a window at 60 frames per second under 10 % of
+// one core at rest and under one core while animating.
 //
 // Headless by default. PIXTERS_BENCH_WINDOW=WxH (with a DISPLAY) opens a real window and paces
 // the frames at 60 per second as the game does, e.g.
 //   xvfb-run -a -s "-screen 0 1280x800x24" env PIXTERS_BENCH_WINDOW=1280x800 bench_frame_cpu
 // The "cpu_share" counter is then the process CPU per second of wall time (1.0 = one core).
-// "drawn_ms" and "kept_ms" split the frames into those sent to GL (whole or a rectangle) and
-// those kept as they were.
+// "drawn_ms" and "kept_ms" split the frames into those sent to GL (whole or a rectangle, or
+// copied back from a kept picture of the same look: "remembered_share") and those kept as
+// they were.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -25,6 +27,7 @@
 #include "game/app/game.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/core/screens.hpp"
+#include "game/menu/menu_mini_mask.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/entity/world.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -52,10 +55,16 @@ window_request requested_window() {
   return r;
 }
 
-enum class scene_kind { resting_coloring, resting_menu, animating_coloring };
+enum class scene_kind {
+  resting_coloring,
+  resting_menu,
+  animating_coloring,
+  filling,
+  flinging_menu
+};
 
 struct bench_game {
-  explicit bench_game(scene_kind kind) {
+  explicit bench_game(scene_kind kind) : kind_(kind) {
     px::set_log_quiet(true);
     data = fs::temp_directory_path() / ("pixters_bench_frame_cpu_" + std::to_string(int(kind)));
     fs::remove_all(data);
@@ -80,16 +89,17 @@ struct bench_game {
       return;
     }
     for (int i = 0; i < 5; ++i) g->step();
-    if (kind == scene_kind::resting_menu) {
+    if (kind == scene_kind::resting_menu || kind == scene_kind::flinging_menu) {
       g->w().goto_screen(px::rm_menu);
       for (int i = 0; i < 240; ++i) g->step();
-      ok = g->w().current_screen() == px::rm_menu;
+      strip = g->w().first<px::menu_mini_mask>();
+      ok = g->w().current_screen() == px::rm_menu && strip != nullptr;
       if (!ok) reason = "the menu did not open";
       return;
     }
     ok = g->context().open_scene("fox", error);
     for (int i = 0; i < 120; ++i) g->step();
-    auto* scene = g->w().first<px::paint_scene>();
+    scene = g->w().first<px::paint_scene>();
     ok = ok && scene != nullptr;
     if (!ok) {
       reason = "no generated fox scene (build the assets first)";
@@ -104,11 +114,35 @@ struct bench_game {
     g.reset();
     fs::remove_all(data);
   }
+  // What moves the screen before a frame: a fill started every 20 frames, a fling started
+  // whenever the strip has come to rest.
+  void drive(std::int64_t frame) {
+    if (kind_ == scene_kind::filling && frame % 20 == 0) {
+      // Region and a point inside it, in layout units (the sky first, then smaller ones).
+      static constexpr struct {
+        int region;
+        double x, y;
+      } fills[] = {{1, 87, 165}, {4, 139, 373}, {13, 373, 399}, {7, 607, 243}, {5, 269, 451}};
+      const auto& f = fills[(frame / 20) % std::size(fills)];
+      g->context().gs.draw_col = 0x2040e0 + 0x101010 * int((frame / 20) % 7);
+      scene->apply_colour(f.region, f.x, f.y);
+    }
+    if (kind_ == scene_kind::flinging_menu && strip->scroll_spd == 0) {
+      strip->select = 0;
+      strip->scroll_spd = 90;
+      strip->release_at(700);
+    }
+  }
   fs::path data;
   std::unique_ptr<px::game> g;
   bool ok = false;
   bool windowed = false;
   std::string reason;
+  px::paint_scene* scene = nullptr;
+  px::menu_mini_mask* strip = nullptr;
+
+ private:
+  scene_kind kind_;
 };
 
 void run_frames(benchmark::State& state, scene_kind kind) {
@@ -122,17 +156,24 @@ void run_frames(benchmark::State& state, scene_kind kind) {
   const double cpu0 = process_cpu_seconds();
   const auto wall0 = clock::now();
   auto next = wall0;
-  std::int64_t frames = 0, redrawn = 0;
+  std::int64_t frames = 0, redrawn = 0, remembered = 0;
   double pixels = 0;     // share of the game image drawn again, summed over frames
   double drawn_cpu = 0;  // of the frames that were drawn (all or a rectangle of them)
+  double remembered_cpu = 0;
   for (auto _ : state) {
+    b.drive(frames);
     const double before = process_cpu_seconds();
     b.g->step();
     glFinish();
     ++frames;
     if (b.g->context().gfx().last_frame_stats().redrawn) {
       ++redrawn;
-      drawn_cpu += process_cpu_seconds() - before;
+      const double spent = process_cpu_seconds() - before;
+      if (b.g->context().gfx().last_frame_stats().remembered) {
+        ++remembered;
+        remembered_cpu += spent;
+      }
+      drawn_cpu += spent;
       const auto& r = b.g->context().gfx();
       pixels += double(r.last_frame_stats().redrawn_pixels) /
                 double(std::max(1, r.port_width() * r.port_height()));
@@ -148,6 +189,10 @@ void run_frames(benchmark::State& state, scene_kind kind) {
   state.counters["cpu_ms_per_frame"] = benchmark::Counter(cpu * 1000.0 / n);
   state.counters["redrawn_share"] = benchmark::Counter(double(redrawn) / n);
   state.counters["pixel_share"] = benchmark::Counter(pixels / n);
+  state.counters["remembered_share"] = benchmark::Counter(double(remembered) / n);
+  if (remembered > 0)
+    state.counters["remembered_ms"] =
+        benchmark::Counter(remembered_cpu * 1000.0 / double(remembered));
   if (redrawn > 0)
     state.counters["drawn_ms"] = benchmark::Counter(drawn_cpu * 1000.0 / double(redrawn));
   if (redrawn < frames) {
@@ -170,6 +215,12 @@ void resting_menu(benchmark::State& s) {
 void animating_coloring(benchmark::State& s) {
   run_frames(s, scene_kind::animating_coloring);
 }
+void filling_coloring(benchmark::State& s) {
+  run_frames(s, scene_kind::filling);
+}
+void flinging_menu(benchmark::State& s) {
+  run_frames(s, scene_kind::flinging_menu);
+}
 
 BENCHMARK(resting_coloring)
     ->Iterations(600)
@@ -180,6 +231,11 @@ BENCHMARK(animating_coloring)
     ->Iterations(600)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(filling_coloring)
+    ->Iterations(600)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(flinging_menu)->Iterations(600)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

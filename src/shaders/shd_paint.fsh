@@ -6,13 +6,11 @@ in vec4 v_colour;
 in vec2 v_world;
 flat in float v_is_region;
 flat in vec4 v_region;
-flat in float v_fading;
+flat in vec4 v_fade;
+flat in vec2 v_centr;
 
 uniform sampler2D u_texture;
 uniform sampler2D s_grid;
-uniform vec2 v_centr;
-uniform vec3 v_fadecol;
-uniform float f_radius;
 uniform vec4 v_rect;
 
 out vec4 out_colour;
@@ -28,7 +26,7 @@ void main() {
   }
   vec3 colour = v_region.rgb;
   // Outside the growing disc the region still shows its previous colour.
-  if (v_fading > 0.5 && distance(v_world, v_centr) > f_radius) colour = v_fadecol;
+  if (v_fade.a >= 0.0 && distance(v_world, v_centr) > v_fade.a) colour = v_fade.rgb;
   // The art is white paper with grey shading: its lightness carries the shading.
   float shade = dot(art.rgb, vec3(0.299, 0.587, 0.114));
   vec3 painted = colour * shade;

@@ -2,6 +2,8 @@
 // every frame shows, and dumps the same state.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/coloring/paint_scene.hpp"
 #include "game_harness.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -54,15 +56,65 @@ TEST(frame_cache, kept_frames_match_drawn_frames_at_rest_filling_and_hinting) {
   // A fill spreads from the tap over several frames, each of them drawn.
   kept.set_state("draw_col", 0);
   drawn.set_state("draw_col", 0);
+  // Each game draws in its own GL context: make it current before calling into its scene.
+  kept.gfx();
   ks->apply_colour(2, 400, 300);
+  drawn.gfx();
   ds->apply_colour(2, 400, 300);
   kept_frames = 0;
   for (int i = 0; i < 6; ++i) step_and_compare(1, "while the fill spreads");
   EXPECT_EQ(kept_frames, 0);
   step_and_compare(60, "after the fill");
 
-  // The hint blinks after eight idle seconds: through it, frame by frame in steps.
-  for (int i = 0; i < 24; ++i) step_and_compare(25, "through the hint");
+  // The hint blinks after eight idle seconds: through it, frame by frame in steps. A blink
+  // redraws the hinted region's slots only, not the whole picture (more than 1/50 of the
+  // image wide).
+  int blinking = 0;
+  for (int i = 0; i < 24; ++i) {
+    step_and_compare(25, "through the hint");
+    if (ks->help_count == 0) continue;
+    ++blinking;
+    EXPECT_LT(kept.gfx().last_frame_stats().redrawn_pixels, 1024 * 575 / 100);
+  }
+  EXPECT_GT(blinking, 0);
+}
+
+// The generated fox playing its animation: only its figure moves over a still background,
+// which the kept game starts from a picture of instead of drawing it; every frame matches.
+TEST(frame_cache, a_playing_picture_matches_drawn_frames) {
+  namespace fs = std::filesystem;
+  const fs::path built = fs::path(PIXTERS_BUILD_DIR) / "assets";
+  if (!fs::exists(built / "scenes" / "fox.json")) GTEST_SKIP() << "assets not built";
+  auto fox_setup = [&](const test::temp_dir& d) {
+    fs::create_directories(d.path() / "assets");
+    for (const auto& entry : fs::directory_iterator(built))
+      fs::create_symlink(entry.path(), d.path() / "assets" / entry.path().filename());
+    auto s = test::picture_setup(d.path());
+    s.seed = 1;
+    return s;
+  };
+  test::temp_dir da, db;
+  test::game_harness kept(fox_setup(da));
+  test::game_harness drawn(fox_setup(db));
+  ASSERT_TRUE(kept.ok()) << kept.error();
+  ASSERT_TRUE(drawn.ok()) << drawn.error();
+  drawn.gfx().set_redraw_always(true);
+  auto* ks = test::open_picture(kept, "fox");
+  auto* ds = test::open_picture(drawn, "fox");
+  ASSERT_NE(ks, nullptr);
+  ASSERT_NE(ds, nullptr);
+  ks->image_speed = ds->image_speed = 1;
+  int small = 0;
+  for (int i = 0; i < 40; ++i) {
+    kept.frames(1);
+    drawn.frames(1);
+    const auto& st = kept.gfx().last_frame_stats();
+    if (st.redrawn && st.redrawn_pixels < 1024 * 575 / 2) ++small;
+    if (i % 4 == 3) {
+      EXPECT_TRUE(kept.window_image().pixels == drawn.window_image().pixels) << "frame " << i;
+    }
+  }
+  EXPECT_GT(small, 20);  // the figure's rectangle, not the whole picture
 }
 
 TEST(frame_cache, the_fade_into_a_picture_kept_matches_the_fade_drawn) {

@@ -66,12 +66,15 @@ game_harness::game_harness(game_setup setup) : setup_(std::move(setup)) {
 }
 
 game_harness::~game_harness() {
+  // Another game of this test may have its GL context current: free this one's own objects.
+  if (game_) game_->context().plat().make_current();
   game_.reset();
   remove_log_sink(sink_);
 }
 
 void game_harness::frames(int n) {
   if (!ok_) return;
+  game_->context().plat().make_current();
   for (int i = 0; i < n && !game_->quitting(); ++i) game_->step();
 }
 
@@ -189,10 +192,12 @@ bool game_harness::save_map(const fs::path& file, const json& map, std::string& 
 }
 
 bool game_harness::open_scene(const std::string& scene, std::string& error) {
+  game_->context().plat().make_current();
   return game_->context().open_scene(scene, error);
 }
 
 gfx::renderer& game_harness::gfx() {
+  game_->context().plat().make_current();
   return game_->context().gfx();
 }
 
@@ -207,6 +212,7 @@ std::array<int, 3> game_harness::pixel(int x, int y) {
 }
 
 game_context& game_harness::c() {
+  game_->context().plat().make_current();
   return game_->context();
 }
 

@@ -134,6 +134,9 @@ class game_harness {
   // Starts the change to the colouring screen with this picture.
   bool open_scene(const std::string& scene, std::string& error);
 
+  // These (with frames, open_scene and c) make this game's GL context current first, so two
+  // games of one test each draw in their own; call one of them before using the game's
+  // entities directly when another game ran since.
   gfx::renderer& gfx();
   gfx::rgba_image window_image();
   std::array<int, 3> pixel(int x, int y);  // RGB of the window

@@ -2,7 +2,9 @@
 // kept, checked against the pixels a drawn frame gives.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <utility>
+#include <vector>
 
 #include "gfx_fixture.hpp"
 
@@ -105,6 +107,124 @@ TEST_F(gfx_frame_cache, a_change_in_a_few_draws_redraws_only_their_rectangle_exa
     EXPECT_EQ(gfx->last_frame_stats().redrawn_pixels, 1024 * 575);
     EXPECT_TRUE(kept.pixels == gfx->read_window().pixels) << "at x " << c.x;
   }
+}
+
+// Only the triangles of a batch that moved, and draws that came or went between unchanged
+// ones, are drawn again; the picture is the one a full redraw gives.
+TEST_F(gfx_frame_cache, moved_triangles_and_draws_that_come_or_go_redraw_only_their_rectangle) {
+  gfx->set_clear_colour(gfx::make_colour(30, 40, 50));
+  gfx::rgba_image art = gfx::make_image(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      std::uint8_t* p = art.at(x, y);
+      p[0] = static_cast<std::uint8_t>(x * 4);
+      p[1] = static_cast<std::uint8_t>(y * 4);
+      p[2] = 90;
+      p[3] = static_cast<std::uint8_t>(100 + x);
+    }
+  const int tex = gfx->sprite_from_image(std::move(art), 1, 0, 0);
+  const int other = gfx->sprite_from_image(gfx::make_image(8, 8, gfx::c_white, 200), 1, 0, 0);
+  const int top = gfx->sprite_from_image(gfx::make_image(8, 8, gfx::c_black, 100), 1, 0, 0);
+  // Eight quads in one batch, side by side and overlapping; quad 5 moves or changes tint.
+  double dx = 0;
+  std::uint32_t tint = gfx::c_white;
+  bool extra = false;
+  auto draw = [&] {
+    std::vector<gfx::mesh_vertex> v;
+    std::vector<std::uint16_t> idx;
+    for (int q = 0; q < 8; ++q) {
+      const float x = 40.f + 100.f * float(q) + (q == 5 ? float(dx) : 0.f), y = 100, s = 120;
+      const auto base = static_cast<std::uint16_t>(v.size());
+      const std::uint32_t c = q == 5 ? tint : gfx::c_white;
+      v.push_back({x, y, 0, 0, c, 0.9f});
+      v.push_back({x + s, y, 1, 0, c, 0.9f});
+      v.push_back({x + s, y + s, 1, 1, c, 0.9f});
+      v.push_back({x, y + s, 0, 1, c, 0.9f});
+      for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(static_cast<std::uint16_t>(base + i));
+    }
+    gfx->draw_triangles(tex, 0, v, idx);
+    if (extra) gfx->draw_sprite_ext(other, 0, 300, 400, 4, 4, 0, gfx::c_white, 1);
+    gfx->draw_sprite_ext(top, 0, 250, 380, 40, 10, 0, gfx::c_white, 0.8);  // over both
+  };
+  frame(draw);
+  frame(draw);
+  ASSERT_FALSE(gfx->last_frame_stats().redrawn);
+  struct change {
+    const char* what;
+    double dx;
+    std::uint32_t tint;
+    bool extra;
+    int most_pixels;
+  };
+  for (change c : {change{"one quad moved", 7.5, gfx::c_white, false, 140 * 130},
+                   change{"one quad tinted", 7.5, gfx::make_colour(255, 0, 0), false, 130 * 130},
+                   change{"a draw came", 7.5, gfx::make_colour(255, 0, 0), true, 40 * 40},
+                   change{"a draw went", 7.5, gfx::make_colour(255, 0, 0), false, 40 * 40}}) {
+    dx = c.dx;
+    tint = c.tint;
+    extra = c.extra;
+    frame(draw);
+    const gfx::frame_stats partial = gfx->last_frame_stats();
+    EXPECT_TRUE(partial.redrawn) << c.what;
+    EXPECT_GT(partial.redrawn_pixels, 0) << c.what;
+    EXPECT_LE(partial.redrawn_pixels, c.most_pixels) << c.what;
+    const gfx::rgba_image kept = gfx->read_window();
+    gfx->set_redraw_always(true);
+    frame(draw);
+    gfx->set_redraw_always(false);
+    EXPECT_TRUE(kept.pixels == gfx->read_window().pixels) << c.what;
+  }
+}
+
+// Looks that come back (a blink's pulses) are copied back from kept pictures instead of drawn,
+// showing what was drawn for that look; new content under the same draws is drawn anew.
+TEST_F(gfx_frame_cache, frames_that_come_back_are_copied_back_and_show_what_was_drawn) {
+  const int back = gfx->sprite_from_image(gfx::make_image(64, 64, gfx::c_white, 255), 1, 0, 0);
+  const int card = gfx->surface_create(32, 32);
+  auto paint_card = [&](std::uint32_t colour) {
+    gfx->push_target(card);
+    gfx->clear(colour, 1);
+    gfx->pop_target();
+  };
+  paint_card(gfx::make_colour(0, 200, 0));
+  double shade = 0;
+  auto draw = [&] {
+    gfx->draw_sprite_ext(back, 0, 100, 100, 4, 4, 0, gfx::make_colour(90, 90, 90), 1);
+    gfx->draw_sprite_ext(back, 0, 150, 150, 1, 1, 0, gfx::c_black, shade);  // the blink
+    gfx->draw_surface_ext(card, 120, 120, 1, 1, gfx::c_white, 0.5);         // over it
+    gfx->draw_sprite_ext(back, 0, 600, 300, 1, 1, 0, gfx::c_white, 1);
+  };
+  frame(draw);
+  frame(draw);
+  const std::vector<int> pulse{1, 2, 3, 2, 1, 0};
+  // Runs the pulses; the frames of the last one that were copied back.
+  auto run_pulses = [&](int pulses, std::map<int, gfx::rgba_image>& first) {
+    int remembered = 0;
+    for (int p = 0; p < pulses; ++p) {
+      remembered = 0;
+      for (int step : pulse) {
+        shade = 0.2 * step;
+        frame(draw);
+        const gfx::frame_stats st = gfx->last_frame_stats();
+        remembered += st.remembered ? 1 : 0;
+        gfx::rgba_image now = gfx->read_window();
+        auto [at, fresh] = first.try_emplace(step, now);
+        if (fresh) {
+          EXPECT_FALSE(st.remembered) << "step " << step;
+        } else {
+          EXPECT_TRUE(at->second.pixels == now.pixels) << "pulse " << p << " step " << step;
+        }
+      }
+    }
+    return remembered;
+  };
+  std::map<int, gfx::rgba_image> first;
+  EXPECT_EQ(run_pulses(3, first), 6);
+  // The card changes between frames: the same draws now show it, drawn, not recalled.
+  paint_card(gfx::make_colour(200, 0, 0));
+  std::map<int, gfx::rgba_image> after;
+  EXPECT_EQ(run_pulses(2, after), 6);
+  EXPECT_FALSE(first.at(2).pixels == after.at(2).pixels);
 }
 
 // A transition: the window composed each frame from a photograph and the game image, which

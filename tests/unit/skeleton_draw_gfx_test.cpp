@@ -2,10 +2,14 @@
 // removed attachments change the picture, and the sprite follows image_index.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <memory>
 #include <filesystem>
 
 #include "gfx_fixture.hpp"
+#include "runtime/skeleton/skeleton_loader.hpp"
 #include "runtime/skeleton/skeleton_sprite.hpp"
 
 using namespace px::skel;
@@ -117,4 +121,50 @@ TEST_F(SkeletonDraw, ViewsOfOneSkeletonKeepTheirOwnPoses) {
   EXPECT_EQ(b.instance().frame(), 0);
   EXPECT_EQ(sk->instance().frame(), 0);
   EXPECT_NE(colour_integer(*sk->instance().pose().slot_colour("slot3")), 0x0000ffu);
+}
+
+// Mostly transparent regions are drawn as the cells of their picture that show something:
+// the generated fox looks as it does drawn as whole quads, upright and turned.
+TEST_F(SkeletonDraw, RegionsCutToTheirCellsLookAsWholeQuads) {
+  const auto json = std::filesystem::path(PIXTERS_BUILD_DIR) / "assets" / "scenes" / "fox.json";
+  if (!std::filesystem::exists(json)) GTEST_SKIP() << "assets not built";
+  auto cut = load_skeleton(json);
+  ASSERT_TRUE(cut) << cut.error().message();
+  auto whole = load_skeleton(json);
+  ASSERT_TRUE(whole);
+  auto plain = *whole.value().data;
+  std::size_t with_cells = 0;
+  for (auto& a : plain.attachments) {
+    with_cells += a.cells.empty() ? 0 : 1;
+    a.cells.clear();
+  }
+  EXPECT_GE(with_cells, 3u);  // the line layers at least
+  whole.value().data = std::make_shared<const skeleton_data>(std::move(plain));
+  const int cut_sprite = gfx->sprite_add_custom(std::make_unique<skeleton_sprite>(*gfx, std::move(cut.value())));
+  const int whole_sprite = gfx->sprite_add_custom(std::make_unique<skeleton_sprite>(*gfx, std::move(whole.value())));
+  const int target = gfx->surface_create(1024, 600);
+  for (const double angle : {0.0, 7.0}) {
+    auto picture = [&](int s) {
+      EXPECT_TRUE(gfx->push_target(target));
+      gfx->clear_zero();
+      gfx->draw_sprite_ext(s, 30, 512, 300, 0.745, 0.745, angle, px::gfx::c_white, 1);
+      gfx->pop_target();
+      px::gfx::rgba_image img;
+      EXPECT_TRUE(gfx->surface_read(target, 0, 0, 1024, 600, img));
+      return img;
+    };
+    const auto a = picture(cut_sprite), b = picture(whole_sprite);
+    ASSERT_EQ(a.pixels.size(), b.pixels.size());
+    std::size_t differ = 0;
+    int most = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+      const int d = std::abs(int(a.pixels[i]) - int(b.pixels[i]));
+      differ += d != 0;
+      most = std::max(most, d);
+    }
+    // Other triangles interpolate the texture coordinates with other roundings: a few
+    // channels land one step apart, which nobody can see.
+    EXPECT_LE(most, 1) << "angle " << angle;
+    EXPECT_LT(differ, a.pixels.size() / 5000) << "angle " << angle;
+  }
 }

@@ -254,10 +254,37 @@ void paint_scene::on_draw() {
   if (shader_ >= 0) r.shader_reset();
 }
 
+void paint_scene::paint_vertices(std::span<skel::draw_vertex> vertices) const {
+  for (auto& v : vertices) {
+    // Region N's slots carry the identification tint (N, 255, 0); the rest is decoration.
+    if (gfx::colour_green(v.colour) != 255 || gfx::colour_blue(v.colour) != 0) continue;
+    const auto n = static_cast<std::size_t>(gfx::colour_red(v.colour));
+    if (n >= region_count) continue;
+    auto& d = v.data;
+    d = {};
+    d[0] = t.col_tar[3 * n];
+    d[1] = t.col_tar[3 * n + 1];
+    d[2] = t.col_tar[3 * n + 2];
+    d[3] = t.col_mix[n];
+    // Only the region being revealed carries the disc, so a fill redraws that region alone.
+    if (static_cast<int>(n) == fade_idx) {
+      d[4] = fade_col[0];
+      d[5] = fade_col[1];
+      d[6] = fade_col[2];
+      d[7] = static_cast<float>(fade_rad);
+      d[8] = static_cast<float>(fade_posx);
+      d[9] = static_cast<float>(fade_posy);
+    } else {
+      d[7] = -1;
+    }
+  }
+}
+
 void paint_scene::draw_picture(double frame) {
   auto& r = ctx(*this).gfx();
   if (!view_.empty()) {
-    view_.draw(r, frame, x, y, image_xscale, image_yscale, 0, gfx::c_white, 1);
+    view_.draw(r, frame, x, y, image_xscale, image_yscale, 0, gfx::c_white, 1,
+               [this](std::span<skel::draw_vertex> v) { paint_vertices(v); });
   } else {
     r.draw_sprite_ext(sprite_index, frame, x, y, image_xscale, image_yscale, 0, gfx::c_white, 1);
   }

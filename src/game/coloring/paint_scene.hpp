@@ -3,6 +3,7 @@
 // paint shader, its colours restored from the scene's save map.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -143,6 +144,9 @@ class paint_scene final : public entity {
   void set_uniforms();
   void ensure_grid();
   void render_picture();
+  // Each region vertex's colour, mix and (for the region being revealed) the fill's disc, as
+  // the paint shader reads them.
+  void paint_vertices(std::span<skel::draw_vertex> vertices) const;
 
   int scene_sprite_ = -1;
   bool owns_sprite_ = false;

@@ -161,6 +161,7 @@ void renderer::draw_triangles(int sprite, int frame, std::span<const mesh_vertex
     const double u = white ? 0.5 : u0 + (u1 - u0) * v.u;
     const double vv = white ? 0.5 : v0 + (v1 - v0) * v.v;
     m.verts.push_back(m.vertex(v.x, v.y, u, vv, v.colour, v.alpha));
+    m.verts.back().data = v.data;
   }
   const std::size_t whole = indices.size() - indices.size() % 3;
   for (std::size_t i = 0; i < whole; i += 3) {

@@ -1,7 +1,9 @@
 // The renderer's core: creation, the frame, targets and projection, blending, the batch.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer_impl.hpp"
@@ -71,6 +73,12 @@ std::unique_ptr<renderer> renderer::create(platform& plat, const std::string& sh
                         reinterpret_cast<const void*>(offsetof(gpu_vertex, u)));
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<const void*>(offsetof(gpu_vertex, r)));
+  for (GLuint i = 0; i < mesh_vertex_data / 4; ++i) {
+    glEnableVertexAttribArray(3 + i);
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(gpu_vertex, data) +
+                                                        i * 4 * sizeof(float)));
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -280,7 +288,8 @@ gpu_vertex renderer::impl::vertex(double x, double y, double u, double v, std::u
                     static_cast<std::uint8_t>(colour & 255u),
                     static_cast<std::uint8_t>((colour >> 8) & 255u),
                     static_cast<std::uint8_t>((colour >> 16) & 255u),
-                    to_byte(alpha)};
+                    to_byte(alpha),
+                    {}};
 }
 
 void renderer::impl::use_texture(const std::shared_ptr<texture_obj>& tex) {
@@ -380,6 +389,7 @@ void renderer::impl::record(gl_op op) {
           look_put(&unit, sizeof unit);
           look_texture(tex.get());
         }
+        op.look_geometry = static_cast<std::uint32_t>(look.size());
         look_put(op_verts.data() + op.first_vertex, op.vertex_count * sizeof(gpu_vertex));
         look_put(op_indices.data() + op.first_index, op.index_count * sizeof(std::uint32_t));
         // An off-screen target drawn on without a clear this frame keeps what earlier frames
@@ -423,23 +433,41 @@ void renderer::impl::record(gl_op op) {
   run_ops();
 }
 
-bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
+bool renderer::impl::changed_rect(std::array<int, 4>& rect) {
   if (!have_last || frame_forced || ops_done != 0) return false;
   const surface_data* app = surface(app_surface);
   if (!app) return false;
   const double w = app->tex->width, h = app->tex->height;
   double x0 = w, y0 = h, x1 = 0, y1 = 0;
-  auto extend = [&](const gl_op& op, const std::vector<gpu_vertex>& verts) {
+  // Each changed triangle or op gives a box; far apart boxes are drawn as separate pieces.
+  std::vector<std::array<double, 4>> boxes;
+  auto box_done = [&] {
+    if (x1 > x0 && y1 > y0) boxes.push_back({x0, y0, x1, y1});
+    x0 = w;
+    y0 = h;
+    x1 = y1 = 0;
+  };
+  auto extend_vertex = [&](const gl_op& op, const gpu_vertex& v) {
     const auto& m = op.matrix;
-    for (std::uint32_t i = 0; i < op.vertex_count; ++i) {
-      const gpu_vertex& v = verts[op.first_vertex + i];
-      const double px = (m[0] * v.x + m[4] * v.y + m[12] + 1.0) * 0.5 * w;
-      const double py = (m[1] * v.x + m[5] * v.y + m[13] + 1.0) * 0.5 * h;
-      x0 = std::min(x0, px);
-      y0 = std::min(y0, py);
-      x1 = std::max(x1, px);
-      y1 = std::max(y1, py);
-    }
+    const double px = (m[0] * v.x + m[4] * v.y + m[12] + 1.0) * 0.5 * w;
+    const double py = (m[1] * v.x + m[5] * v.y + m[13] + 1.0) * 0.5 * h;
+    x0 = std::min(x0, px);
+    y0 = std::min(y0, py);
+    x1 = std::max(x1, px);
+    y1 = std::max(y1, py);
+  };
+  auto extend = [&](const gl_op& op, const std::vector<gpu_vertex>& verts) {
+    for (std::uint32_t i = 0; i < op.vertex_count; ++i)
+      extend_vertex(op, verts[op.first_vertex + i]);
+    box_done();
+  };
+  auto bytes_equal = [&](std::uint32_t a0, std::uint32_t a1, std::uint32_t b0, std::uint32_t b1) {
+    return a1 - a0 == b1 - b0 &&
+           std::equal(look.begin() + a0, look.begin() + a1, last_look.begin() + b0);
+  };
+  // Ops that stand for each other in the two frames: same kind, target, shader and texture.
+  auto counterpart = [](const gl_op& a, const gl_op& b) {
+    return a.what == b.what && a.surface == b.surface && a.shader == b.shader && a.tex == b.tex;
   };
   // The window image's operations are always all sent again (unscissored), so only the rest
   // is compared: a transition fading over a still game image redraws none of it.
@@ -447,58 +475,189 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) const {
     return op.what == gl_op::kind::copy_to_window ||
            (op.what != gl_op::kind::uniform && op.surface == window_surface);
   };
+  std::vector<std::size_t> at_now, at_last;  // the compared ops of each frame
+  for (std::size_t k = 0; k < ops.size(); ++k)
+    if (!on_window(ops[k])) at_now.push_back(k);
+  for (std::size_t k = 0; k < last_ops.size(); ++k)
+    if (!on_window(last_ops[k])) at_last.push_back(k);
+  const std::size_t n = at_now.size(), n_last = at_last.size();
+  auto now = [&](std::size_t k) -> const gl_op& { return ops[at_now[k]]; };
+  auto last = [&](std::size_t k) -> const gl_op& { return last_ops[at_last[k]]; };
+  change_op = ops.size();
+  change_index = 0;
+  auto changed_at = [&](std::size_t op, std::uint32_t index) {
+    if (op < change_op || (op == change_op && index < change_index)) {
+      change_op = op;
+      change_index = index;
+    }
+  };
+  std::size_t front = 0;
+  while (front < n && front < n_last && counterpart(now(front), last(front))) ++front;
+  std::size_t back = 0;
+  while (back < n - front && back < n_last - front &&
+         counterpart(now(n - 1 - back), last(n_last - 1 - back)))
+    ++back;
   // Shaders whose uniforms differ from here on: their later draws differ too.
   std::vector<int> changed_shaders;
-  std::size_t i = 0, j = 0;
-  for (;; ++i, ++j) {
-    while (i < ops.size() && on_window(ops[i])) ++i;
-    while (j < last_ops.size() && on_window(last_ops[j])) ++j;
-    if (i == ops.size() || j == last_ops.size()) {
-      if (i != ops.size() || j != last_ops.size()) return false;
-      break;
+  auto uniforms_changed = [&](int shader) {
+    return std::find(changed_shaders.begin(), changed_shaders.end(), shader) !=
+           changed_shaders.end();
+  };
+  // An op of one frame without a counterpart in the other; false: draw everything.
+  auto unmatched = [&](const gl_op& op, const std::vector<gpu_vertex>& verts) {
+    switch (op.what) {
+      case gl_op::kind::uniform:
+        changed_shaders.push_back(op.shader);
+        return true;
+      case gl_op::kind::clear:
+        return false;
+      case gl_op::kind::copy_to_window:
+        return true;
+      case gl_op::kind::draw:
+        if (op.surface != app_surface) return false;
+        extend(op, verts);
+        return true;
     }
-    const gl_op& a = ops[i];
-    const gl_op& b = last_ops[j];
-    if (a.what != b.what) return false;
-    const bool same = a.look_end - a.look_begin == b.look_end - b.look_begin &&
-                      std::equal(look.begin() + a.look_begin, look.begin() + a.look_end,
-                                 last_look.begin() + b.look_begin);
+    return false;
+  };
+  // A pair of counterparts (a at position `at` of this frame); false: draw everything.
+  auto matched = [&](std::size_t at, const gl_op& a, const gl_op& b) {
+    const bool same = bytes_equal(a.look_begin, a.look_end, b.look_begin, b.look_end);
+    if (!same) changed_at(at, 0);
     switch (a.what) {
       case gl_op::kind::uniform:
         if (!same) {
           changed_shaders.push_back(a.shader);
           changed_shaders.push_back(b.shader);
         }
-        break;
+        return true;
       case gl_op::kind::clear:
-        if (!same) return false;
-        break;
+        return same;
       case gl_op::kind::copy_to_window:
+        return true;
+      case gl_op::kind::draw:
         break;
-      case gl_op::kind::draw: {
-        const bool uniforms_changed = std::find(changed_shaders.begin(), changed_shaders.end(),
-                                                a.shader) != changed_shaders.end();
-        if (same && !uniforms_changed) break;
-        // Only draws on the game image are limited to a rectangle.
-        if (a.surface != app_surface || b.surface != app_surface) return false;
-        extend(a, op_verts);
-        extend(b, last_op_verts);
-        break;
-      }
     }
+    const bool shader_changed = uniforms_changed(a.shader) || uniforms_changed(b.shader);
+    if (same && !shader_changed) return true;
+    if (shader_changed) changed_at(at, 0);
+    // Only draws on the game image are limited to a rectangle.
+    if (a.surface != app_surface || b.surface != app_surface) return false;
+    const bool same_setting =
+        bytes_equal(a.look_begin, a.look_geometry, b.look_begin, b.look_geometry);
+    if (shader_changed || !same_setting || a.vertex_count != b.vertex_count ||
+        a.index_count != b.index_count) {
+      extend(a, op_verts);
+      extend(b, last_op_verts);
+      return true;
+    }
+    // Drawn the same way with as many triangles: only the triangles that differ count (a
+    // figure's moving parts, one region of a picture).
+    const gpu_vertex* va = op_verts.data() + a.first_vertex;
+    const gpu_vertex* vb = last_op_verts.data() + b.first_vertex;
+    const std::uint32_t* ia = op_indices.data() + a.first_index;
+    const std::uint32_t* ib = last_op_indices.data() + b.first_index;
+    auto vertex_differs = [&](std::uint32_t i) {
+      return std::memcmp(&va[i], &vb[i], sizeof(gpu_vertex)) != 0;
+    };
+    bool first = true;
+    for (std::uint32_t t = 0; t + 2 < a.index_count; t += 3) {
+      bool differs = false;
+      for (std::uint32_t k = 0; k < 3 && !differs; ++k)
+        differs =
+            ia[t + k] != ib[t + k] || ia[t + k] >= a.vertex_count || vertex_differs(ia[t + k]);
+      if (!differs) continue;
+      if (first) {
+        // Marked from the op's start above; the triangles before this one are alike.
+        if (change_op == at && change_index == 0 && !shader_changed) change_index = t;
+        first = false;
+      }
+      for (std::uint32_t k = 0; k < 3; ++k) {
+        if (ia[t + k] < a.vertex_count) extend_vertex(a, va[ia[t + k]]);
+        if (ib[t + k] < b.vertex_count) extend_vertex(b, vb[ib[t + k]]);
+      }
+      box_done();
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < front; ++i)
+    if (!matched(at_now[i], now(i), last(i))) return false;
+  if (front < n - back || front < n_last - back)
+    changed_at(front < n ? at_now[front] : ops.size(), 0);
+  // Between the matched front and back nothing is paired: the old and the new ops there are
+  // in the rectangle. The uniform writes among them change their shaders for the back.
+  for (std::size_t i = front; i < n - back; ++i)
+    if (!unmatched(now(i), op_verts)) return false;
+  for (std::size_t i = front; i < n_last - back; ++i)
+    if (!unmatched(last(i), last_op_verts)) return false;
+  for (std::size_t k = back; k-- > 0;)
+    if (!matched(at_now[n - 1 - k], now(n - 1 - k), last(n_last - 1 - k))) return false;
+  box_done();
+  // A pixel is drawn when its centre is inside a triangle: one pixel of margin is plenty.
+  std::vector<std::array<int, 4>> px;  // x0, y0, x1, y1
+  for (const auto& b : boxes) {
+    const int ix0 = std::max(0, static_cast<int>(std::floor(b[0])) - 1);
+    const int iy0 = std::max(0, static_cast<int>(std::floor(b[1])) - 1);
+    const int ix1 = std::min(static_cast<int>(w), static_cast<int>(std::ceil(b[2])) + 1);
+    const int iy1 = std::min(static_cast<int>(h), static_cast<int>(std::ceil(b[3])) + 1);
+    if (ix1 > ix0 && iy1 > iy0) px.push_back({ix0, iy0, ix1, iy1});
   }
   // Nothing on the game image changed: it is kept whole.
-  if (x1 <= x0 || y1 <= y0) {
+  if (px.empty()) {
+    pieces.clear();
     rect = {0, 0, 0, 0};
     return true;
   }
-  // A pixel is drawn when its centre is inside a triangle: one pixel of margin is plenty.
-  const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
-  const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
-  const int ix1 = std::min(static_cast<int>(w), static_cast<int>(std::ceil(x1)) + 1);
-  const int iy1 = std::min(static_cast<int>(h), static_cast<int>(std::ceil(y1)) + 1);
-  if (ix1 <= ix0 || iy1 <= iy0) return false;
-  rect = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+  // Boxes that touch (or nearly) become one; at most four pieces, which never overlap, so no
+  // pixel is drawn twice.
+  auto joined = [](const std::array<int, 4>& a, const std::array<int, 4>& b) {
+    return std::array<int, 4>{std::min(a[0], b[0]), std::min(a[1], b[1]), std::max(a[2], b[2]),
+                              std::max(a[3], b[3])};
+  };
+  auto area = [](const std::array<int, 4>& a) {
+    return static_cast<long long>(a[2] - a[0]) * (a[3] - a[1]);
+  };
+  constexpr int near = 16;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < px.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < px.size() && !merged; ++j) {
+        const auto& a = px[i];
+        const auto& b = px[j];
+        const bool close = a[0] < b[2] + near && b[0] < a[2] + near && a[1] < b[3] + near &&
+                           b[1] < a[3] + near;
+        if (close || px.size() > 4) {
+          if (!close) {
+            // Too many pieces: join the pair that grows least.
+            long long best = -1;
+            std::size_t bi = 0, bj = 1;
+            for (std::size_t p = 0; p < px.size(); ++p)
+              for (std::size_t q = p + 1; q < px.size(); ++q) {
+                const long long grow = area(joined(px[p], px[q])) - area(px[p]) - area(px[q]);
+                if (best < 0 || grow < best) {
+                  best = grow;
+                  bi = p;
+                  bj = q;
+                }
+              }
+            px[bi] = joined(px[bi], px[bj]);
+            px.erase(px.begin() + static_cast<std::ptrdiff_t>(bj));
+          } else {
+            px[i] = joined(a, b);
+            px.erase(px.begin() + static_cast<std::ptrdiff_t>(j));
+          }
+          merged = true;
+        }
+      }
+    }
+  }
+  pieces.clear();
+  std::array<int, 4> all = px.front();
+  for (const auto& p : px) {
+    pieces.push_back({p[0], p[1], p[2] - p[0], p[3] - p[1]});
+    all = joined(all, p);
+  }
+  rect = {all[0], all[1], all[2] - all[0], all[3] - all[1]};
   return true;
 }
 
@@ -528,11 +687,19 @@ void renderer::impl::run_ops() {
   // A kept game image: its draws and clears would all be cut away.
   const bool app_kept = scissor_on && (scissor[2] <= 0 || scissor[3] <= 0);
   const std::size_t end = ops.size();
+  const std::size_t skip_to = std::max(ops_done, run_from);
   for (std::size_t i = ops_done; i < end; ++i) {
     const gl_op& op = ops[i];
     if (app_kept && op.surface == app_surface &&
         (op.what == gl_op::kind::draw || op.what == gl_op::kind::clear)) {
       continue;
+    }
+    // Already in the game image (the prefix picture): only the uniform state is needed.
+    if (i < skip_to && op.what != gl_op::kind::uniform) continue;
+    if (capture && i == change_op && change_index == 0) {
+      scissor_for(no_surface);
+      take_prefix();
+      bound_fbo = ~0u;
     }
     auto bind = [&](int surf) {
       const surface_data* t = surface(surf);
@@ -604,8 +771,23 @@ void renderer::impl::run_ops() {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(op.index_count * sizeof(std::uint32_t)),
                      op_indices.data() + op.first_index, GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(op.index_count), GL_UNSIGNED_INT,
-                       nullptr);
+        auto draw_indices = [&](std::uint32_t from, std::uint32_t to) {
+          if (to <= from) return;
+          glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(std::uintptr_t(from) * sizeof(std::uint32_t)));
+        };
+        std::uint32_t from = i == skip_to ? std::min(run_from_index, op.index_count) : 0;
+        if (capture && i == change_op && change_index > 0) {
+          // The picture is taken between this draw's first triangles and the rest.
+          draw_indices(0, std::min(change_index, op.index_count));
+          take_prefix();
+          // Taking it binds a framebuffer and maybe a new texture: this draw's come back.
+          glBindFramebuffer(GL_FRAMEBUFFER, bound_fbo);
+          glActiveTexture(GL_TEXTURE0);
+          glBindTexture(GL_TEXTURE_2D, op.tex ? op.tex->tex.get() : 0);
+          from = std::min(change_index, op.index_count);
+        }
+        draw_indices(from, op.index_count);
         break;
       }
     }
@@ -720,9 +902,44 @@ void renderer::present() {
     const bool was_in_frame = m.in_frame;
     if (m.plat->take_redraw_request()) m.frame_forced = true;
     const bool same = was_in_frame && !m.frame_forced && m.look == m.last_look;
+    // A frame shown a short while ago comes back: its picture is copied in.
+    std::size_t hash = 0;
+    remembered_frame* recalled = nullptr;
+    if (was_in_frame && !same) {
+      hash = std::hash<std::string_view>{}(
+          std::string_view(reinterpret_cast<const char*>(m.look.data()), m.look.size()));
+      if (!m.frame_forced && m.memorable()) recalled = m.recall(hash);
+    }
     // Only some draws on the game image changed: the rest of it is still last frame's.
-    const bool partial = was_in_frame && !same && m.changed_rect(m.scissor);
-    if (same || partial) {
+    bool partial = was_in_frame && !same && !recalled && m.changed_rect(m.scissor);
+    // Only the window image's own work changed (a fade over a still screen).
+    const bool kept_whole = partial && (m.scissor[2] <= 0 || m.scissor[3] <= 0);
+    // The rectangle starts from the prefix picture when the frame begins as it did; where it
+    // first changes is the place for a new one (taken while drawing the whole frame).
+    bool from_prefix = false;
+    if (m.prefix.wait > 0) --m.prefix.wait;
+    if (m.prefix.w != 0 && ++m.prefix.idle > 300) m.drop_prefix();
+    if (partial) {
+      const bool again = m.same_change > 0 && m.change_op == m.last_change_op &&
+                         m.change_index == m.last_change_index;
+      m.same_change = again ? m.same_change + 1 : 1;
+      m.last_change_op = m.change_op;
+      m.last_change_index = m.change_index;
+    } else {
+      m.same_change = 0;
+    }
+    if (partial && !kept_whole) {
+      if (m.prefix_fits()) {
+        from_prefix = true;
+      } else {
+        if (m.prefix.w != 0) m.drop_prefix();
+        if (m.prefix_worth()) {
+          m.capture = true;
+          partial = false;
+        }
+      }
+    }
+    if (same || partial || recalled) {
       // GL still holds the last image; undo the frame's swap of the game image and the
       // window image, which only drawing all of it needed.
       if (m.swapped_this_frame) {
@@ -743,23 +960,91 @@ void renderer::present() {
         }
       }
     }
+    if (m.memory.keep_for > 0 && --m.memory.keep_for == 0) m.forget();
     if (same) {
       m.stats.redrawn = false;
     } else {
-      m.scissor_on = partial;
-      m.run_ops();
-      m.scissor_on = false;
-      m.stats.redrawn_pixels = partial ? m.scissor[2] * m.scissor[3] : m.port_w * m.port_h;
+      // What changed in the window since the last frame shown, when only part of it did.
+      std::array<int, 4> changed{};
+      if (recalled) {
+        changed = m.restore(*recalled);
+        m.stats.remembered = true;
+        m.stats.redrawn_pixels = 0;
+      } else {
+        if (partial) changed = m.scissor;
+        if (from_prefix) {
+          m.run_from = m.prefix.op;
+          m.run_from_index = m.prefix.index;
+          ++m.prefix.uses;
+          m.prefix.idle = 0;
+        }
+        if (kept_whole) {
+          // The game image's draws are all cut away; the window image's work runs.
+          m.scissor_on = true;
+          m.run_ops();
+          m.scissor_on = false;
+          m.stats.redrawn_pixels = 0;
+        } else if (partial) {
+          // Each piece on its own: the frame's operations once per piece, cut to it.
+          const std::array<int, 4> around = m.scissor;
+          int pixels = 0;
+          for (const auto& piece : m.pieces) {
+            m.scissor = piece;
+            pixels += piece[2] * piece[3];
+            if (from_prefix)
+              if (const surface_data* app = m.surface(m.app_surface))
+                blit_rect(m.prefix.fbo.get(), app->fbo.get(), piece, piece[0], piece[1]);
+            m.ops_done = 0;
+            m.scissor_on = true;
+            m.run_ops();
+            m.scissor_on = false;
+          }
+          m.scissor = around;
+          m.stats.redrawn_pixels = pixels;
+        } else {
+          m.run_ops();
+        }
+        m.run_from = 0;
+        m.run_from_index = 0;
+        m.capture = false;
+        if (!partial) m.stats.redrawn_pixels = m.port_w * m.port_h;
+      }
       if (was_in_frame) {
+        m.remember(hash, partial, m.scissor, recalled, !m.frame_forced);
         m.last_look.swap(m.look);
         m.last_ops.swap(m.ops);
         m.last_op_verts.swap(m.op_verts);
+        m.last_op_indices.swap(m.op_indices);
         m.have_last = true;
       }
       const surface_data* win =
           m.surface(m.window_is_game_image ? m.app_surface : m.window_surface);
-      if (win && m.plat->shows_window()) m.show_in_window(*win);
-      m.plat->swap_buffers();
+      bool shown = false;
+      if (win && m.plat->shows_window()) {
+        const unsigned target = m.plat->window_framebuffer();
+        int w = win->tex->width, h = win->tex->height;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, win->fbo.get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        // The window's rows run bottom-up; the surface keeps the top row first.
+        if (changed[2] > 0 && changed[3] > 0 && m.window_is_game_image && !m.frame_forced &&
+            m.window_shown_w == w && m.window_shown_h == h) {
+          shown = true;
+          for (const auto& [cx, cy, cw, ch] :
+               partial ? m.pieces : std::vector<std::array<int, 4>>{changed}) {
+            glBlitFramebuffer(cx, cy, cx + cw, cy + ch, cx, h - cy, cx + cw, h - cy - ch,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            shown = shown && m.plat->show_rect(cx, h - cy - ch, cw, ch);
+          }
+        }
+        if (shown) {
+          glBindFramebuffer(GL_FRAMEBUFFER, target);
+        } else {
+          m.show_in_window(*win);
+          m.window_shown_w = w;
+          m.window_shown_h = h;
+        }
+      }
+      if (!shown) m.plat->swap_buffers();
     }
     m.in_frame = false;
     m.ops.clear();

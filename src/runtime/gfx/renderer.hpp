@@ -9,6 +9,7 @@
 // Shaders: src/shaders/NAME.vsh and NAME.fsh, written without a #version line (the loader
 // prepends "#version 330 core", or "#version 300 es" with precision lines). Attributes:
 //   in vec2 a_position;   in vec2 a_texcoord;   in vec4 a_colour;
+//   in vec4 a_data0, a_data1, a_data2;  (mesh_vertex::data; zero for everything else)
 // Uniforms set by the renderer: mat4 u_matrix (position -> clip space), sampler2D u_texture
 // (unit 0; a white texel when nothing is textured). The default vertex shader passes
 // v_texcoord, v_colour and v_world (the position in drawing units, for cut-outs) on; a
@@ -19,11 +20,17 @@
 // Frames: from begin_draw to present the GL work is kept, not sent. A frame whose work is byte
 // for byte the last shown frame's (same draws, uniforms, textures and targets) is not sent at
 // all and the window keeps its picture; one in which only some draws on the game image
-// changed redraws only the rectangle they cover, old and new places. The window image's own
-// work (a transition's composition) is always sent whole and does not count as a change of the
-// game image, so a fade over a still screen redraws none of it. Nobody has to say what
-// changed. Reading pixels, resizing a surface or freeing one that kept draws go into sends the
-// work at once.
+// changed redraws only the rectangle they cover, old and new places (down to the triangles
+// of a batch that moved). While frames repeat, their pictures are kept for a few seconds (at
+// most 16, 24 MB), and a frame that looks exactly like a kept one is copied back instead of
+// drawn. When frames keep changing at the same place (a figure moving over a still
+// background), the game image as it stands before that place is kept, and the changed
+// rectangles start from it instead of drawing the background again. Far-apart changes are
+// drawn as separate rectangles; in a window only they are sent (GLX_MESA_copy_sub_buffer).
+// The window image's own work (a transition's composition) is always sent whole and does not
+// count as a change of the game image, so a fade over a still screen redraws none of it.
+// Nobody has to say what changed. Reading pixels, resizing a surface or freeing one that kept
+// draws go into sends the work at once.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +70,9 @@ struct frame_stats {
   // Pixels of the game image drawn again: all of it, or the rectangle in which only some
   // draws changed (the rest is kept from the last frame).
   int redrawn_pixels = 0;
+  // The frame looked exactly like one shown a short while ago (a blink's pulses) and its
+  // picture was copied back instead of drawn (redrawn_pixels 0).
+  bool remembered = false;
 };
 
 class renderer {

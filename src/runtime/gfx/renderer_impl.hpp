@@ -81,6 +81,7 @@ struct shader_data {
 struct gpu_vertex {
   float x, y, u, v;
   std::uint8_t r, g, b, a;
+  std::array<float, mesh_vertex_data> data;  // a_data0..a_data2
 };
 
 // One GL operation. Inside a frame (begin_draw to present) they are kept, and sent to GL
@@ -101,6 +102,48 @@ struct gl_op {
   int count = 0;
   std::uint32_t first_value = 0;
   std::uint32_t look_begin = 0, look_end = 0;  // its bytes of the frame's look
+  std::uint32_t look_geometry = 0;  // where a draw's vertices and indices begin in them
+};
+
+// Pictures of recent frames, kept while looks come back (the pulses of a blink): a frame that
+// looks like one of them is copied back instead of drawn. `base` is one whole game image; each
+// remembered frame holds only the rectangle in which it differs from the base.
+struct remembered_frame {
+  std::size_t hash = 0;
+  std::vector<std::uint8_t> look;
+  std::array<int, 4> rect{};  // x, y, w, h on the game image (GL rows); w 0: the base itself
+  gl_texture tex;
+  gl_framebuffer fbo;
+  std::uint64_t used = 0;
+};
+
+struct frame_memory {
+  gl_texture base_tex;
+  gl_framebuffer base_fbo;
+  int base_w = 0, base_h = 0;  // 0: no base
+  std::array<int, 4> differs{};  // where the game image differs from the base (w 0: nowhere)
+  std::vector<remembered_frame> frames;
+  std::array<std::size_t, 64> recent{};  // looks of the last frames drawn
+  std::size_t recent_next = 0;
+  int keep_for = 0;  // frames left in which drawn frames are remembered
+  std::uint64_t clock = 0;
+};
+
+// The game image as it stands after the first operations of a frame (the still background
+// under a figure that moves): a frame that begins with the same operations starts its
+// rectangle from this picture instead of drawing them again.
+struct prefix_picture {
+  gl_texture tex;
+  gl_framebuffer fbo;
+  int w = 0, h = 0;           // 0: none
+  std::size_t op = 0;         // the operations before this one are in the picture,
+  std::uint32_t index = 0;    // and these first indices of it (a draw)
+  std::vector<std::uint8_t> look_before;  // the look of the operations before `op`
+  std::vector<std::uint8_t> setting;      // op's look before its geometry (a draw)
+  std::vector<std::uint32_t> indices;     // its first `index` indices
+  std::vector<gpu_vertex> vertices;       // its vertices
+  int uses = 0, idle = 0;
+  int wait = 0;  // frames before another picture may be taken
 };
 
 struct target_state {
@@ -167,10 +210,31 @@ struct renderer::impl {
   std::vector<std::uint8_t> look, last_look;
   std::vector<gl_op> last_ops;  // of the last frame shown, for what changed since
   std::vector<gpu_vertex> last_op_verts;
+  std::vector<std::uint32_t> last_op_indices;
   // Set while a frame is sent with only a rectangle of the game image redrawn.
   bool scissor_on = false;
   std::array<int, 4> scissor{};       // x, y, w, h in pixels of the game image
+  // The separate rectangles of a partial frame (scissor above is around all of them).
+  std::vector<std::array<int, 4>> pieces;
   std::vector<int> cleared_in_frame;  // off-screen targets wholly cleared this frame
+  frame_memory memory;
+  prefix_picture prefix;
+  // Where this frame first differs from the last one shown (set by changed_rect).
+  std::size_t change_op = 0;
+  std::uint32_t change_index = 0;
+  // Partial frames in a row that first changed at the same place: a prefix picture is taken
+  // only for a change that repeats (a playing animation), not for a single one.
+  std::size_t last_change_op = 0;
+  std::uint32_t last_change_index = 0;
+  int same_change = 0;
+  // run_ops: the operations before (run_from, run_from_index) are in the game image already
+  // (only their uniform writes are made); capture: take the prefix picture there.
+  std::size_t run_from = 0;
+  std::uint32_t run_from_index = 0;
+  bool capture = false;
+  // The window shows a whole picture of this size (0: not yet): a later frame may send only
+  // the rectangle that changed.
+  int window_shown_w = 0, window_shown_h = 0;
 
   // The batch.
   gl_vertex_array vao;
@@ -207,9 +271,33 @@ struct renderer::impl {
   void sync();
   void run_ops();
   // The rectangle of the game image in which this frame differs from the last one shown,
-  // when everything else is the same; false when the whole frame must be drawn.
-  bool changed_rect(std::array<int, 4>& rect) const;
+  // when everything else is the same; false when the whole frame must be drawn. The frames'
+  // operations are matched from the front and from the back; what lies between them, and
+  // the triangles of matched draws that moved or changed, make the rectangle.
+  bool changed_rect(std::array<int, 4>& rect);
   void apply_blend_gl(blend_mode mode);
+
+  // frame_memory.cpp
+  // The remembered frame that looks exactly like this one, or null.
+  remembered_frame* recall(std::size_t hash);
+  // Puts a remembered frame on the game image; the rectangle that changed.
+  std::array<int, 4> restore(const remembered_frame& f);
+  // After a frame was shown: drawn whole, drawn in `rect`, or restored from `recalled`. A
+  // frame whose look does not tell its picture (`storable` false) is not kept.
+  void remember(std::size_t hash, bool partial, const std::array<int, 4>& rect,
+                remembered_frame* recalled, bool storable);
+  void forget();
+  // Whether this frame can be recalled at all: everything it draws is on the game image, and
+  // the window shows the game image as it is.
+  bool memorable() const;
+  // Whether this frame begins with the prefix picture's operations.
+  bool prefix_fits() const;
+  // Whether a picture at this frame's first change would spare enough drawing.
+  bool prefix_worth() const;
+  // Takes the prefix picture of the game image as it stands now, at (change_op,
+  // change_index) of this frame.
+  void take_prefix();
+  void drop_prefix();
   void write_uniform_op(const gl_op& op);
   gpu_vertex vertex(double x, double y, double u, double v, std::uint32_t colour,
                     double alpha) const;
@@ -244,6 +332,11 @@ struct renderer::impl {
   // debug_font.cpp
   bool ensure_font();
 };
+
+// Copies the rectangle src (x, y, w, h) of one framebuffer to (dx, dy) of another.
+void blit_rect(GLuint from, GLuint to, const std::array<int, 4>& src, int dx, int dy);
+// A texture of w x h with a framebuffer on it; false when GL refuses.
+bool make_target(gl_texture& tex, gl_framebuffer& fbo, int w, int h);
 
 // Shared texture helpers.
 std::shared_ptr<texture_obj> upload_texture(const rgba_image& image);

@@ -206,6 +206,9 @@ int renderer::impl::build_shader(const std::string& name, const std::string& ver
   glBindAttribLocation(prog, 0, "a_position");
   glBindAttribLocation(prog, 1, "a_texcoord");
   glBindAttribLocation(prog, 2, "a_colour");
+  glBindAttribLocation(prog, 3, "a_data0");
+  glBindAttribLocation(prog, 4, "a_data1");
+  glBindAttribLocation(prog, 5, "a_data2");
   glBindFragDataLocation(prog, 0, "out_colour");
   glLinkProgram(prog);
   GLint ok = 0;

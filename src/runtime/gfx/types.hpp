@@ -1,5 +1,6 @@
 #pragma once
 // Small value types shared by the renderer's users.
+#include <array>
 #include <cstdint>
 
 namespace px::gfx {
@@ -29,12 +30,17 @@ enum class blend_mode {
 // One corner of a textured triangle (meshes, skeletons). Positions in the current
 // drawing space (layout units on the game image); u, v in 0..1 over the sprite frame,
 // (0, 0) its top-left corner. colour is a colour integer; alpha 0..1. Colour and alpha
-// reach the shader as bytes / 255, so a tint of red N arrives as exactly N / 255.
+// reach the shader as bytes / 255, so a tint of red N arrives as exactly N / 255. data reaches
+// the vertex shader unchanged as a_data0..a_data2 (four floats each) for shaders that read it:
+// what differs per vertex belongs there rather than in a uniform, since a frame then redraws
+// only the triangles whose data changed.
+inline constexpr int mesh_vertex_data = 12;
 struct mesh_vertex {
   float x = 0, y = 0;
   float u = 0, v = 0;
   std::uint32_t colour = c_white;
   float alpha = 1;
+  std::array<float, mesh_vertex_data> data{};
 };
 
 struct rect {

@@ -91,6 +91,10 @@ class egl_context {
   }
 
   bool ready() const { return context_ != EGL_NO_CONTEXT; }
+  void make_current() {
+    if (ready() && eglGetCurrentContext() != context_)
+      eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+  }
 
   unsigned framebuffer(int w, int h) {
     if (w < 1) w = 1;
@@ -139,6 +143,9 @@ class headless_platform final : public platform {
   }
   void swap_buffers() override {
     if (gl_ && gl_->ready()) glFlush();
+  }
+  void make_current() override {
+    if (gl_) gl_->make_current();
   }
 
   bool create_gl_context(std::string& error) override {

@@ -19,8 +19,15 @@ class platform {
   virtual void window_size(int& w, int& h) const = 0;
   // Headless only: the size a test gives the virtual window.
   virtual void set_window_size(int w, int h) = 0;
+  // Makes this platform's GL context the current one again (a process with two games, as
+  // a test comparing them, switches between them).
+  virtual void make_current() {}
   // Shows the finished frame (the GL swap on desktop).
   virtual void swap_buffers() {}
+  // Shows only this rectangle of the window framebuffer (GL window pixels, origin at the
+  // bottom left), the rest of the window keeping what it shows, without a swap; false when
+  // the platform cannot (then the caller draws the whole window and swaps).
+  virtual bool show_rect(int /*x*/, int /*y*/, int /*w*/, int /*h*/) { return false; }
   // True once after the window lost its picture (uncovered, restored): the next frame must
   // be shown even when it looks like the last one.
   virtual bool take_redraw_request() { return false; }

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <epoxy/glx.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -13,6 +14,16 @@
 #include "runtime/platform/platform.hpp"
 
 namespace px {
+namespace {
+// The GLX display of the current context when it has GLX_MESA_copy_sub_buffer, else null.
+Display* glx_display() {
+  Display* dpy = glXGetCurrentDisplay();
+  if (!dpy || !epoxy_has_glx(dpy)) return nullptr;
+  return epoxy_has_glx_extension(dpy, DefaultScreen(dpy), "GLX_MESA_copy_sub_buffer") ? dpy
+                                                                                       : nullptr;
+}
+}  // namespace
+
 namespace {
 
 // SDL asks for the session bus when it starts. With none to reach, libdbus forks dbus-launch
@@ -162,6 +173,21 @@ class sdl_platform final : public platform {
     SDL_SetWindowSize(window_, std::max(1, int(w / scale_x())), std::max(1, int(h / scale_y())));
   }
   void swap_buffers() override { SDL_GL_SwapWindow(window_); }
+  // Through GLX_MESA_copy_sub_buffer (Mesa's software drivers have it): only the pixels that
+  // changed travel to the X server.
+  bool show_rect(int x, int y, int w, int h) override {
+    if (copy_sub_buffer_ < 0) {
+      copy_sub_buffer_ = 0;
+      const char* driver = SDL_GetCurrentVideoDriver();
+      if (driver && std::string(driver) == "x11" && glx_display()) copy_sub_buffer_ = 1;
+    }
+    if (copy_sub_buffer_ == 0) return false;
+    Display* dpy = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (!dpy || !drawable) return false;
+    glXCopySubBufferMESA(dpy, drawable, x, y, w, h);
+    return true;
+  }
   bool take_redraw_request() override { return std::exchange(redraw_, false); }
 
   bool create_gl_context(std::string& error) override {
@@ -268,6 +294,7 @@ class sdl_platform final : public platform {
   std::vector<unsigned char> icon_;
   int icon_w_ = 0, icon_h_ = 0;
   bool redraw_ = true;  // the first frame is always shown
+  int copy_sub_buffer_ = -1;  // -1: not asked yet
   SDL_GLContext gl_ = nullptr;
   std::array<SDL_FingerID, max_touches> fingers_{-1, -1, -1, -1, -1};
 };

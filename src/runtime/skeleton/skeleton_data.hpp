@@ -67,6 +67,12 @@ struct attachment_data {
   // and their texture coordinates in the page.
   std::array<float, 8> corners{};
   std::array<float, 8> corner_uvs{};
+  // Region, when most of its picture is transparent: it is drawn as these cells of a grid of
+  // cols x rows over the quad (column, row pairs; row 0 at the bottom-left corner's edge),
+  // those whose texels (with one around, for filtering) are not all transparent. Empty: the
+  // whole quad.
+  int cols = 0, rows = 0;
+  std::vector<std::uint16_t> cells;
 
   // Mesh and bounding box.
   vertex_data vertices;

@@ -26,6 +26,7 @@ class triangle_sink {
 struct draw_scratch {
   std::vector<float> world;
   std::vector<draw_vertex> vertices;
+  std::vector<std::uint16_t> indices;
 };
 
 // Emits every shown region and mesh in draw order; bounding boxes and fully transparent slots

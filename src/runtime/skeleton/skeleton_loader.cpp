@@ -87,6 +87,7 @@ load_result<loaded_skeleton> load_skeleton(const std::filesystem::path& json_pat
   if (!text) return text.error();
   auto data = parse_skeleton_json(text.value(), &at, json_path.string());
   if (!data) return data.error();
+  cut_transparent_cells(data.value(), out.pages);
   out.data = std::make_shared<const skeleton_data>(std::move(data.value()));
   return out;
 }

@@ -24,6 +24,11 @@ std::filesystem::path atlas_path_for(const std::filesystem::path& json_path);
 
 load_result<loaded_skeleton> load_skeleton(const std::filesystem::path& json_path);
 
+// Gives each mostly transparent region attachment the cells it is drawn as (see
+// attachment_data::cells): the transparent rest costs a software rasteriser as much as the
+// picture.
+void cut_transparent_cells(skeleton_data& data, const std::vector<page_image>& pages);
+
 // Decodes a PNG file to straight RGBA.
 load_result<page_image> read_png_rgba(const std::filesystem::path& file);
 

@@ -9,31 +9,45 @@ std::uint8_t mul(int a, int b) { return std::uint8_t((a * b + 127) / 255); }
 
 class renderer_sink : public triangle_sink {
  public:
-  renderer_sink(gfx::renderer& r, const std::vector<int>& pages, std::uint32_t tint, float alpha)
-      : r_(r), pages_(pages), tint_(tint), alpha_(alpha) {}
+  renderer_sink(gfx::renderer& r, const std::vector<int>& pages, std::uint32_t tint, float alpha,
+                const skeleton_view::vertex_painter* paint = nullptr)
+      : r_(r), pages_(pages), tint_(tint), alpha_(alpha), paint_(paint) {}
 
   void triangles(int page, std::span<const draw_vertex> vertices,
                  std::span<const std::uint16_t> indices) override {
     const int sprite = page >= 0 && page < int(pages_.size()) ? pages_[std::size_t(page)] : gfx::no_sprite;
+    if (paint_ && *paint_) {
+      tinted_.assign(vertices.begin(), vertices.end());
+      tint(tinted_);
+      (*paint_)(tinted_);
+      r_.draw_triangles(sprite, 0, tinted_, indices);
+      return;
+    }
     if (tint_ == 0xffffff && alpha_ == 1) {
       r_.draw_triangles(sprite, 0, vertices, indices);
       return;
     }
     tinted_.assign(vertices.begin(), vertices.end());
-    for (auto& v : tinted_) {
+    tint(tinted_);
+    r_.draw_triangles(sprite, 0, tinted_, indices);
+  }
+
+ private:
+  void tint(std::vector<draw_vertex>& vertices) const {
+    if (tint_ == 0xffffff && alpha_ == 1) return;
+    for (auto& v : vertices) {
       v.colour = gfx::make_colour(mul(gfx::colour_red(v.colour), gfx::colour_red(tint_)),
                                   mul(gfx::colour_green(v.colour), gfx::colour_green(tint_)),
                                   mul(gfx::colour_blue(v.colour), gfx::colour_blue(tint_)));
       v.alpha *= alpha_;
     }
-    r_.draw_triangles(sprite, 0, tinted_, indices);
   }
 
- private:
   gfx::renderer& r_;
   const std::vector<int>& pages_;
   std::uint32_t tint_;
   float alpha_;
+  const skeleton_view::vertex_painter* paint_;
   std::vector<draw_vertex> tinted_;
 };
 
@@ -65,12 +79,12 @@ namespace {
 void draw_at_frame(gfx::renderer& r, const std::vector<int>& pages, skeleton_instance& inst,
                    draw_scratch& scratch, double& last_frame, double frame, double x, double y,
                    double xscale, double yscale, double angle, std::uint32_t colour,
-                   double alpha) {
+                   double alpha, const skeleton_view::vertex_painter* paint = nullptr) {
   if (frame != last_frame) {
     last_frame = frame;
     if (std::fabs(frame - inst.frame()) > 1e-9) inst.set_frame(frame);
   }
-  renderer_sink sink(r, pages, colour, float(alpha));
+  renderer_sink sink(r, pages, colour, float(alpha), paint);
   draw_pose(inst.pose(), {float(x), float(y), float(xscale), float(yscale), float(angle)}, sink,
             scratch);
 }
@@ -108,10 +122,11 @@ void skeleton_view::detach() {
 int skeleton_view::frames() const { return instance_ ? frames_of(*instance_) : 1; }
 
 void skeleton_view::draw(gfx::renderer& r, double frame, double x, double y, double xscale,
-                         double yscale, double angle, std::uint32_t colour, double alpha) {
+                         double yscale, double angle, std::uint32_t colour, double alpha,
+                         const vertex_painter& paint) {
   if (!instance_) return;
   draw_at_frame(r, pages_, *instance_, scratch_, last_frame_, frame, x, y, xscale, yscale, angle,
-                colour, alpha);
+                colour, alpha, &paint);
 }
 
 int load_skeleton_sprite(gfx::renderer& r, const std::filesystem::path& json_path,

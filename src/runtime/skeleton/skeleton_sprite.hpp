@@ -9,7 +9,9 @@
 // instance's frame, in that mode. Or the owner drives instance() itself (step(), notices()
 // for events) with image_speed 0, and draws the sprite or calls draw_skeleton().
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,9 +71,12 @@ class skeleton_view {
   const skeleton_instance& instance() const { return *instance_; }
   // Frames of the current animation (at least 1).
   int frames() const;
-  // Poses at `frame` (when it moved) and draws with the current shader and target.
+  // Poses at `frame` (when it moved) and draws with the current shader and target. `paint`,
+  // when given, sees each attachment's vertices before they are drawn (to fill in their
+  // shader data).
+  using vertex_painter = std::function<void(std::span<draw_vertex>)>;
   void draw(gfx::renderer& r, double frame, double x, double y, double xscale, double yscale,
-            double angle, std::uint32_t colour, double alpha);
+            double angle, std::uint32_t colour, double alpha, const vertex_painter& paint = {});
 
  private:
   int sprite_ = -1;

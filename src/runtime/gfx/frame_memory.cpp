@@ -1,0 +1,255 @@
+// Frames that come back: while the looks of drawn frames repeat, their pictures are kept, and a
+// frame that looks exactly like a kept one is copied back instead of drawn again. A blink's
+// pulses draw only their first rise this way.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+#include "runtime/gfx/renderer_impl.hpp"
+
+namespace px::gfx {
+
+namespace {
+
+// Kept at most; more pictures rarely come back before they are replaced.
+constexpr std::size_t max_frames = 16;
+constexpr std::size_t max_bytes = 24u << 20;
+// Frames after the last repeat in which new frames are still remembered.
+constexpr int keep_frames = 180;
+
+std::size_t area(const std::array<int, 4>& r) {
+  return static_cast<std::size_t>(std::max(0, r[2])) * static_cast<std::size_t>(std::max(0, r[3]));
+}
+
+std::array<int, 4> unite(const std::array<int, 4>& a, const std::array<int, 4>& b) {
+  if (area(a) == 0) return b;
+  if (area(b) == 0) return a;
+  const int x0 = std::min(a[0], b[0]), y0 = std::min(a[1], b[1]);
+  const int x1 = std::max(a[0] + a[2], b[0] + b[2]), y1 = std::max(a[1] + a[3], b[1] + b[3]);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+bool make_target(gl_texture& tex, gl_framebuffer& fbo, int w, int h) {
+  tex = make_texture();
+  glBindTexture(GL_TEXTURE_2D, tex.get());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  fbo = make_framebuffer();
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex.get(), 0);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void blit_rect(GLuint from, GLuint to, const std::array<int, 4>& src, int dx, int dy) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(src[0], src[1], src[0] + src[2], src[1] + src[3], dx, dy, dx + src[2],
+                    dy + src[3], GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+namespace {
+void copy(GLuint from, GLuint to, const std::array<int, 4>& src, int dx, int dy) {
+  blit_rect(from, to, src, dx, dy);
+}
+}  // namespace
+
+bool renderer::impl::prefix_fits() const {
+  const prefix_picture& p = prefix;
+  const surface_data* app = surface(app_surface);
+  if (p.w == 0 || !app || app->tex->width != p.w || app->tex->height != p.h) return false;
+  if (p.op >= ops.size()) return false;
+  const gl_op& op = ops[p.op];
+  if (op.look_begin != p.look_before.size() ||
+      !std::equal(p.look_before.begin(), p.look_before.end(), look.begin()))
+    return false;
+  if (p.index == 0) return true;
+  if (op.what != gl_op::kind::draw || op.vertex_count != p.vertices.size() ||
+      op.index_count < p.index || op.look_geometry - op.look_begin != p.setting.size() ||
+      !std::equal(p.setting.begin(), p.setting.end(), look.begin() + op.look_begin))
+    return false;
+  const std::uint32_t* idx = op_indices.data() + op.first_index;
+  const gpu_vertex* v = op_verts.data() + op.first_vertex;
+  for (std::uint32_t i = 0; i < p.index; ++i) {
+    if (idx[i] != p.indices[i] || idx[i] >= op.vertex_count) return false;
+    if (std::memcmp(&v[idx[i]], &p.vertices[idx[i]], sizeof(gpu_vertex)) != 0) return false;
+  }
+  return true;
+}
+
+bool renderer::impl::prefix_worth() const {
+  if (redraw_always || prefix.wait > 0 || change_op >= ops.size() || same_change < 2)
+    return false;
+  // Only the game image's own drawing can be skipped; at least one draw of it.
+  int draws = change_index > 0 ? 1 : 0;
+  for (std::size_t i = 0; i < change_op; ++i) {
+    const gl_op& op = ops[i];
+    if (op.what == gl_op::kind::uniform) continue;
+    if (op.surface != app_surface || op.what == gl_op::kind::copy_to_window) return false;
+    if (op.what == gl_op::kind::draw) ++draws;
+  }
+  return draws >= 1;
+}
+
+void renderer::impl::take_prefix() {
+  prefix_picture& p = prefix;
+  const surface_data* app = surface(app_surface);
+  if (!app) return;
+  const int w = app->tex->width, h = app->tex->height;
+  if (p.w != w || p.h != h) {
+    p.tex.reset();
+    p.fbo.reset();
+    p.w = p.h = 0;
+    if (!make_target(p.tex, p.fbo, w, h)) return;
+  }
+  blit_rect(app->fbo.get(), p.fbo.get(), {0, 0, w, h}, 0, 0);
+  p.w = w;
+  p.h = h;
+  p.op = change_op;
+  p.index = change_index;
+  const gl_op& op = ops[change_op];
+  p.look_before.assign(look.begin(), look.begin() + op.look_begin);
+  p.setting.clear();
+  p.indices.clear();
+  p.vertices.clear();
+  if (p.index > 0) {
+    p.setting.assign(look.begin() + op.look_begin, look.begin() + op.look_geometry);
+    p.indices.assign(op_indices.begin() + op.first_index,
+                     op_indices.begin() + op.first_index + p.index);
+    p.vertices.assign(op_verts.begin() + op.first_vertex,
+                      op_verts.begin() + op.first_vertex + op.vertex_count);
+  }
+  p.uses = 0;
+  p.idle = 0;
+}
+
+void renderer::impl::drop_prefix() {
+  prefix_picture& p = prefix;
+  // A picture that served only a few frames cost more than it spared: wait before the next.
+  if (p.w != 0 && p.uses < 8) p.wait = 120;
+  p.tex.reset();
+  p.fbo.reset();
+  p.w = p.h = 0;
+}
+
+bool renderer::impl::memorable() const {
+  if (redraw_always || !window_is_game_image) return false;
+  return std::all_of(ops.begin(), ops.end(), [&](const gl_op& op) {
+    return op.what == gl_op::kind::uniform || op.surface == app_surface;
+  });
+}
+
+remembered_frame* renderer::impl::recall(std::size_t hash) {
+  frame_memory& mem = memory;
+  const surface_data* app = surface(app_surface);
+  if (mem.base_w == 0 || !app || app->tex->width != mem.base_w || app->tex->height != mem.base_h)
+    return nullptr;
+  for (remembered_frame& f : mem.frames)
+    if (f.hash == hash && f.look == look) return &f;
+  return nullptr;
+}
+
+std::array<int, 4> renderer::impl::restore(const remembered_frame& f) {
+  frame_memory& mem = memory;
+  const surface_data* app = surface(app_surface);
+  if (!app) return {};
+  const std::array<int, 4> changed = unite(mem.differs, f.rect);
+  const auto& d = mem.differs;
+  const bool covered = d[0] >= f.rect[0] && d[1] >= f.rect[1] &&
+                       d[0] + d[2] <= f.rect[0] + f.rect[2] && d[1] + d[3] <= f.rect[1] + f.rect[3];
+  if (area(mem.differs) > 0 && !covered)
+    copy(mem.base_fbo.get(), app->fbo.get(), mem.differs, mem.differs[0], mem.differs[1]);
+  if (area(f.rect) > 0)
+    copy(f.fbo.get(), app->fbo.get(), {0, 0, f.rect[2], f.rect[3]}, f.rect[0], f.rect[1]);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return changed;
+}
+
+void renderer::impl::forget() {
+  memory.base_tex.reset();
+  memory.base_fbo.reset();
+  memory.base_w = memory.base_h = 0;
+  memory.frames.clear();
+}
+
+void renderer::impl::remember(std::size_t hash, bool partial, const std::array<int, 4>& rect,
+                              remembered_frame* recalled, bool storable) {
+  frame_memory& mem = memory;
+  ++mem.clock;
+  const surface_data* app = surface(app_surface);
+  if (!app) {
+    forget();
+    return;
+  }
+  if (recalled) {
+    recalled->used = mem.clock;
+    mem.differs = recalled->rect;
+    mem.keep_for = keep_frames;
+    return;
+  }
+  if (!storable || redraw_always) {
+    if (mem.base_w != 0)
+      mem.differs = partial ? unite(mem.differs, rect)
+                            : std::array<int, 4>{0, 0, app->tex->width, app->tex->height};
+    return;
+  }
+  const bool seen = std::find(mem.recent.begin(), mem.recent.end(), hash) != mem.recent.end();
+  mem.recent[mem.recent_next] = hash;
+  mem.recent_next = (mem.recent_next + 1) % mem.recent.size();
+  if (seen) mem.keep_for = keep_frames;
+  if (mem.keep_for <= 0) {
+    if (mem.base_w != 0) forget();
+    return;
+  }
+  const int w = app->tex->width, h = app->tex->height;
+  const std::array<int, 4> whole{0, 0, w, h};
+  remembered_frame f;
+  f.hash = hash;
+  f.look = look;
+  f.used = mem.clock;
+  if (mem.base_w != w || mem.base_h != h) {
+    // This frame becomes the base: remembered as nothing but the base.
+    forget();
+    if (!make_target(mem.base_tex, mem.base_fbo, w, h)) {
+      forget();
+      return;
+    }
+    copy(app->fbo.get(), mem.base_fbo.get(), whole, 0, 0);
+    mem.base_w = w;
+    mem.base_h = h;
+    mem.differs = {};
+  } else {
+    mem.differs = partial ? unite(mem.differs, rect) : whole;
+    f.rect = mem.differs;
+    const std::size_t bytes = area(f.rect) * 4;
+    if (bytes > max_bytes) return;
+    // Room by the least recently used; a picture of the same size is taken over.
+    auto total = [&] {
+      std::size_t sum = 0;
+      for (const auto& k : mem.frames) sum += area(k.rect) * 4;
+      return sum;
+    };
+    while (!mem.frames.empty() &&
+           (mem.frames.size() >= max_frames || total() + bytes > max_bytes)) {
+      auto oldest = std::min_element(
+          mem.frames.begin(), mem.frames.end(),
+          [](const remembered_frame& a, const remembered_frame& b) { return a.used < b.used; });
+      if (oldest->rect[2] == f.rect[2] && oldest->rect[3] == f.rect[3] && !f.tex) {
+        f.tex = std::move(oldest->tex);
+        f.fbo = std::move(oldest->fbo);
+      }
+      mem.frames.erase(oldest);
+    }
+    if (area(f.rect) > 0) {
+      if (!f.tex && !make_target(f.tex, f.fbo, f.rect[2], f.rect[3])) return;
+      copy(app->fbo.get(), f.fbo.get(), f.rect, 0, 0);
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  mem.frames.push_back(std::move(f));
+}
+
+}  // namespace px::gfx

@@ -260,10 +260,10 @@ void renderer::impl::show_in_window(const surface_data& win) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, win.tex->tex.get());
   // Clip space directly; the window's top edge shows the surface's first row.
-  const gpu_vertex quad[4] = {{-1, 1, 0, 0, 255, 255, 255, 255},
-                              {1, 1, 1, 0, 255, 255, 255, 255},
-                              {1, -1, 1, 1, 255, 255, 255, 255},
-                              {-1, -1, 0, 1, 255, 255, 255, 255}};
+  const gpu_vertex quad[4] = {{-1, 1, 0, 0, 255, 255, 255, 255, {}},
+                              {1, 1, 1, 0, 255, 255, 255, 255, {}},
+                              {1, -1, 1, 1, 255, 255, 255, 255, {}},
+                              {-1, -1, 0, 1, 255, 255, 255, 255, {}}};
   const std::uint32_t order[6] = {0, 1, 2, 0, 2, 3};
   glBindVertexArray(vao.get());
   glBindBuffer(GL_ARRAY_BUFFER, vbo.get());

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
-#include <vector>
 
 #include "runtime/entity/log.hpp"
 #include "runtime/platform/platform.hpp"
@@ -51,52 +50,12 @@ class no_bus_autolaunch {
   bool active_ = false;
 };
 
-// On X11, SDL reaches GL through GLX by default, and before the window exists it makes and
-// drops a probing context and window (tens of milliseconds before the window maps on a
-// software rasteriser). Through EGL there is no probe. A player's own setting of the hint
-// wins; where EGL cannot give the window or its context, GLX is tried as before.
-bool prefer_egl_on_x11() {
-  if (SDL_getenv(SDL_HINT_VIDEO_X11_FORCE_EGL)) return false;
-  return SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT) == SDL_TRUE;
-}
-
-void set_gl_attributes() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-}
-
-SDL_Window* create_window(const window_setup& setup) {
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (setup.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  return SDL_CreateWindow(setup.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                          std::max(1, setup.width), std::max(1, setup.height), flags);
-}
-
-// The video driver reads the hint when it starts, so going back to GLX restarts it. Null with
-// SDL's reason when no window comes.
-SDL_Window* window_through_glx(const window_setup& setup) {
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_DEFAULT);
-  {
-    no_bus_autolaunch no_fork;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-  }
-  set_gl_attributes();
-  return create_window(setup);
-}
-
 class sdl_platform final : public platform {
  public:
-  sdl_platform(SDL_Window* window, window_setup setup, bool egl_by_us)
-      : window_(window), setup_(std::move(setup)), egl_by_us_(egl_by_us) {}
+  sdl_platform(SDL_Window* window) : window_(window) {}
   ~sdl_platform() override {
     if (gl_) SDL_GL_DeleteContext(gl_);
-    if (window_) SDL_DestroyWindow(window_);
+    SDL_DestroyWindow(window_);
     SDL_Quit();
   }
   bool headless() const override { return false; }
@@ -193,19 +152,6 @@ class sdl_platform final : public platform {
   bool create_gl_context(std::string& error) override {
     if (gl_) return true;
     gl_ = SDL_GL_CreateContext(window_);
-    if (!gl_ && egl_by_us_) {
-      log_line(std::string("window: no OpenGL context through EGL (") + SDL_GetError() +
-               "); trying GLX");
-      egl_by_us_ = false;
-      SDL_DestroyWindow(window_);
-      window_ = window_through_glx(setup_);
-      if (!window_) {
-        error = std::string("cannot open the window again: ") + SDL_GetError();
-        return false;
-      }
-      if (!icon_.empty()) set_window_icon(icon_.data(), icon_w_, icon_h_);
-      gl_ = SDL_GL_CreateContext(window_);
-    }
     if (!gl_) {
       error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
       return false;
@@ -219,11 +165,6 @@ class sdl_platform final : public platform {
 
   void set_window_icon(const unsigned char* rgba, int width, int height) override {
     if (!rgba || width < 1 || height < 1) return;
-    if (rgba != icon_.data()) {  // kept for a window made again
-      icon_.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
-      icon_w_ = width;
-      icon_h_ = height;
-    }
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<unsigned char*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
@@ -289,10 +230,6 @@ class sdl_platform final : public platform {
   }
 
   SDL_Window* window_;
-  window_setup setup_;
-  bool egl_by_us_ = false;  // EGL was this platform's choice, not the player's
-  std::vector<unsigned char> icon_;
-  int icon_w_ = 0, icon_h_ = 0;
   bool redraw_ = true;  // the first frame is always shown
   int copy_sub_buffer_ = -1;  // -1: not asked yet
   SDL_GLContext gl_ = nullptr;
@@ -314,7 +251,6 @@ std::unique_ptr<platform> make_window_platform(const window_setup& setup, std::s
     setenv("SDL_VIDEO_X11_WMCLASS", setup.app_id.c_str(), 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", setup.app_id.c_str(), 0);
   }
-  bool egl_by_us = prefer_egl_on_x11();
   bool started = false;
   {
     no_bus_autolaunch no_fork;
@@ -336,19 +272,24 @@ std::unique_ptr<platform> make_window_platform(const window_setup& setup, std::s
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  set_gl_attributes();
-  SDL_Window* window = create_window(setup);
-  if (!window && egl_by_us) {
-    log_line(std::string("window: none through EGL (") + SDL_GetError() + "); trying GLX");
-    egl_by_us = false;
-    window = window_through_glx(setup);
-  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (setup.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window =
+      SDL_CreateWindow(setup.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(1, setup.width), std::max(1, setup.height), flags);
   if (!window) {
     error = SDL_GetError();
     SDL_Quit();
     return nullptr;
   }
-  return std::make_unique<sdl_platform>(window, setup, egl_by_us);
+  return std::make_unique<sdl_platform>(window);
 }
 
 }  // namespace px

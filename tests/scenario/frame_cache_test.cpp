@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "game/coloring/paint_scene.hpp"
 #include "game_harness.hpp"
@@ -18,18 +19,31 @@ test::game_setup boat_setup(const test::temp_dir& d) {
   return test::picture_setup(d.path());
 }
 
+// Two games side by side on their own save areas: one keeps what it can, the other draws
+// every frame; each opens `scene` when given.
+struct kept_and_drawn {
+  kept_and_drawn(const test::game_setup& a, const test::game_setup& b) : kept(a), drawn(b) {
+    if (drawn.ok()) drawn.gfx().set_redraw_always(true);
+  }
+  void open(const std::string& scene) {
+    ASSERT_TRUE(kept.ok()) << kept.error();
+    ASSERT_TRUE(drawn.ok()) << drawn.error();
+    if (scene.empty()) return;
+    ks = test::open_picture(kept, scene);
+    ds = test::open_picture(drawn, scene);
+    ASSERT_NE(ks, nullptr);
+    ASSERT_NE(ds, nullptr);
+  }
+  test::game_harness kept, drawn;
+  paint_scene* ks = nullptr;
+  paint_scene* ds = nullptr;
+};
 
 TEST(frame_cache, kept_frames_match_drawn_frames_at_rest_filling_and_hinting) {
   test::temp_dir da, db;
-  test::game_harness kept(boat_setup(da));
-  test::game_harness drawn(boat_setup(db));
-  ASSERT_TRUE(kept.ok()) << kept.error();
-  ASSERT_TRUE(drawn.ok()) << drawn.error();
-  drawn.gfx().set_redraw_always(true);
-  auto* ks = test::open_picture(kept, "boat");
-  auto* ds = test::open_picture(drawn, "boat");
-  ASSERT_NE(ks, nullptr);
-  ASSERT_NE(ds, nullptr);
+  kept_and_drawn pair(boat_setup(da), boat_setup(db));
+  ASSERT_NO_FATAL_FAILURE(pair.open("boat"));
+  auto& [kept, drawn, ks, ds] = pair;
 
   int kept_frames = 0;
   auto step_and_compare = [&](int frames, const char* when) {
@@ -94,15 +108,9 @@ TEST(frame_cache, a_playing_picture_matches_drawn_frames) {
     return s;
   };
   test::temp_dir da, db;
-  test::game_harness kept(fox_setup(da));
-  test::game_harness drawn(fox_setup(db));
-  ASSERT_TRUE(kept.ok()) << kept.error();
-  ASSERT_TRUE(drawn.ok()) << drawn.error();
-  drawn.gfx().set_redraw_always(true);
-  auto* ks = test::open_picture(kept, "fox");
-  auto* ds = test::open_picture(drawn, "fox");
-  ASSERT_NE(ks, nullptr);
-  ASSERT_NE(ds, nullptr);
+  kept_and_drawn pair(fox_setup(da), fox_setup(db));
+  ASSERT_NO_FATAL_FAILURE(pair.open("fox"));
+  auto& [kept, drawn, ks, ds] = pair;
   ks->image_speed = ds->image_speed = 1;
   int small = 0;
   for (int i = 0; i < 40; ++i) {
@@ -119,11 +127,9 @@ TEST(frame_cache, a_playing_picture_matches_drawn_frames) {
 
 TEST(frame_cache, the_fade_into_a_picture_kept_matches_the_fade_drawn) {
   test::temp_dir da, db;
-  test::game_harness kept(boat_setup(da));
-  test::game_harness drawn(boat_setup(db));
-  ASSERT_TRUE(kept.ok()) << kept.error();
-  ASSERT_TRUE(drawn.ok()) << drawn.error();
-  drawn.gfx().set_redraw_always(true);
+  kept_and_drawn pair(boat_setup(da), boat_setup(db));
+  ASSERT_NO_FATAL_FAILURE(pair.open(""));
+  auto& [kept, drawn, ks, ds] = pair;
   std::string error;
   ASSERT_TRUE(kept.open_scene("boat", error)) << error;
   ASSERT_TRUE(drawn.open_scene("boat", error)) << error;

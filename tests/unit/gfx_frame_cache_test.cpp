@@ -24,6 +24,20 @@ class gfx_frame_cache : public test::gfx_test {
     gfx->compose();
     gfx->present();
   }
+  // A full-screen picture in which every pixel differs from its neighbours, translucent in
+  // stripes when asked.
+  int background(bool translucent) {
+    gfx::rgba_image bg = gfx::make_image(1024, 575);
+    for (int y = 0; y < 575; ++y)
+      for (int x = 0; x < 1024; ++x) {
+        std::uint8_t* p = bg.at(x, y);
+        p[0] = static_cast<std::uint8_t>(x);
+        p[1] = static_cast<std::uint8_t>(y);
+        p[2] = static_cast<std::uint8_t>(x ^ y);
+        p[3] = translucent ? static_cast<std::uint8_t>(128 + (x & 127)) : 255;
+      }
+    return gfx->sprite_from_image(std::move(bg), 1, 0, 0);
+  }
   rgba window_pixel(int x, int y) {
     const gfx::rgba_image img = gfx->read_window();
     const std::uint8_t* p = img.at(x, y);
@@ -65,16 +79,7 @@ TEST_F(gfx_frame_cache, a_frame_like_the_last_is_kept_and_any_change_is_drawn) {
 
 TEST_F(gfx_frame_cache, a_change_in_a_few_draws_redraws_only_their_rectangle_exactly) {
   gfx->set_clear_colour(gfx::make_colour(30, 40, 50));
-  gfx::rgba_image bg = gfx::make_image(1024, 575);
-  for (int y = 0; y < 575; ++y)
-    for (int x = 0; x < 1024; ++x) {
-      std::uint8_t* p = bg.at(x, y);
-      p[0] = static_cast<std::uint8_t>(x);
-      p[1] = static_cast<std::uint8_t>(y);
-      p[2] = static_cast<std::uint8_t>(x ^ y);
-      p[3] = static_cast<std::uint8_t>(128 + (x & 127));
-    }
-  const int back = gfx->sprite_from_image(std::move(bg), 1, 0, 0);
+  const int back = background(true);
   const int ball = gfx->sprite_from_image(gfx::make_image(20, 20, gfx::c_white, 160), 1, 10, 10);
   double x = 100, angle = 0;
   std::uint32_t tint = gfx::make_colour(255, 200, 0);
@@ -230,16 +235,7 @@ TEST_F(gfx_frame_cache, frames_that_come_back_are_copied_back_and_show_what_was_
 // A transition: the window composed each frame from a photograph and the game image, which
 // stands still underneath and is kept, also through the frame that frees the photograph.
 TEST_F(gfx_frame_cache, a_composition_over_a_still_game_image_keeps_the_game_image) {
-  gfx::rgba_image bg = gfx::make_image(1024, 575);
-  for (int y = 0; y < 575; ++y)
-    for (int x = 0; x < 1024; ++x) {
-      std::uint8_t* p = bg.at(x, y);
-      p[0] = static_cast<std::uint8_t>(x);
-      p[1] = static_cast<std::uint8_t>(y);
-      p[2] = static_cast<std::uint8_t>(x ^ y);
-      p[3] = 255;
-    }
-  const int back = gfx->sprite_from_image(std::move(bg), 1, 0, 0);
+  const int back = background(false);
   const int ball = gfx->sprite_from_image(gfx::make_image(20, 20, gfx::c_white, 200), 1, 10, 10);
   int photo = gfx->surface_create(1024, 575);
   gfx->push_target(photo);

@@ -232,6 +232,47 @@ TEST_F(gfx_frame_cache, frames_that_come_back_are_copied_back_and_show_what_was_
   EXPECT_FALSE(first.at(2).pixels == after.at(2).pixels);
 }
 
+// A blink after a long still (a hint) is kept from its first frame, the still picture with it,
+// and the pictures stay through the still, so the next blink draws nothing.
+TEST_F(gfx_frame_cache, a_blink_after_a_still_is_kept_from_its_first_frame_and_across_stills) {
+  const int bg = background(false);
+  const int back = gfx->sprite_from_image(gfx::make_image(64, 64, gfx::c_white, 255), 1, 0, 0);
+  double shade = 0;
+  auto draw = [&] {
+    gfx->draw_sprite(bg, 0, 0, 0);
+    if (shade > 0) gfx->draw_sprite_ext(back, 0, 300, 200, 3, 3, 0, gfx::c_black, shade);
+  };
+  std::map<int, gfx::rgba_image> drawn;  // each look's picture as drawn
+  // One blink after `still` frames at rest; how many of its frames were drawn.
+  auto blink = [&](int still) {
+    shade = 0;
+    for (int i = 0; i < still; ++i) frame(draw);
+    int drew = 0;
+    for (int step : {1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0}) {
+      shade = 0.2 * step;
+      frame(draw);
+      const gfx::frame_stats st = gfx->last_frame_stats();
+      drew += st.redrawn && !st.remembered ? 1 : 0;
+      gfx::rgba_image now = gfx->read_window();
+      auto [at, fresh] = drawn.try_emplace(step, now);
+      if (fresh) {
+        EXPECT_FALSE(st.remembered) << "step " << step;
+      } else {
+        EXPECT_TRUE(at->second.pixels == now.pixels) << "step " << step;
+      }
+    }
+    return drew;
+  };
+  drawn.emplace(0, gfx::rgba_image{});
+  shade = 0;
+  frame(draw);
+  drawn[0] = gfx->read_window();
+  EXPECT_EQ(blink(60), 3);  // the first rise only; the still look comes back from its picture
+  EXPECT_EQ(blink(600), 0);
+  // A short pause is no still: the pictures kept from before still serve.
+  EXPECT_EQ(blink(5), 0);
+}
+
 // A transition: the window composed each frame from a photograph and the game image, which
 // stands still underneath and is kept, also through the frame that frees the photograph.
 TEST_F(gfx_frame_cache, a_composition_over_a_still_game_image_keeps_the_game_image) {

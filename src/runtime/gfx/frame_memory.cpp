@@ -1,6 +1,8 @@
 // Frames that come back: while the looks of drawn frames repeat, their pictures are kept, and a
-// frame that looks exactly like a kept one is copied back instead of drawn again. A blink's
-// pulses draw only their first rise this way.
+// frame that looks exactly like a kept one is copied back instead of drawn again. A change after
+// a long still (a hint's blink) is kept from its first frame, and the pictures stay while the
+// screen stands still, so a blink draws only its first rise, and a blink that comes back later
+// draws nothing.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -15,8 +17,14 @@ namespace {
 // Kept at most; more pictures rarely come back before they are replaced.
 constexpr std::size_t max_frames = 16;
 constexpr std::size_t max_bytes = 24u << 20;
-// Frames after the last repeat in which new frames are still remembered.
+// Drawn frames after the last repeat in which new frames are still remembered; frames kept as
+// they were do not count.
 constexpr int keep_frames = 180;
+// A change after this many still frames is kept from its first frame, for a few frames at least.
+constexpr int still_frames = 30;
+constexpr int first_keep = 30;
+// A kept picture recalled or taken within this many drawn frames is in use.
+constexpr std::uint64_t in_use_frames = 64;
 
 std::size_t area(const std::array<int, 4>& r) {
   return static_cast<std::size_t>(std::max(0, r[2])) * static_cast<std::size_t>(std::max(0, r[3]));
@@ -175,10 +183,38 @@ void renderer::impl::forget() {
   memory.frames.clear();
 }
 
+void renderer::impl::remember_still() {
+  frame_memory& mem = memory;
+  const bool after_still = mem.still >= still_frames;
+  mem.still = 0;
+  if (!after_still || redraw_always || !have_last) return;
+  mem.keep_for = std::max(mem.keep_for, first_keep);
+  if (mem.base_w != 0) return;
+  const surface_data* app = surface(app_surface);
+  if (!app) return;
+  const int w = app->tex->width, h = app->tex->height;
+  if (!make_target(mem.base_tex, mem.base_fbo, w, h)) {
+    forget();
+    return;
+  }
+  copy(app->fbo.get(), mem.base_fbo.get(), {0, 0, w, h}, 0, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  mem.base_w = w;
+  mem.base_h = h;
+  mem.differs = {};
+  remembered_frame f;
+  f.look = last_look;
+  f.hash = std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(f.look.data()), f.look.size()));
+  f.used = ++mem.clock;
+  mem.frames.push_back(std::move(f));
+}
+
 void renderer::impl::remember(std::size_t hash, bool partial, const std::array<int, 4>& rect,
                               remembered_frame* recalled, bool storable) {
   frame_memory& mem = memory;
   ++mem.clock;
+  mem.still = 0;
   const surface_data* app = surface(app_surface);
   if (!app) {
     forget();
@@ -237,6 +273,9 @@ void renderer::impl::remember(std::size_t hash, bool partial, const std::array<i
       auto oldest = std::min_element(
           mem.frames.begin(), mem.frames.end(),
           [](const remembered_frame& a, const remembered_frame& b) { return a.used < b.used; });
+      // Looks that come round in a cycle longer than the room would each push out the next
+      // one needed: while all kept pictures are in use, the new one is not kept.
+      if (oldest->used + in_use_frames > mem.clock) return;
       if (oldest->rect[2] == f.rect[2] && oldest->rect[3] == f.rect[3] && !f.tex) {
         f.tex = std::move(oldest->tex);
         f.fbo = std::move(oldest->fbo);

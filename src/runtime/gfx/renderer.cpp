@@ -928,6 +928,8 @@ void renderer::present() {
     } else {
       m.same_change = 0;
     }
+    // Where the game image changes, even when all of it is drawn for a prefix picture.
+    const bool changed_in_rect = partial;
     if (partial && !kept_whole) {
       if (m.prefix_fits()) {
         from_prefix = true;
@@ -960,10 +962,15 @@ void renderer::present() {
         }
       }
     }
-    if (m.memory.keep_for > 0 && --m.memory.keep_for == 0) m.forget();
     if (same) {
+      ++m.memory.still;
       m.stats.redrawn = false;
     } else {
+      // A recalled picture is in use (and renews the time left).
+      if (!recalled && m.memory.keep_for > 0 && --m.memory.keep_for == 0) m.forget();
+      // The game image still holds the still picture only when this frame draws over it.
+      if (partial && !kept_whole && !m.frame_forced && m.memorable()) m.remember_still();
+      m.memory.still = 0;
       // What changed in the window since the last frame shown, when only part of it did.
       std::array<int, 4> changed{};
       if (recalled) {
@@ -1010,7 +1017,7 @@ void renderer::present() {
         if (!partial) m.stats.redrawn_pixels = m.port_w * m.port_h;
       }
       if (was_in_frame) {
-        m.remember(hash, partial, m.scissor, recalled, !m.frame_forced);
+        m.remember(hash, changed_in_rect, m.scissor, recalled, !m.frame_forced);
         m.last_look.swap(m.look);
         m.last_ops.swap(m.ops);
         m.last_op_verts.swap(m.op_verts);

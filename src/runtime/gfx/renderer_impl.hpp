@@ -125,7 +125,8 @@ struct frame_memory {
   std::vector<remembered_frame> frames;
   std::array<std::size_t, 64> recent{};  // looks of the last frames drawn
   std::size_t recent_next = 0;
-  int keep_for = 0;  // frames left in which drawn frames are remembered
+  int keep_for = 0;  // drawn frames left in which drawn frames are remembered
+  int still = 0;     // frames kept as they were since the last one drawn
   std::uint64_t clock = 0;
 };
 
@@ -287,6 +288,9 @@ struct renderer::impl {
   void remember(std::size_t hash, bool partial, const std::array<int, 4>& rect,
                 remembered_frame* recalled, bool storable);
   void forget();
+  // Before drawing a change that follows a long still: the still picture becomes the base, so
+  // that the change's frames, and the still look when it comes back, are kept from the first.
+  void remember_still();
   // Whether this frame can be recalled at all: everything it draws is on the game image, and
   // the window shows the game image as it is.
   bool memorable() const;

@@ -5,6 +5,9 @@
 // the next. Goals: under 2 ms per resting frame; in a window at 60 frames per second under 10 % of
 // one core at rest and under one core while animating.
 //
+// The 600 resting frames of "fox" hold the first hint blink after the screen opens;
+// "resting_coloring_long" rests for 2160 frames (four blinks, 36 s), as a screen left alone does.
+//
 // Headless by default. PIXTERS_BENCH_WINDOW=WxH (with a DISPLAY) opens a real window and paces
 // the frames at 60 per second as the game does, e.g.
 //   xvfb-run -a -s "-screen 0 1280x800x24" env PIXTERS_BENCH_WINDOW=1280x800 bench_frame_cpu
@@ -224,6 +227,11 @@ void flinging_menu(benchmark::State& s) {
 
 BENCHMARK(resting_coloring)
     ->Iterations(600)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(resting_coloring)
+    ->Name("resting_coloring_long")
+    ->Iterations(2160)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(resting_menu)->Iterations(600)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);

@@ -97,7 +97,9 @@ int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double 
   s.frame_h = fh;
   s.xorigin = xo;
   s.yorigin = yo;
-  s.alpha = std::move(px.alpha);
+  s.opaque.assign((px.alpha.size() + 63) / 64, 0);
+  for (std::size_t i = 0; i < px.alpha.size(); ++i)
+    if (px.alpha[i]) s.opaque[i >> 6] |= std::uint64_t{1} << (i & 63);
   s.bbox = px.bbox;
   return add_sprite(std::move(s));
 }
@@ -256,6 +258,12 @@ void renderer::sprite_delete(int sprite) {
   sprite_data doomed = std::move(*s);
   *s = sprite_data{};
   doomed.custom.reset();
+  // The batch remembers its last texture after it is sent: let go now, or a large page
+  // outlives its sprite until the next texture is drawn.
+  if (doomed.tex && m.batch_tex == doomed.tex) {
+    m.flush();
+    m.batch_tex.reset();
+  }
   // Kept for a load of the same file before the next frame is drawn (see released).
   if (!doomed.file.empty() && doomed.tex && !doomed.tex->repeat && !m.null_gl) {
     m.released.push_back(std::move(doomed));
@@ -310,14 +318,15 @@ rect renderer::sprite_bbox(int sprite) const {
 
 bool renderer::sprite_pixel_opaque(int sprite, int frame, int px, int py) const {
   const sprite_data* s = p_->sprite(sprite);
-  if (!s || s->custom || s->alpha.empty()) return false;
+  if (!s || s->custom || s->opaque.empty()) return false;
   if (px < 0 || py < 0 || px >= s->frame_w || py >= s->frame_h) return false;
   const int f = p_->wrap_frame(*s, frame);
   const std::size_t stride =
       static_cast<std::size_t>(s->frame_w) * static_cast<std::size_t>(s->columns);
   const int fx = (f % s->columns) * s->frame_w, fy = (f / s->columns) * s->frame_h;
-  return s->alpha[static_cast<std::size_t>(fy + py) * stride + static_cast<std::size_t>(fx + px)] >
-         0;
+  const std::size_t i =
+      static_cast<std::size_t>(fy + py) * stride + static_cast<std::size_t>(fx + px);
+  return i >> 6 < s->opaque.size() && (s->opaque[i >> 6] >> (i & 63) & 1) != 0;
 }
 
 bool renderer::sprite_hit(int sprite, double frame, double x, double y, double xscale,

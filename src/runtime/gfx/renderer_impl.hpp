@@ -260,6 +260,9 @@ struct renderer::impl {
   void push_target_state(int surface, const view_rect& view);
   // Makes the window image a copy of its own (see window_is_game_image).
   void copy_game_image_to_window();
+  // The software rasteriser keeps the textures of its last draw until its next one: a draw
+  // of nothing with the white texture lets a deleted page's memory go now.
+  void release_driver_textures();
   // Draws the finished window image into the platform's window.
   void show_in_window(const surface_data& win);
   // Before the game image is drawn into, as the game image shown in the window.

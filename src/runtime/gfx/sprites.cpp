@@ -83,6 +83,11 @@ int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double 
     bleed_edges(strip, fw, fh, px.alpha);
   }
   sprite_data s;
+  s.opaque.assign((px.alpha.size() + 63) / 64, 0);
+  for (std::size_t i = 0; i < px.alpha.size(); ++i)
+    if (px.alpha[i]) s.opaque[i >> 6] |= std::uint64_t{1} << (i & 63);
+  // The byte mask goes before the upload: the driver's copy of the texture is made meanwhile.
+  px.alpha = {};
   if (null_gl) {
     s.tex = std::make_shared<texture_obj>();
     s.tex->width = strip.width;
@@ -90,6 +95,7 @@ int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double 
     s.tex->pixels = std::move(strip);
   } else {
     s.tex = upload_texture(strip);
+    strip = {};
   }
   s.frames = frames;
   s.columns = columns;
@@ -97,9 +103,6 @@ int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double 
   s.frame_h = fh;
   s.xorigin = xo;
   s.yorigin = yo;
-  s.opaque.assign((px.alpha.size() + 63) / 64, 0);
-  for (std::size_t i = 0; i < px.alpha.size(); ++i)
-    if (px.alpha[i]) s.opaque[i >> 6] |= std::uint64_t{1} << (i & 63);
   s.bbox = px.bbox;
   return add_sprite(std::move(s));
 }
@@ -263,6 +266,12 @@ void renderer::sprite_delete(int sprite) {
   if (doomed.tex && m.batch_tex == doomed.tex) {
     m.flush();
     m.batch_tex.reset();
+  }
+  constexpr long large_texture = 1024 * 1024;  // pixels
+  if (doomed.tex && doomed.tex.use_count() == 1 && doomed.file.empty() &&
+      long(doomed.tex->width) * doomed.tex->height >= large_texture) {
+    doomed.tex.reset();
+    m.release_driver_textures();
   }
   // Kept for a load of the same file before the next frame is drawn (see released).
   if (!doomed.file.empty() && doomed.tex && !doomed.tex->repeat && !m.null_gl) {

@@ -40,9 +40,8 @@ int fail(game_context& c, const std::string& path, const std::string& name,
 }
 
 // Skeletons read (files, atlas pages decoded, JSON parsed) on a worker thread ahead of their
-// loadSprite, one at a time: their pages are large, so the next starts only when the one taken
-// is unloaded (unload_sprite) or at the next prefetch. Their textures are still made on the
-// GL thread.
+// loadSprite, one at a time: their pages are large, so the next starts only once the one taken
+// has made its textures (its decoded pages freed). Their textures are made on the GL thread.
 struct skeleton_prefetch {
   using result = skel::load_result<skel::loaded_skeleton>;
   std::vector<std::pair<std::string, std::future<result>>> pending;  // started: valid future
@@ -78,8 +77,11 @@ int load_file(game_context& c, const fs::path& file, std::string& why) {
         why = loaded.error().file + ": " + loaded.error().reason;
         return -1;
       }
-      return c.gfx().sprite_add_custom(
+      const int s = c.gfx().sprite_add_custom(
           std::make_unique<skel::skeleton_sprite>(c.gfx(), std::move(loaded.value())));
+      // Its pages are textures now and their decoded copies gone: the next may be read.
+      ahead.start_next();
+      return s;
     }
     skel::load_error error;
     const int s = skel::load_skeleton_sprite(c.gfx(), file, error);
@@ -215,7 +217,6 @@ void unload_sprite(game_context& c, int sprite, const std::string& name) {
     break;
   }
   if (sprite != c.gfx().placeholder_sprite()) c.gfx().sprite_delete(sprite);
-  prefetches(c).start_next();
 }
 
 void FreeRes(game_context& c) {

@@ -287,6 +287,7 @@ void renderer::impl::release_driver_textures() {
   glBindBuffer(GL_ARRAY_BUFFER, vbo.get());
   glBufferData(GL_ARRAY_BUFFER, sizeof nothing, nothing, GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glFinish();
   if (!targets.empty()) bind_target(targets.back());
 }
 

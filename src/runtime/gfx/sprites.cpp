@@ -83,9 +83,15 @@ int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double 
     bleed_edges(strip, fw, fh, px.alpha);
   }
   sprite_data s;
-  s.opaque.assign((px.alpha.size() + 63) / 64, 0);
-  for (std::size_t i = 0; i < px.alpha.size(); ++i)
-    if (px.alpha[i]) s.opaque[i >> 6] |= std::uint64_t{1} << (i & 63);
+  const std::size_t n = px.alpha.size();
+  s.opaque.assign((n + 63) / 64, 0);
+  for (std::size_t w = 0; w < s.opaque.size(); ++w) {
+    const std::uint8_t* a = px.alpha.data() + w * 64;
+    const std::size_t count = std::min<std::size_t>(64, n - w * 64);
+    std::uint64_t bits = 0;
+    for (std::size_t j = 0; j < count; ++j) bits |= std::uint64_t{a[j] != 0} << j;
+    s.opaque[w] = bits;
+  }
   // The byte mask goes before the upload: the driver's copy of the texture is made meanwhile.
   px.alpha = {};
   if (null_gl) {

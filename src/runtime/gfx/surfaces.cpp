@@ -73,15 +73,6 @@ void renderer::surface_free(int surface) {
       m.ops.begin() + static_cast<std::ptrdiff_t>(m.ops_done), m.ops.end(),
       [&](const gl_op& op) { return op.what != gl_op::kind::uniform && op.surface == surface; });
   if (drawn_into) m.sync();
-  // Ids are not reused, so its kept draws never run again: the textures they sampled (a
-  // skeleton's pages rendered once) must not outlive their sprites until the frame ends.
-  for (auto* kept : {&m.ops, &m.last_ops}) {
-    for (gl_op& op : *kept) {
-      if (op.what != gl_op::kind::draw || op.surface != surface) continue;
-      op.tex.reset();
-      op.samplers.clear();
-    }
-  }
   for (const target_state& t : m.targets) {
     if (t.surface == surface) {
       m.log_once("free-target", "a surface was freed while being drawn into");

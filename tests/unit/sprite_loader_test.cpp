@@ -141,6 +141,37 @@ TEST_F(sprite_loader_test, skeleton_files_load_as_skeleton_sprites_and_are_relea
   EXPECT_EQ(loadSprite(c, "scenes/fox.json", "spr_fox"), placeholder());
 }
 
+// A skeleton used once goes at once: the rest of the screen's pictures stay for the release.
+TEST_F(sprite_loader_test, an_unloaded_sprite_goes_now_and_the_others_stay) {
+  const auto dir = assets.path() / "assets" / "scenes";
+  std::filesystem::create_directories(dir);
+  for (const char* f : {"fox.json", "fox.atlas", "fox.png"}) {
+    std::filesystem::copy_file(std::filesystem::path(PIXTERS_FIXTURES_DIR) / "skeleton" / f,
+                               dir / f);
+  }
+  write_png("menu/a.png", 4, 2);
+  const int a = loadSprite(c, "menu/a.png", "spr_a");
+  const int fox = loadSprite(c, "scenes/fox.json", "spr_fox");
+  ASSERT_NE(fox, placeholder());
+  unload_sprite(c, fox, "spr_fox");
+  EXPECT_FALSE(gfx->sprite_exists(fox));
+  EXPECT_EQ(cached_sprite(c, "spr_fox"), -1);
+  EXPECT_EQ(c.gs.load_res, (std::deque<int>{a}));
+  EXPECT_EQ(c.gs.load_res_name, (std::deque<std::string>{"spr_a"}));
+  // Unloading the placeholder (a failed load) or a stale id leaves everything as it was.
+  const int missing = loadSprite(c, "scenes/missing.json", "spr_missing");
+  unload_sprite(c, missing, "spr_missing");
+  unload_sprite(c, fox, "spr_fox");
+  EXPECT_TRUE(gfx->sprite_exists(placeholder()));
+  EXPECT_TRUE(gfx->sprite_exists(a));
+  const int again = loadSprite(c, "scenes/fox.json", "spr_fox");
+  EXPECT_NE(again, placeholder());
+  EXPECT_NE(again, fox);
+  FreeRes(c);
+  EXPECT_FALSE(gfx->sprite_exists(a));
+  EXPECT_FALSE(gfx->sprite_exists(again));
+}
+
 // Pictures a screen names are read ahead; loaded in any order they are what a plain load
 // gives, a failed read is a failed load, and a release drops what was never asked for.
 TEST_F(sprite_loader_test, pictures_read_ahead_load_as_plain_ones) {

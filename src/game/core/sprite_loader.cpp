@@ -40,8 +40,8 @@ int fail(game_context& c, const std::string& path, const std::string& name,
 }
 
 // Skeletons read (files, atlas pages decoded, JSON parsed) on a worker thread ahead of their
-// loadSprite, one at a time: their pages are large, so the next starts when one is taken.
-// Their textures are still made on the GL thread.
+// loadSprite, one at a time: their pages are large, so the next starts only once the one taken
+// has made its textures (its decoded pages freed). Their textures are made on the GL thread.
 struct skeleton_prefetch {
   using result = skel::load_result<skel::loaded_skeleton>;
   std::vector<std::pair<std::string, std::future<result>>> pending;  // started: valid future
@@ -73,13 +73,15 @@ int load_file(game_context& c, const fs::path& file, std::string& why) {
     if (it != pending.end()) {
       auto loaded = it->second.valid() ? it->second.get() : skel::load_skeleton(file);
       pending.erase(it);
-      ahead.start_next();
       if (!loaded) {
         why = loaded.error().file + ": " + loaded.error().reason;
         return -1;
       }
-      return c.gfx().sprite_add_custom(
+      const int s = c.gfx().sprite_add_custom(
           std::make_unique<skel::skeleton_sprite>(c.gfx(), std::move(loaded.value())));
+      // Its pages are textures now and their decoded copies gone: the next may be read.
+      ahead.start_next();
+      return s;
     }
     skel::load_error error;
     const int s = skel::load_skeleton_sprite(c.gfx(), file, error);
@@ -201,6 +203,20 @@ void prefetch_screen(game_context& c, int screen) {
   const auto& by_screen = prefetches(c).by_screen;
   const auto it = by_screen.find(screen);
   if (it != by_screen.end() && it->second) prefetch_sprites(c, it->second(c));
+}
+
+void unload_sprite(game_context& c, int sprite, const std::string& name) {
+  auto& gs = c.gs;
+  if (auto it = gs.sprites.find(name); it != gs.sprites.end() && it->second == sprite)
+    gs.sprites.erase(it);
+  for (std::size_t i = 0; i < gs.load_res.size(); ++i) {
+    if (gs.load_res[i] != sprite) continue;
+    gs.load_res.erase(gs.load_res.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < gs.load_res_name.size())
+      gs.load_res_name.erase(gs.load_res_name.begin() + static_cast<std::ptrdiff_t>(i));
+    break;
+  }
+  if (sprite != c.gfx().placeholder_sprite()) c.gfx().sprite_delete(sprite);
 }
 
 void FreeRes(game_context& c) {

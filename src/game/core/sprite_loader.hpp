@@ -51,6 +51,10 @@ int resource_sprite(game_context& c, const std::string& name);
 // Releases every sprite loadSprite loaded since the last release and forgets their names.
 void FreeRes(game_context& c);
 
+// Deletes one sprite loadSprite gave (a skeleton used once) and forgets its name now, so that
+// its textures go before the next large picture is made.
+void unload_sprite(game_context& c, int sprite, const std::string& name);
+
 // The sprite cached under `name`, or -1.
 int cached_sprite(const game_context& c, const std::string& name);
 

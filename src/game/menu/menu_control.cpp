@@ -59,13 +59,25 @@ void menu_control::on_create() {
   arm(tm_hint, (c.settings().completed(gs.scene) == 1 ? 2 : 10) * frames_per_second);
 
   auto colours = read_pixter_colours(c);
-  int selected_image = -1;
+  std::vector<menu_mini*> minis;
   for (int k = 0; k < entries; ++k) {
     auto& m = w().create<menu_mini>(512 + 250.0 * k, 488, -1);
     m.wrap_length = 250 * entries;
-    if (m.build_menu_entry(k, colours)) help_list.push_back(k);
-    if (k == gs.scene_n) selected_image = m.sprite_index;
+    minis.push_back(&m);
   }
+  // The story previews first, while no thumbnail is held yet: each decodes a large atlas,
+  // renders once and frees it.
+  std::vector<char> wants_help(minis.size(), 0);
+  for (const bool stories : {true, false}) {
+    for (int k = 0; k < entries; ++k) {
+      if (is_story(gs.alive_col[static_cast<std::size_t>(k)]) != stories) continue;
+      wants_help[static_cast<std::size_t>(k)] =
+          minis[static_cast<std::size_t>(k)]->build_menu_entry(k, colours);
+    }
+  }
+  for (int k = 0; k < entries; ++k)
+    if (wants_help[static_cast<std::size_t>(k)]) help_list.push_back(k);
+  const int selected_image = minis[static_cast<std::size_t>(gs.scene_n)]->sprite_index;
   if (help_list.empty())
     for (int k = 0; k < entries; ++k)
       if (c.settings().completed(gs.alive_col[static_cast<std::size_t>(k)]) == 0)

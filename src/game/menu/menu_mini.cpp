@@ -86,8 +86,7 @@ bool menu_mini::build_menu_entry(int index, pixter_colours& colours) {
     if (skel != r.placeholder_sprite()) {
       const auto map = safe_file_part(name) ? c.maps.load(c.paths.save_map(name)) : std::nullopt;
       sprite_index = render_posed(skel, "menu_idle", map ? &*map : nullptr, coloured, pages);
-      r.sprite_delete(skel);
-      c.gs.sprites.erase("spr_preview_" + name);
+      unload_sprite(c, skel, "spr_preview_" + name);
     } else {
       sprite_index = generate_preview(skel, coloured, pages);
     }

@@ -273,6 +273,24 @@ void renderer::impl::show_in_window(const surface_data& win) {
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
 }
 
+void renderer::impl::release_driver_textures() {
+  const shader_data* sh = shader(default_shader);
+  const sprite_data* white = sprite(white_sprite);
+  const surface_data* app = surface(app_surface);
+  if (null_gl || !sh || !white || !white->tex || !app) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, app->fbo.get());
+  glUseProgram(sh->program.get());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, white->tex->tex.get());
+  const gpu_vertex nothing[3] = {};  // one point three times covers no pixel
+  glBindVertexArray(vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, vbo.get());
+  glBufferData(GL_ARRAY_BUFFER, sizeof nothing, nothing, GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glFinish();
+  if (!targets.empty()) bind_target(targets.back());
+}
+
 void renderer::impl::before_drawing_into(int surf) {
   if (window_is_game_image && (surf == window_surface || surf == app_surface)) {
     copy_game_image_to_window();

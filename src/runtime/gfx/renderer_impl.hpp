@@ -36,7 +36,9 @@ struct sprite_data {
   int frame_w = 0, frame_h = 0, frames = 0;
   int columns = 1;  // frames per row of the texture
   double xorigin = 0, yorigin = 0, speed = 1;
-  std::vector<std::uint8_t> alpha;  // per pixel of the texture, for the exact mask
+  // One bit per pixel of the texture, set where it shows (the exact mask): a byte each would
+  // hold megabytes for the large pictures.
+  std::vector<std::uint64_t> opaque;
   rect bbox;
   std::unique_ptr<custom_sprite> custom;
   // A picture read from a file (sprite_add): the file as it was read, to know it again.
@@ -259,6 +261,9 @@ struct renderer::impl {
   void push_target_state(int surface, const view_rect& view);
   // Makes the window image a copy of its own (see window_is_game_image).
   void copy_game_image_to_window();
+  // The software rasteriser keeps the textures of its last draw until its next one: a draw
+  // of nothing with the white texture lets a deleted page's memory go now.
+  void release_driver_textures();
   // Draws the finished window image into the platform's window.
   void show_in_window(const surface_data& win);
   // Before the game image is drawn into, as the game image shown in the window.

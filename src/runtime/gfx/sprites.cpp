@@ -83,6 +83,17 @@ int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double 
     bleed_edges(strip, fw, fh, px.alpha);
   }
   sprite_data s;
+  const std::size_t n = px.alpha.size();
+  s.opaque.assign((n + 63) / 64, 0);
+  for (std::size_t w = 0; w < s.opaque.size(); ++w) {
+    const std::uint8_t* a = px.alpha.data() + w * 64;
+    const std::size_t count = std::min<std::size_t>(64, n - w * 64);
+    std::uint64_t bits = 0;
+    for (std::size_t j = 0; j < count; ++j) bits |= std::uint64_t{a[j] != 0} << j;
+    s.opaque[w] = bits;
+  }
+  // The byte mask goes before the upload: the driver's copy of the texture is made meanwhile.
+  px.alpha = {};
   if (null_gl) {
     s.tex = std::make_shared<texture_obj>();
     s.tex->width = strip.width;
@@ -90,6 +101,7 @@ int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double 
     s.tex->pixels = std::move(strip);
   } else {
     s.tex = upload_texture(strip);
+    strip = {};
   }
   s.frames = frames;
   s.columns = columns;
@@ -97,7 +109,6 @@ int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double 
   s.frame_h = fh;
   s.xorigin = xo;
   s.yorigin = yo;
-  s.alpha = std::move(px.alpha);
   s.bbox = px.bbox;
   return add_sprite(std::move(s));
 }
@@ -256,6 +267,18 @@ void renderer::sprite_delete(int sprite) {
   sprite_data doomed = std::move(*s);
   *s = sprite_data{};
   doomed.custom.reset();
+  // The batch remembers its last texture after it is sent: let go now, or a large page
+  // outlives its sprite until the next texture is drawn.
+  if (doomed.tex && m.batch_tex == doomed.tex) {
+    m.flush();
+    m.batch_tex.reset();
+  }
+  constexpr long large_texture = 1024 * 1024;  // pixels
+  if (doomed.tex && doomed.tex.use_count() == 1 && doomed.file.empty() &&
+      long(doomed.tex->width) * doomed.tex->height >= large_texture) {
+    doomed.tex.reset();
+    m.release_driver_textures();
+  }
   // Kept for a load of the same file before the next frame is drawn (see released).
   if (!doomed.file.empty() && doomed.tex && !doomed.tex->repeat && !m.null_gl) {
     m.released.push_back(std::move(doomed));
@@ -310,14 +333,15 @@ rect renderer::sprite_bbox(int sprite) const {
 
 bool renderer::sprite_pixel_opaque(int sprite, int frame, int px, int py) const {
   const sprite_data* s = p_->sprite(sprite);
-  if (!s || s->custom || s->alpha.empty()) return false;
+  if (!s || s->custom || s->opaque.empty()) return false;
   if (px < 0 || py < 0 || px >= s->frame_w || py >= s->frame_h) return false;
   const int f = p_->wrap_frame(*s, frame);
   const std::size_t stride =
       static_cast<std::size_t>(s->frame_w) * static_cast<std::size_t>(s->columns);
   const int fx = (f % s->columns) * s->frame_w, fy = (f / s->columns) * s->frame_h;
-  return s->alpha[static_cast<std::size_t>(fy + py) * stride + static_cast<std::size_t>(fx + px)] >
-         0;
+  const std::size_t i =
+      static_cast<std::size_t>(fy + py) * stride + static_cast<std::size_t>(fx + px);
+  return i >> 6 < s->opaque.size() && (s->opaque[i >> 6] >> (i & 63) & 1) != 0;
 }
 
 bool renderer::sprite_hit(int sprite, double frame, double x, double y, double xscale,

@@ -1,5 +1,8 @@
 #pragma once
 // A headless game for a benchmark, in a save area of its own that goes with it.
+#include <sys/resource.h>
+
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -8,10 +11,27 @@
 
 #include "game/app/game.hpp"
 #include "game/coloring/paint_scene.hpp"
+#include "game/core/screens.hpp"
+#include "game/menu/menu_mini_mask.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/entity/world.hpp"
 
 namespace px::bench {
+
+// CPU time of every thread of the process (llvmpipe's rasteriser workers included).
+inline double process_cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
+
+// CPU time of the calling thread alone.
+inline double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 // The ad SDK's consent manager of this save area has been given an age: no age gate stands in
 // a benchmark's way back to the menu.
@@ -55,9 +75,21 @@ struct bench_game {
     return scene;
   }
 
+  // Goes to the menu and lets it settle; its strip, or null.
+  menu_mini_mask* open_menu(int settle) {
+    frames(5);
+    if (ok) g->w().goto_screen(rm_menu);
+    frames(settle);
+    strip = ok ? g->w().first<menu_mini_mask>() : nullptr;
+    ok = ok && g->w().current_screen() == rm_menu && strip != nullptr;
+    if (!ok && error.empty()) error = "the menu did not open";
+    return strip;
+  }
+
   std::filesystem::path data;
   std::unique_ptr<game> g;
   paint_scene* scene = nullptr;
+  menu_mini_mask* strip = nullptr;
   bool ok = false;
   std::string error;
 };

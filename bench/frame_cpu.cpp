@@ -17,7 +17,6 @@
 // they were.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -38,12 +37,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-double process_cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return s(u.ru_utime) + s(u.ru_stime);
-}
+using px::bench::process_cpu_seconds;
 
 struct window_request {
   bool on = false;
@@ -66,56 +60,34 @@ enum class scene_kind {
   flinging_menu
 };
 
-struct bench_game {
-  explicit bench_game(scene_kind kind) : kind_(kind) {
-    px::set_log_quiet(true);
-    data = fs::temp_directory_path() / ("pixters_bench_frame_cpu_" + std::to_string(int(kind)));
-    fs::remove_all(data);
-    px::options o;
-    const window_request win = requested_window();
-    windowed = win.on;
-    o.headless = !win.on;
-    if (win.on) {
-      o.window_w = win.w;
-      o.window_h = win.h;
-      o.audio = "none";
-    }
-    px::bench::age_gate_answered(data);
-    o.data_dir = data.string();
-    o.asset_report_frames = -1;
-    o.seed = 1;
-    g = std::make_unique<px::game>(std::move(o));
-    std::string error;
-    ok = g->init(error);
-    if (!ok) {
-      reason = error;
-      return;
-    }
-    for (int i = 0; i < 5; ++i) g->step();
+// The screen of one kind, headless or in the window PIXTERS_BENCH_WINDOW asks for.
+struct frame_game : px::bench::bench_game {
+  explicit frame_game(scene_kind kind)
+      : bench_game("frame_cpu_" + std::to_string(int(kind)),
+                   [](px::options& o) {
+                     const window_request win = requested_window();
+                     o.headless = !win.on;
+                     if (win.on) {
+                       o.window_w = win.w;
+                       o.window_h = win.h;
+                       o.audio = "none";
+                     }
+                     o.seed = 1;
+                   }),
+        windowed(requested_window().on),
+        kind_(kind) {
     if (kind == scene_kind::resting_menu || kind == scene_kind::flinging_menu) {
-      g->w().goto_screen(px::rm_menu);
-      for (int i = 0; i < 240; ++i) g->step();
-      strip = g->w().first<px::menu_mini_mask>();
-      ok = g->w().current_screen() == px::rm_menu && strip != nullptr;
-      if (!ok) reason = "the menu did not open";
+      open_menu(240);
       return;
     }
-    ok = g->context().open_scene("fox", error);
-    for (int i = 0; i < 120; ++i) g->step();
-    scene = g->w().first<px::paint_scene>();
-    ok = ok && scene != nullptr;
-    if (!ok) {
-      reason = "no generated fox scene (build the assets first)";
+    if (!open_fox(120)) {
+      if (error.empty()) error = "no generated fox scene (build the assets first)";
       return;
     }
     if (kind == scene_kind::animating_coloring) {
       scene->image_speed = 1;  // as the play button starts it
-      for (int i = 0; i < 10; ++i) g->step();
+      frames(10);
     }
-  }
-  ~bench_game() {
-    g.reset();
-    fs::remove_all(data);
   }
   // What moves the screen before a frame: a fill started every 20 frames, a fling started
   // whenever the strip has come to rest.
@@ -136,22 +108,16 @@ struct bench_game {
       strip->release_at(700);
     }
   }
-  fs::path data;
-  std::unique_ptr<px::game> g;
-  bool ok = false;
-  bool windowed = false;
-  std::string reason;
-  px::paint_scene* scene = nullptr;
-  px::menu_mini_mask* strip = nullptr;
+  const bool windowed;
 
  private:
   scene_kind kind_;
 };
 
 void run_frames(benchmark::State& state, scene_kind kind) {
-  bench_game b(kind);
+  frame_game b(kind);
   if (!b.ok) {
-    state.SkipWithError(b.reason.c_str());
+    state.SkipWithError(b.error.c_str());
     return;
   }
   using clock = std::chrono::steady_clock;

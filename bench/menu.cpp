@@ -3,10 +3,8 @@
 // main-thread CPU. Whole-process CPU (llvmpipe's workers included) is reported beside it.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,40 +22,15 @@
 namespace {
 namespace fs = std::filesystem;
 
-double thread_cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
+using px::bench::process_cpu_seconds;
+using px::bench::thread_cpu_seconds;
 
-double process_cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return s(u.ru_utime) + s(u.ru_stime);
-}
-
-struct menu_game {
-  explicit menu_game(bool all_saved) {
-    px::set_log_quiet(true);
-    data = fs::temp_directory_path() / ("pixters_bench_menu_" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    px::options o;
-    o.headless = true;
-    px::bench::age_gate_answered(data);
-    o.data_dir = data.string();
-    o.asset_report_frames = -1;
-    o.seed = 1;
-    g = std::make_unique<px::game>(std::move(o));
-    std::string error;
-    ok = g->init(error);
-    if (!ok) {
-      reason = error;
-      return;
-    }
-    auto& c = g->context();
-    if (all_saved) {
+// The menu of a save area of its own, with every picture saved when asked.
+struct menu_game : px::bench::bench_game {
+  explicit menu_game(bool all_saved)
+      : bench_game("menu_" + std::to_string(::getpid()), [](px::options& o) { o.seed = 1; }) {
+    if (ok && all_saved) {
+      auto& c = g->context();
       for (const auto& name : px::alive_col_list()) {
         if (px::is_story(name)) continue;
         const fs::path from =
@@ -66,20 +39,8 @@ struct menu_game {
         fs::copy_file(from, c.paths.save_picture(name), fs::copy_options::overwrite_existing, ec);
       }
     }
-    for (int i = 0; i < 5; ++i) g->step();
-    g->w().goto_screen(px::rm_menu);
-    for (int i = 0; i < 240; ++i) g->step();
-    ok = g->w().current_screen() == px::rm_menu && g->w().first<px::menu_mini_mask>();
-    if (!ok) reason = "the menu did not open";
+    open_menu(240);
   }
-  ~menu_game() {
-    g.reset();
-    fs::remove_all(data);
-  }
-  fs::path data;
-  std::unique_ptr<px::game> g;
-  bool ok = false;
-  std::string reason;
 };
 
 // A fresh visit: the pictures of the last one released (as every screen change does), the
@@ -87,7 +48,7 @@ struct menu_game {
 void BM_menu_build(benchmark::State& state) {
   menu_game m(state.range(0) == 1);
   if (!m.ok) {
-    state.SkipWithError(m.reason.c_str());
+    state.SkipWithError(m.error.c_str());
     return;
   }
   auto& c = m.g->context();
@@ -118,10 +79,10 @@ BENCHMARK(BM_menu_build)
 void BM_menu_fling_frame(benchmark::State& state) {
   menu_game m(false);
   if (!m.ok) {
-    state.SkipWithError(m.reason.c_str());
+    state.SkipWithError(m.error.c_str());
     return;
   }
-  auto* strip = m.g->w().first<px::menu_mini_mask>();
+  auto* strip = m.strip;
   double main_cpu = 0, all_cpu = 0;
   std::int64_t frames = 0;
   for (auto _ : state) {

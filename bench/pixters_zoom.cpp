@@ -13,12 +13,7 @@
 
 namespace {
 
-double process_cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return s(u.ru_utime) + s(u.ru_stime);
-}
+using px::bench::process_cpu_seconds;
 
 void zoom_out(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));

@@ -63,6 +63,8 @@ class paint_scene final : public entity {
   void save();
   // The scene's hidden pixter is unfound and holds a colour.
   bool pixter_in_play() const;
+  // (x, y) lies in the box of the bounding boxes the picture shows now, where it is drawn.
+  bool in_collision_box(double x, double y) const;
   // The buttons it switches: the clear button's activation and the next button's reset.
   void set_buttons(handle clear_button, handle next_button, handle play_stop = {}) {
     clear_button_ = clear_button;

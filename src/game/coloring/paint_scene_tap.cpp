@@ -20,6 +20,7 @@
 #include "game/metrics/metric_ini.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/entity/world.hpp"
+#include "runtime/skeleton/skeleton_pose.hpp"
 #include "runtime/gfx/renderer.hpp"
 
 namespace px {
@@ -84,6 +85,15 @@ void paint_scene::complete() {
 
 bool paint_scene::pixter_in_play() const {
   return ctx(*this).settings().pixter(ctx(*this).gs.scene) == 1 && cv_col_n >= 0;
+}
+
+bool paint_scene::in_collision_box(double x, double y) const {
+  if (skeleton().empty()) return false;
+  const skel::placement at{static_cast<float>(this->x), static_cast<float>(this->y),
+                           static_cast<float>(image_xscale), static_cast<float>(image_yscale),
+                           0};
+  const auto box = skeleton().instance().pose().collision_box(at);
+  return box && box->contains(static_cast<float>(x), static_cast<float>(y));
 }
 
 // The skeleton slot that names region n: "slot_<n>_x" reads as "slot<n>_x", cut at its "_".

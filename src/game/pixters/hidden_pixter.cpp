@@ -21,16 +21,6 @@ constexpr int seconds(double s) {
   return static_cast<int>(s * 60);
 }
 
-// The box of the bounding boxes the picture shows now, where it is drawn.
-bool in_collision_box(const paint_scene& s, double x, double y) {
-  if (s.skeleton().empty()) return false;
-  const skel::placement at{static_cast<float>(s.x), static_cast<float>(s.y),
-                           static_cast<float>(s.image_xscale), static_cast<float>(s.image_yscale),
-                           0};
-  const auto box = s.skeleton().instance().pose().collision_box(at);
-  return box && box->contains(static_cast<float>(x), static_cast<float>(y));
-}
-
 // The regions' slots lose their identification tints with the skin; the hit test needs them.
 void tint_regions_again(paint_scene& s) {
   if (s.skeleton().empty()) return;
@@ -67,7 +57,7 @@ void send_pixter_flying(paint_scene& s, std::uint32_t col, double x, double y) {
 
 bool hidden_pixter::tap(paint_scene& s, double x, double y) {
   if (s.host != paint_host::coloring || s.cv_col_n < 0) return false;
-  if (!in_collision_box(s, x, y)) return false;
+  if (!s.in_collision_box(x, y)) return false;
   find(s, x, y);
   return true;
 }
@@ -96,15 +86,18 @@ void hidden_pixter::find(paint_scene& s, double x, double y) {
   tint_regions_again(s);
 }
 
-void hidden_pixter::cue(paint_scene& s) {
-  if (s.host != paint_host::coloring || !s.pixter_in_play()) return;
-  auto& c = ctx(s);
+void hidden_pixter::speak_cue(paint_scene& s) {
   if (s.next == 1) {
-    c.voices().play("pixter_tap", 1);
+    ctx(s).voices().play("pixter_tap", 1);
   } else {
-    c.voices().play("coloring_pixter_appear", 1);
+    ctx(s).voices().play("coloring_pixter_appear", 1);
     s.next = 1;
   }
+}
+
+void hidden_pixter::cue(paint_scene& s) {
+  if (s.host != paint_host::coloring || !s.pixter_in_play()) return;
+  speak_cue(s);
   // The delay just used is the last one; the one before it is next.
   if (!s.pixt_timer.empty()) s.pixt_timer.pop_back();
   if (!s.pixt_timer.empty() && s.pixt_timer.back() > 0)

@@ -12,6 +12,8 @@ class hidden_pixter final : public paint_extension {
 
   // The pixter is found at (x, y): its colour opens and a pixter flies to the colour's button.
   static void find(paint_scene& s, double x, double y);
+  // One voice cue: the first announces the pixter, the later ones ask for the tap.
+  static void speak_cue(paint_scene& s);
 };
 
 }  // namespace px

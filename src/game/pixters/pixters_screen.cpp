@@ -21,6 +21,7 @@
 #include "game/core/swap_room.hpp"
 #include "game/core/view_fit.hpp"
 #include "game/metrics/events.hpp"
+#include "game/pixters/hidden_pixter.hpp"
 #include "game/pixters/paint_pixter.hpp"
 #include "game/ui/btnBack.hpp"
 #include "runtime/entity/log.hpp"
@@ -114,15 +115,6 @@ void use_regions(paint_scene& s, const std::array<int, N>& list) {
   s.t.prest_slots.fill(0);
   for (int n : list) s.t.prest_slots[static_cast<std::size_t>(n)] = 1;
   s.t.scene_col_cnt = static_cast<int>(N);
-}
-
-bool in_collision_box(const paint_scene& s, double x, double y) {
-  if (s.skeleton().empty()) return false;
-  const skel::placement at{static_cast<float>(s.x), static_cast<float>(s.y),
-                           static_cast<float>(s.image_xscale), static_cast<float>(s.image_yscale),
-                           0};
-  const auto box = s.skeleton().instance().pose().collision_box(at);
-  return box && box->contains(static_cast<float>(x), static_cast<float>(y));
 }
 
 // A pixter flies to the button of palette colour i, where the button stands now.
@@ -468,7 +460,7 @@ bool pixters_intro::tap(paint_scene& s, double x, double y) {
   // earlier, its two play calls would hand over to the menu before the four colours are open
   // and the picture is coloured. So a collision box before the search is no find.
   if (pc->search_started && !pc->brown_found) {
-    if (!in_collision_box(s, x, y)) return true;
+    if (!s.in_collision_box(x, y)) return true;
     pc->brown_found = true;
     open_colour(c, hidden_colour);
     if (!s.skeleton().empty()) s.skeleton().instance().pose().remove_attachment("bbox");
@@ -581,13 +573,7 @@ bool pixters_intro::command(paint_scene& s, int n) {
 void pixters_intro::cue(paint_scene& s) {
   auto* pc = control_of(s);
   if (!pc || !pc->intro || !pc->search_started || pc->brown_found) return;
-  auto& c = ctx(s);
-  if (s.next == 1) {
-    c.voices().play("pixter_tap", 1);
-  } else {
-    c.voices().play("coloring_pixter_appear", 1);
-    s.next = 1;
-  }
+  hidden_pixter::speak_cue(s);
   s.arm(paint_scene::tm_cue, seconds(10));
 }
 

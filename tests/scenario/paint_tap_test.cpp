@@ -56,7 +56,6 @@ std::vector<std::string> events(const test::game_harness& run) {
   return out;
 }
 
-
 TEST(paint_tap, a_tap_colours_counts_saves_and_reports) {
   test::temp_dir d;
   test::add_fixture_scene(d.path() / "assets", "boat");

@@ -459,8 +459,21 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) {
   double x0 = w, y0 = h, x1 = 0, y1 = 0;
   // Each changed triangle or op gives a box; far apart boxes are drawn as separate pieces.
   std::vector<std::array<double, 4>> boxes;
+  // Pixels apart that still make one piece.
+  constexpr int near = 16;
   auto box_done = [&] {
-    if (x1 > x0 && y1 > y0) boxes.push_back({x0, y0, x1, y1});
+    if (x1 > x0 && y1 > y0) {
+      // Neighbouring triangles (a moving part's cells) grow the last box instead of adding
+      // one each: the pieces are joined below by pairs, which must stay a short list.
+      auto* b = boxes.empty() ? nullptr : &boxes.back();
+      if (b && x0 < (*b)[2] + near && (*b)[0] < x1 + near && y0 < (*b)[3] + near &&
+          (*b)[1] < y1 + near) {
+        *b = {std::min((*b)[0], x0), std::min((*b)[1], y0), std::max((*b)[2], x1),
+              std::max((*b)[3], y1)};
+      } else {
+        boxes.push_back({x0, y0, x1, y1});
+      }
+    }
     x0 = w;
     y0 = h;
     x1 = y1 = 0;
@@ -635,7 +648,6 @@ bool renderer::impl::changed_rect(std::array<int, 4>& rect) {
   auto area = [](const std::array<int, 4>& a) {
     return static_cast<long long>(a[2] - a[0]) * (a[3] - a[1]);
   };
-  constexpr int near = 16;
   for (bool merged = true; merged;) {
     merged = false;
     for (std::size_t i = 0; i < px.size() && !merged; ++i) {

@@ -2,7 +2,6 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
-#include <thread>
 
 #include "runtime/platform/platform.hpp"
 
@@ -152,10 +151,7 @@ class headless_platform final : public platform {
     if (gl_ && gl_->ready()) return true;
     // No GPU is assumed: Mesa's software rasteriser unless the caller chose otherwise.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    // llvmpipe starts a raster thread per core; headless frames are small, and on a machine
-    // with many cores the extra threads cost more CPU in hand-overs than they save (and
-    // tests run many of these side by side). Two, unless the caller chose a number.
-    if (std::thread::hardware_concurrency() > 2) setenv("LP_NUM_THREADS", "2", 0);
+    limit_software_raster_threads();
     auto ctx = std::make_unique<egl_context>();
     if (!ctx->create(error)) return false;
     gl_ = std::move(ctx);

@@ -63,6 +63,9 @@ struct window_setup {
 };
 
 std::unique_ptr<platform> make_headless_platform(int width, int height);
+// Before a GL context: how many raster threads Mesa's software rasteriser (llvmpipe) starts,
+// unless the user chose (LP_NUM_THREADS). Other drivers ignore it.
+void limit_software_raster_threads();
 // Null with a reason in error when no window can be opened (no display).
 std::unique_ptr<platform> make_window_platform(const window_setup& setup, std::string& error);
 std::unique_ptr<platform> make_window_platform(int width, int height, std::string& error);

@@ -251,6 +251,7 @@ std::unique_ptr<platform> make_window_platform(const window_setup& setup, std::s
     setenv("SDL_VIDEO_X11_WMCLASS", setup.app_id.c_str(), 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", setup.app_id.c_str(), 0);
   }
+  limit_software_raster_threads();
   bool started = false;
   {
     no_bus_autolaunch no_fork;

@@ -259,5 +259,70 @@ TEST_F(gfx_test, scaled_sprites_get_no_dark_fringe_from_transparent_pixels) {
   EXPECT_GT(edge_pixels, 0);  // the edge really was filtered
 }
 
+// A large picture that is mostly a transparent window (a frame) is drawn as the parts that
+// show; over a busy background that must look exactly like the whole quad, and where a
+// transparent pixel does change the image (blending off) the whole quad is still drawn.
+TEST_F(gfx_test, a_large_frame_around_a_hole_draws_like_its_whole_quad) {
+  constexpr int w = 240, h = 180, border = 16;  // ends on a cell edge
+  gfx::rgba_image img = gfx::make_image(w, h);  // transparent inside
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+      if (edge >= border) continue;
+      std::uint8_t* p = img.at(x, y);
+      p[0] = static_cast<std::uint8_t>(x);
+      p[1] = static_cast<std::uint8_t>(y);
+      p[2] = 200;
+      p[3] = static_cast<std::uint8_t>(255 - edge * 15);  // soft towards the hole
+    }
+  }
+  const int s = gfx->sprite_from_image(img, 1, 0, 0);
+  constexpr int sw = 340, sh = 260;
+  auto draw = [&](gfx::blend_mode blend, bool whole, int& triangles) {
+    const int surf = gfx->surface_create(sw, sh);
+    EXPECT_TRUE(gfx->push_target(surf));
+    gfx->clear_zero();
+    gfx->set_blend(gfx::blend_mode::off);
+    for (int band = 0; band < sh; band += 10)
+      gfx->draw_rectangle(0, band, sw, band + 10, make_colour(band % 256, 90, 30), false);
+    gfx->set_blend(blend);
+    gfx->flush();
+    const int before = gfx->stats().triangles;
+    if (whole)  // a part draw is always one quad
+      gfx->draw_sprite_part_stretched(s, 0, 0, 0, w, h, 3.3, 2.7, w * 1.37, h * 1.37,
+                                      gfx::c_white, 0.9);
+    else
+      gfx->draw_sprite_ext(s, 0, 3.3, 2.7, 1.37, 1.37, 0, gfx::c_white, 0.9);
+    gfx->flush();
+    triangles = gfx->stats().triangles - before;
+    gfx->set_blend(gfx::blend_mode::normal);
+    gfx->pop_target();
+    gfx::rgba_image out;
+    EXPECT_TRUE(gfx->surface_read(surf, 0, 0, sw, sh, out));
+    return out;
+  };
+  for (const auto blend : {gfx::blend_mode::normal, gfx::blend_mode::off}) {
+    int cut_triangles = 0, whole_triangles = 0;
+    const gfx::rgba_image cut = draw(blend, false, cut_triangles);
+    const gfx::rgba_image whole = draw(blend, true, whole_triangles);
+    EXPECT_EQ(whole_triangles, 2);
+    if (blend == gfx::blend_mode::off)
+      EXPECT_EQ(cut_triangles, 2);  // the hole must be written
+    else
+      EXPECT_GT(cut_triangles, 2);
+    int differ = 0, apart = 0;
+    for (int y = 0; y < sh; ++y)
+      for (int x = 0; x < sw; ++x)
+        for (int k = 0; k < 4; ++k) {
+          const int d = std::abs(int(cut.at(x, y)[k]) - int(whole.at(x, y)[k]));
+          differ += d > 0;
+          apart = std::max(apart, d);
+        }
+    // Interpolating over smaller quads may round a filtered value the other way.
+    EXPECT_LE(apart, 1) << int(blend);
+    EXPECT_LT(differ, sw * sh * 4 / 1000) << int(blend);
+  }
+}
+
 }  // namespace
 }  // namespace px::test

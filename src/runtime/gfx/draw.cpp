@@ -25,6 +25,49 @@ std::array<gpu_vertex, 4> transformed_quad(const renderer::impl& m, double x, do
           corner(x0, y1, u0, v1)};
 }
 
+constexpr int shown_cell = 16;
+
+// The cells of a frame that show something, joined along each row; empty when they would
+// save little (or the picture is small), so the whole quad is drawn as one.
+std::vector<std::uint16_t> shown_runs(const sprite_data& s, int frame) {
+  std::vector<std::uint16_t> runs;
+  const int cols = (s.frame_w + shown_cell - 1) / shown_cell;
+  const int rows = (s.frame_h + shown_cell - 1) / shown_cell;
+  if (cols * rows < 64 || s.opaque.empty()) return runs;
+  const std::size_t stride = static_cast<std::size_t>(s.frame_w) * s.columns;
+  const int fx = (frame % s.columns) * s.frame_w, fy = (frame / s.columns) * s.frame_h;
+  auto shows = [&](int px, int py) {
+    const std::size_t i = static_cast<std::size_t>(fy + py) * stride + std::size_t(fx + px);
+    return i >> 6 < s.opaque.size() && (s.opaque[i >> 6] >> (i & 63) & 1) != 0;
+  };
+  int kept = 0;
+  for (int j = 0; j < rows; ++j) {
+    int from = -1;
+    for (int i = 0; i <= cols; ++i) {
+      bool on = false;
+      if (i < cols) {
+        // The cell and two pixels around it: filtering reaches one pixel over.
+        const int x0 = std::max(0, i * shown_cell - 2);
+        const int x1 = std::min(s.frame_w, (i + 1) * shown_cell + 2);
+        const int y0 = std::max(0, j * shown_cell - 2);
+        const int y1 = std::min(s.frame_h, (j + 1) * shown_cell + 2);
+        for (int y = y0; y < y1 && !on; ++y)
+          for (int x = x0; x < x1 && !on; ++x) on = shows(x, y);
+      }
+      if (on) {
+        ++kept;
+        if (from < 0) from = i;
+      } else if (from >= 0) {
+        runs.insert(runs.end(), {static_cast<std::uint16_t>(j), static_cast<std::uint16_t>(from),
+                                 static_cast<std::uint16_t>(i)});
+        from = -1;
+      }
+    }
+  }
+  if (double(kept) > 0.7 * double(cols * rows) || runs.size() / 3 > 256) runs.clear();
+  return runs;
+}
+
 }  // namespace
 
 void renderer::draw_sprite(int sprite, double frame, double x, double y) {
@@ -46,6 +89,41 @@ void renderer::draw_sprite_ext(int sprite, double frame, double x, double y, dou
     return;
   }
   const int f = m.wrap_frame(*s, frame);
+  // Where the default shader blends normally (or adds), a transparent pixel leaves the image
+  // as it was: a large picture's transparent cells need not be drawn (llvmpipe pays for every
+  // pixel of a quad). Each run's corners are points of one grid worked out the same way
+  // wherever they meet, so runs neither gap nor overlap.
+  // Only unrotated: runs of different lengths meet at T-junctions, exact only on straight
+  // horizontal lines.
+  const bool skips_clear = angle == 0 &&
+                           (m.blend == blend_mode::normal || m.blend == blend_mode::add) &&
+                           (m.current_shader == m.default_shader || !m.shader(m.current_shader));
+  if (skips_clear && f >= 0) {
+    const auto k = static_cast<std::size_t>(f);
+    if (s->shown_known.size() <= k) {
+      s->shown_known.resize(k + 1, false);
+      s->shown_runs.resize(k + 1);
+    }
+    if (!s->shown_known[k]) {
+      s->shown_runs[k] = shown_runs(*s, f);
+      s->shown_known[k] = true;
+    }
+    const auto& runs = s->shown_runs[k];
+    if (!runs.empty()) {
+      for (std::size_t r = 0; r + 2 < runs.size(); r += 3) {
+        const double top = runs[r] * shown_cell;
+        const double bottom = std::min<double>(s->frame_h, top + shown_cell);
+        const double left = runs[r + 1] * shown_cell;
+        const double right = std::min<double>(s->frame_w, runs[r + 2] * shown_cell);
+        double u0, v0, u1, v1;
+        m.frame_uv(*s, f, left, top, right - left, bottom - top, u0, v0, u1, v1);
+        m.add_quad(s->tex, transformed_quad(m, x, y, left - s->xorigin, top - s->yorigin,
+                                            right - s->xorigin, bottom - s->yorigin, xscale,
+                                            yscale, angle, u0, v0, u1, v1, colour, alpha));
+      }
+      return;
+    }
+  }
   double u0, v0, u1, v1;
   m.frame_uv(*s, f, 0, 0, s->frame_w, s->frame_h, u0, v0, u1, v1);
   m.add_quad(s->tex, transformed_quad(m, x, y, -s->xorigin, -s->yorigin,

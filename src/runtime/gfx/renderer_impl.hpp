@@ -40,6 +40,11 @@ struct sprite_data {
   // hold megabytes for the large pictures.
   std::vector<std::uint64_t> opaque;
   rect bbox;
+  // Per frame, for large mostly transparent pictures (a frame around a window): the runs of
+  // 16-pixel cells that show something, as (row, first column, end column); empty when the
+  // whole quad is drawn. Worked out at the first draw (`shown_known`).
+  std::vector<std::vector<std::uint16_t>> shown_runs;
+  std::vector<bool> shown_known;
   std::unique_ptr<custom_sprite> custom;
   // A picture read from a file (sprite_add): the file as it was read, to know it again.
   std::string file;

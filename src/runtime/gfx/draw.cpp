@@ -34,34 +34,27 @@ std::vector<std::uint16_t> shown_runs(const sprite_data& s, int frame) {
   const int cols = (s.frame_w + shown_cell - 1) / shown_cell;
   const int rows = (s.frame_h + shown_cell - 1) / shown_cell;
   if (cols * rows < 64 || s.opaque.empty()) return runs;
-  const std::size_t stride = static_cast<std::size_t>(s.frame_w) * s.columns;
-  const int fx = (frame % s.columns) * s.frame_w, fy = (frame / s.columns) * s.frame_h;
-  auto shows = [&](int px, int py) {
-    const std::size_t i = static_cast<std::size_t>(fy + py) * stride + std::size_t(fx + px);
-    return i >> 6 < s.opaque.size() && (s.opaque[i >> 6] >> (i & 63) & 1) != 0;
+  // The cell and two pixels around it: filtering reaches one pixel over.
+  auto cell_shows = [&](int i, int j) {
+    const int x1 = std::min(s.frame_w, (i + 1) * shown_cell + 2);
+    const int y1 = std::min(s.frame_h, (j + 1) * shown_cell + 2);
+    for (int y = std::max(0, j * shown_cell - 2); y < y1; ++y)
+      for (int x = std::max(0, i * shown_cell - 2); x < x1; ++x)
+        if (s.shows(frame, x, y)) return true;
+    return false;
   };
   int kept = 0;
   for (int j = 0; j < rows; ++j) {
-    int from = -1;
-    for (int i = 0; i <= cols; ++i) {
-      bool on = false;
-      if (i < cols) {
-        // The cell and two pixels around it: filtering reaches one pixel over.
-        const int x0 = std::max(0, i * shown_cell - 2);
-        const int x1 = std::min(s.frame_w, (i + 1) * shown_cell + 2);
-        const int y0 = std::max(0, j * shown_cell - 2);
-        const int y1 = std::min(s.frame_h, (j + 1) * shown_cell + 2);
-        for (int y = y0; y < y1 && !on; ++y)
-          for (int x = x0; x < x1 && !on; ++x) on = shows(x, y);
+    for (int i = 0; i < cols;) {
+      if (!cell_shows(i, j)) {
+        ++i;
+        continue;
       }
-      if (on) {
-        ++kept;
-        if (from < 0) from = i;
-      } else if (from >= 0) {
-        runs.insert(runs.end(), {static_cast<std::uint16_t>(j), static_cast<std::uint16_t>(from),
-                                 static_cast<std::uint16_t>(i)});
-        from = -1;
-      }
+      const int from = i++;
+      while (i < cols && cell_shows(i, j)) ++i;
+      kept += i - from;
+      runs.insert(runs.end(), {static_cast<std::uint16_t>(j), static_cast<std::uint16_t>(from),
+                               static_cast<std::uint16_t>(i)});
     }
   }
   if (double(kept) > 0.7 * double(cols * rows) || runs.size() / 3 > 256) runs.clear();
@@ -100,15 +93,9 @@ void renderer::draw_sprite_ext(int sprite, double frame, double x, double y, dou
                            (m.current_shader == m.default_shader || !m.shader(m.current_shader));
   if (skips_clear && f >= 0) {
     const auto k = static_cast<std::size_t>(f);
-    if (s->shown_known.size() <= k) {
-      s->shown_known.resize(k + 1, false);
-      s->shown_runs.resize(k + 1);
-    }
-    if (!s->shown_known[k]) {
-      s->shown_runs[k] = shown_runs(*s, f);
-      s->shown_known[k] = true;
-    }
-    const auto& runs = s->shown_runs[k];
+    if (s->shown_runs.size() <= k) s->shown_runs.resize(k + 1);
+    if (!s->shown_runs[k]) s->shown_runs[k] = shown_runs(*s, f);
+    const auto& runs = *s->shown_runs[k];
     if (!runs.empty()) {
       for (std::size_t r = 0; r + 2 < runs.size(); r += 3) {
         const double top = runs[r] * shown_cell;

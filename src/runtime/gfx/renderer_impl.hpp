@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -42,14 +43,23 @@ struct sprite_data {
   rect bbox;
   // Per frame, for large mostly transparent pictures (a frame around a window): the runs of
   // 16-pixel cells that show something, as (row, first column, end column); empty when the
-  // whole quad is drawn. Worked out at the first draw (`shown_known`).
-  std::vector<std::vector<std::uint16_t>> shown_runs;
-  std::vector<bool> shown_known;
+  // whole quad is drawn. Worked out at the frame's first draw.
+  std::vector<std::optional<std::vector<std::uint16_t>>> shown_runs;
   std::unique_ptr<custom_sprite> custom;
   // A picture read from a file (sprite_add): the file as it was read, to know it again.
   std::string file;
   std::uintmax_t file_size = 0;
   std::filesystem::file_time_type file_time{};
+
+  // Whether pixel (px, py) of frame `frame` (in range) shows, by the exact mask.
+  bool shows(int frame, int px, int py) const {
+    const std::size_t stride =
+        static_cast<std::size_t>(frame_w) * static_cast<std::size_t>(columns);
+    const int fx = (frame % columns) * frame_w, fy = (frame / columns) * frame_h;
+    const std::size_t i =
+        static_cast<std::size_t>(fy + py) * stride + static_cast<std::size_t>(fx + px);
+    return i >> 6 < opaque.size() && (opaque[i >> 6] >> (i & 63) & 1) != 0;
+  }
 };
 
 struct surface_data {

@@ -335,13 +335,7 @@ bool renderer::sprite_pixel_opaque(int sprite, int frame, int px, int py) const 
   const sprite_data* s = p_->sprite(sprite);
   if (!s || s->custom || s->opaque.empty()) return false;
   if (px < 0 || py < 0 || px >= s->frame_w || py >= s->frame_h) return false;
-  const int f = p_->wrap_frame(*s, frame);
-  const std::size_t stride =
-      static_cast<std::size_t>(s->frame_w) * static_cast<std::size_t>(s->columns);
-  const int fx = (f % s->columns) * s->frame_w, fy = (f / s->columns) * s->frame_h;
-  const std::size_t i =
-      static_cast<std::size_t>(fy + py) * stride + static_cast<std::size_t>(fx + px);
-  return i >> 6 < s->opaque.size() && (s->opaque[i >> 6] >> (i & 63) & 1) != 0;
+  return s->shows(p_->wrap_frame(*s, frame), px, py);
 }
 
 bool renderer::sprite_hit(int sprite, double frame, double x, double y, double xscale,

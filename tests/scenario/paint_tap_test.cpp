@@ -226,6 +226,36 @@ TEST(paint_tap, an_idle_child_is_hinted_at_the_first_uncoloured_region) {
   EXPECT_EQ(s->t.col_mix[7], 0.f);
 }
 
+// The hinted region tapped mid-blink keeps its colour when the blink's count would have run
+// out, and no pulse comes back over it.
+TEST(paint_tap, a_region_tapped_while_it_blinks_keeps_its_colour) {
+  test::temp_dir d;
+  test::add_fixture_scene(d.path() / "assets", "boat");
+  test::game_harness run(tap_setup(d, true));
+  ASSERT_TRUE(run.ok()) << run.error();
+  auto* s = test::open_picture(run, "boat");
+  ASSERT_NE(s, nullptr);
+  const auto at = region_points(run.gfx(), *s);
+  ASSERT_EQ(at.size(), 3u);
+  run.set_state("draw_col", red);
+  s->tap(at.at(2).x, at.at(2).y);
+  run.frames(8 * 60 + 15);
+  ASSERT_TRUE(s->help_show);
+  ASSERT_EQ(s->help_targ, 7);
+  const auto i = static_cast<std::size_t>(s->help_targ);
+  s->tap(at.at(7).x, at.at(7).y);
+  ASSERT_EQ(s->t.colors[i], red);
+  run.frames(70);
+  EXPECT_FALSE(s->help_show);
+  EXPECT_EQ(s->t.colors[i], red);
+  EXPECT_EQ(s->t.col_mix[i], 1.f) << "the tap's colour shows in full";
+  const float want[3] = {static_cast<float>(red & 0xff) / 255.f,
+                         static_cast<float>((red >> 8) & 0xff) / 255.f,
+                         static_cast<float>((red >> 16) & 0xff) / 255.f};
+  for (std::size_t ch = 0; ch < 3; ++ch)
+    EXPECT_NEAR(s->t.col_tar[3 * i + ch], want[ch], 1e-3) << "channel " << ch;
+}
+
 TEST(paint_tap, tapping_every_region_of_a_generated_scene_completes_it) {
   test::temp_dir d;
   test::game_harness run(tap_setup(d, false));

@@ -59,6 +59,8 @@ class paint_scene final : public entity {
   void apply_colour(int n, double x, double y);
   // Takes the colour off the region that counted last.
   void clear_last();
+  // Stops the hint's blink for good; an uncoloured hinted region goes back to white.
+  void end_blink();
   // Writes the save map, and on the colouring screen the save picture.
   void save();
   // The scene's hidden pixter is unfound and holds a colour.
@@ -130,7 +132,6 @@ class paint_scene final : public entity {
   void desktop_keys();
   void fade_music(double gain);
   void complete();
-  void end_blink();
   void hint_fired();
   void tap_step();
   bool has_slot_named(int n) const;

@@ -46,13 +46,16 @@ std::string paint_scene::counted_name() const {
   return scene_metric_name(ctx(*this)) + "_" + std::to_string(t.scene_col_cnt);
 }
 
+// Ends the blink for good: its count stops too, so a tap's colour is not washed back to white
+// when the count would have run out.
 void paint_scene::end_blink() {
   const auto n = static_cast<std::size_t>(help_targ);
-  if (n < region_count) {
+  if (n < region_count && t.colors[n] == uncoloured) {
     t.set_target(help_targ, uncoloured);
     t.col_mix[n] = 0;
   }
   help_show = false;
+  help_count = 0;
 }
 
 // The picture's progress in the settings: a story page counts once, and the story is complete

@@ -290,7 +290,7 @@ void pixters_control::on_step() {
   if (washing) {
     if (s->t.scene_hit_cnt <= 0) {
       washing = false;
-      s->help_show = false;
+      s->end_blink();
     } else if (++wash_wait >= 3) {
       wash_wait = 0;
       s->clear_last();
@@ -537,7 +537,7 @@ void pixters_intro::intro_counted(paint_scene& s) {
 void pixters_intro::intro_completed(paint_scene& s) {
   auto* pc = control_of(s);
   if (!pc) return;
-  s.help_show = false;
+  s.end_blink();
   cancel(s, paint_scene::tm_hint);
   if (s.next == 1) {
     s.next = 0;

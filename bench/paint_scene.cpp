@@ -38,7 +38,7 @@ void open_scene(benchmark::State& state) {
   auto& w = f.g->w();
   for (auto _ : state) {
     if (auto* old = w.first<px::paint_scene>()) w.destroy(*old);
-    w.create<px::paint_scene>(380, 354, -2);
+    w.create<px::paint_scene>(380, 354, -2, px::make_catalogue_host());
     f.g->step();
     // Until the first frame is really drawn: the software GL driver renders on its own threads.
     benchmark::DoNotOptimize(f.g->context().gfx().read_window());

@@ -56,7 +56,7 @@ void picture_only(benchmark::State& state) {
     return;
   }
   const bool plain = state.range(0) == 1;
-  f.scene->shader_name = plain ? "shd_default" : "shd_paint";
+  f.scene->set_shader(plain ? "shd_default" : "shd_paint");
   f.scene->on_command(px::paint_scene::cmd_bind_uniforms);
   auto& r = f.g->context().gfx();
   int triangles = 0;
@@ -70,7 +70,7 @@ void picture_only(benchmark::State& state) {
     r.present();
     glFinish();
   }
-  f.scene->shader_name = "shd_paint";
+  f.scene->set_shader("shd_paint");
   f.scene->on_command(px::paint_scene::cmd_bind_uniforms);
   state.counters["triangles"] = triangles;
   state.SetLabel(plain ? "default shader" : "paint shader");

@@ -34,7 +34,7 @@ void tap_to_coloured_region(benchmark::State& state) {
   for (auto _ : state) {
     bg.g->context().gs.draw_col = colours[k ^= 1];
     s->tap(380, 360);
-    benchmark::DoNotOptimize(s->t.colors[static_cast<std::size_t>(n)]);
+    benchmark::DoNotOptimize(s->regions().colors[static_cast<std::size_t>(n)]);
   }
 }
 BENCHMARK(tap_to_coloured_region)->Unit(benchmark::kMillisecond);

@@ -31,7 +31,7 @@ void colour_every_region(test::game_harness& run) {
   auto* picture = run.first<paint_scene>();
   ASSERT_NE(picture, nullptr);
   const auto at = test::region_points(run.gfx(), *picture, {27, 154, 732, 552});
-  ASSERT_EQ(int(at.size()), picture->t.scene_col_cnt) << run.state_at("game_state.scene");
+  ASSERT_EQ(int(at.size()), picture->regions().scene_col_cnt) << run.state_at("game_state.scene");
   paint_color* open = nullptr;
   for (auto* b : run.w().all<paint_color>())
     if (b->unlock && !open) open = b;
@@ -39,7 +39,7 @@ void colour_every_region(test::game_harness& run) {
   run.tap(open->x, open->y);
   for (auto [n, p] : at) run.tap(p.x, p.y);
   run.frames(70);
-  EXPECT_EQ(picture->t.scene_hit_cnt, picture->t.scene_col_cnt);
+  EXPECT_EQ(picture->regions().scene_hit_cnt, picture->regions().scene_col_cnt);
 }
 
 TEST(child_journey, from_a_fresh_save_through_every_screen) {

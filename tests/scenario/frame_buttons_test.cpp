@@ -95,21 +95,21 @@ TEST(frame_buttons, a_short_tap_clears_one_colour_and_holding_clears_every_fourt
 
   run.tap(clear->x, clear->y);  // 3 frames down
   run.frames(10);
-  EXPECT_EQ(s->t.scene_hit_cnt, 2) << "one colour off";
+  EXPECT_EQ(s->regions().scene_hit_cnt, 2) << "one colour off";
 
   std::vector<int> cleared_at;
   run.press_down(clear->x, clear->y);
-  for (int f = 1; f <= 40 && s->t.scene_hit_cnt > 0; ++f) {
-    const int before = s->t.scene_hit_cnt;
+  for (int f = 1; f <= 40 && s->regions().scene_hit_cnt > 0; ++f) {
+    const int before = s->regions().scene_hit_cnt;
     run.frames(1);
-    if (s->t.scene_hit_cnt < before) cleared_at.push_back(clear->count_clear);
+    if (s->regions().scene_hit_cnt < before) cleared_at.push_back(clear->count_clear);
   }
   EXPECT_EQ(cleared_at, (std::vector<int>{16, 20}));
   EXPECT_EQ(clear->active, 0) << "nothing left to clear";
   EXPECT_EQ(clear->press, 0);
   run.release();
   run.frames(12);
-  EXPECT_EQ(s->t.scene_hit_cnt, 0) << "the release after a hold clears nothing more";
+  EXPECT_EQ(s->regions().scene_hit_cnt, 0) << "the release after a hold clears nothing more";
 }
 
 TEST(frame_buttons, the_next_button_waits_ten_seconds_and_for_a_hidden_pixter) {

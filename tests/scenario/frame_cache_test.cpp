@@ -86,7 +86,7 @@ TEST(frame_cache, kept_frames_match_drawn_frames_at_rest_filling_and_hinting) {
   int blinking = 0;
   for (int i = 0; i < 24; ++i) {
     step_and_compare(25, "through the hint");
-    if (ks->help_count == 0) continue;
+    if (ks->hint_pulses_left() == 0) continue;
     ++blinking;
     EXPECT_LT(kept.gfx().last_frame_stats().redrawn_pixels, 1024 * 575 / 100);
   }

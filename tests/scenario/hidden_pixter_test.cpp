@@ -115,7 +115,7 @@ TEST_F(hidden_pixter, the_colour_order_a_held_colour_and_no_free_colour) {
   for (const auto& cc : cases) {
     SCOPED_TRACE(cc.what);
     open("fox", cc.colors);
-    const int n = s_->cv_col_n;
+    const int n = s_->pixter_colour();
     if (cc.expect == -2) {
       ASSERT_GE(n, 0);
       EXPECT_EQ(colour_entry(n), "1");
@@ -138,7 +138,7 @@ TEST_F(hidden_pixter, no_free_colour_means_no_pixter_and_the_next_button_shows) 
   std::vector<std::pair<int, std::string>> colors;
   for (int i = 0; i < 36; ++i) colors.emplace_back(i, i % 2 ? "0" : "balloon");
   open("fox", colors);
-  EXPECT_EQ(s_->cv_col_n, -1);
+  EXPECT_EQ(s_->pixter_colour(), -1);
   EXPECT_NE(s_->skeleton().instance().pose().skin_name(), "cvetik");
   run->frames(2);
   EXPECT_EQ(voices.count("coloring_info 0"), 1);
@@ -152,7 +152,7 @@ TEST_F(hidden_pixter, no_free_colour_means_no_pixter_and_the_next_button_shows) 
 
 TEST_F(hidden_pixter, playback_holds_the_colour_and_the_balloon_cues_come_at_60_then_300) {
   open("balloon", {});
-  ASSERT_EQ(s_->cv_col_n, white);
+  ASSERT_EQ(s_->pixter_colour(), white);
   EXPECT_EQ(colour_entry(white), "1") << "not held before playback";
   s_->command(paint_scene::cmd_play);
   EXPECT_EQ(colour_entry(white), "balloon");
@@ -180,7 +180,7 @@ TEST_F(hidden_pixter, playback_holds_the_colour_and_the_balloon_cues_come_at_60_
   run.reset();
   voices.lines.clear();
   open("balloon", {{white, "1"}, {7, "balloon"}});
-  EXPECT_EQ(s_->cv_col_n, 7);
+  EXPECT_EQ(s_->pixter_colour(), 7);
 }
 
 struct find_case {
@@ -195,7 +195,7 @@ TEST_F(hidden_pixter, finding_it_opens_the_colour_with_its_flight_and_quiets_the
     SCOPED_TRACE(fc.what);
     open("fox", fc.colour == pink ? std::vector<std::pair<int, std::string>>{{white, "0"}}
                                   : std::vector<std::pair<int, std::string>>{});
-    ASSERT_EQ(s_->cv_col_n, fc.colour);
+    ASSERT_EQ(s_->pixter_colour(), fc.colour);
     const std::uint32_t col = run->c().gs.draw_colors[std::size_t(fc.colour)];
     s_->command(paint_scene::cmd_play);
     // Long enough for the next button to wait for the find.
@@ -208,15 +208,15 @@ TEST_F(hidden_pixter, finding_it_opens_the_colour_with_its_flight_and_quiets_the
 
     const auto at = pixter_centre();
     ASSERT_TRUE(at);
-    const int regions_before = s_->t.scene_hit_cnt;
-    const auto colours_before = s_->t.colors;
+    const int regions_before = s_->regions().scene_hit_cnt;
+    const auto colours_before = s_->regions().colors;
     run->press_down(at->first, at->second);
     run->frames(1);
     EXPECT_EQ(colour_entry(fc.colour), "0");
     EXPECT_EQ(run->c().settings().pixter("fox"), 0);
     EXPECT_FALSE(s_->pixter_in_play());
-    EXPECT_EQ(s_->t.colors, colours_before) << "the find colours nothing";
-    EXPECT_EQ(s_->t.scene_hit_cnt, regions_before);
+    EXPECT_EQ(s_->regions().colors, colours_before) << "the find colours nothing";
+    EXPECT_EQ(s_->regions().scene_hit_cnt, regions_before);
     EXPECT_EQ(s_->skeleton().instance().pose().skin_name(), "default");
     EXPECT_EQ(voices.count("color_open 3"), 1);
     EXPECT_EQ(std::count(effects.names.begin(), effects.names.end(), cue::paint_pick), 1);
@@ -225,7 +225,7 @@ TEST_F(hidden_pixter, finding_it_opens_the_colour_with_its_flight_and_quiets_the
     auto* frame = run->first<paint_frame>();
     EXPECT_EQ(frame->xx_move_finish, fc.page == 1 ? paint_frame::page_1_offset : 0.0);
     // The regions keep their identification tints for the hit test.
-    for (const auto& r : discover_regions(s_->slot_list).slots) {
+    for (const auto& r : discover_regions(s_->slot_names()).slots) {
       const auto tint = s_->skeleton().instance().pose().slot_colour(r.slot);
       ASSERT_TRUE(tint);
       EXPECT_EQ(skel::colour_integer(*tint), identification_colour(r.region)) << r.slot;

@@ -43,8 +43,8 @@ TEST(paint_scene, regions_are_found_tinted_and_counted) {
   ASSERT_TRUE(run.ok()) << run.error();
   auto* s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->t.scene_col_cnt, 3);  // 7 (three slots), 2 and 9
-  EXPECT_EQ(s->t.scene_hit_cnt, 0);
+  EXPECT_EQ(s->regions().scene_col_cnt, 3);  // 7 (three slots), 2 and 9
+  EXPECT_EQ(s->regions().scene_hit_cnt, 0);
   ASSERT_FALSE(s->skeleton().empty());
   const auto& pose = s->skeleton().instance().pose();
   for (const char* slot : {"slot7", "slot_7", "slot7_b"}) {
@@ -54,8 +54,8 @@ TEST(paint_scene, regions_are_found_tinted_and_counted) {
   }
   EXPECT_EQ(skel::colour_integer(*pose.slot_colour("lines")), 0xFFFFFFu);
   EXPECT_EQ(run.state_at("game_state.sprites.spr_anim_scene_boat"), s->sprite_index);
-  EXPECT_EQ(s->near_start, 20);
-  EXPECT_EQ(s->near_end, 50);
+  EXPECT_EQ(s->near_start(), 20);
+  EXPECT_EQ(s->near_end(), 50);
   EXPECT_EQ(run.state_at("settings.alive_new.boat"), 0);
   EXPECT_EQ(run.state_at("settings.completed.boat"), 0);
   EXPECT_EQ(run.count<paint_color>(), 36u);
@@ -101,7 +101,7 @@ TEST(paint_scene, saved_colours_show_shaded_inside_the_window_only) {
   save_map(run, "boat", json{{"7", red}, {"9", green}});
   auto* s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->t.scene_hit_cnt, 2);
+  EXPECT_EQ(s->regions().scene_hit_cnt, 2);
   run.frames(1);
   // Paper of region 7 in all three of its slots: the colour itself.
   for (int x : {305, 335, 365}) expect_near(run.pixel(x, 348), {0xF2, 0x40, 0x35}, 40, "paper");
@@ -148,7 +148,7 @@ TEST(paint_scene, missing_damaged_and_foreign_saves) {
   test::write_file(run.paths().save_map("boat"), "{not a map");
   auto* s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->t.scene_hit_cnt, 0);
+  EXPECT_EQ(s->regions().scene_hit_cnt, 0);
   // Colours for regions this picture lacks survive the next save.
   save_map(run, "boat", json{{"150", red}, {"7", green}});
   s = test::open_picture(run, "boat");
@@ -182,9 +182,9 @@ TEST(paint_scene, a_missing_picture_is_the_placeholder_and_everything_is_freed_a
   auto* s = test::open_picture(run, "balloon");  // no such file in this tree
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->sprite_index, r.placeholder_sprite());
-  EXPECT_EQ(s->t.scene_col_cnt, 0);
+  EXPECT_EQ(s->regions().scene_col_cnt, 0);
   EXPECT_EQ(run.state_at("settings.completed.balloon"), 1);
-  EXPECT_TRUE(r.surface_exists(s->surf_near));
+  EXPECT_TRUE(r.surface_exists(s->hit_surface()));
   s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(r.sprite_exists(r.placeholder_sprite()));
@@ -207,7 +207,7 @@ TEST(paint_scene, slot_numbers_above_199_are_shown_on_desktop) {
   ASSERT_TRUE(run.ok()) << run.error();
   auto* s = test::open_picture(run, "boat");
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->t.scene_col_cnt, 3);  // 250 counts but can never be coloured
+  EXPECT_EQ(s->regions().scene_col_cnt, 3);  // 250 counts but can never be coloured
   bool shown = false;
   for (const auto& n : run.c().notices.shown())
     shown = shown || n.text == "slot out of range >>>------> 250";
@@ -250,7 +250,7 @@ TEST(paint_scene, generated_fox_opens_with_half_of_its_regions_coloured) {
   ASSERT_NE(s, nullptr);
   std::vector<int> regions;
   for (int n = 0; n < region_count; ++n) {
-    if (s->t.prest_slots[static_cast<std::size_t>(n)]) regions.push_back(n);
+    if (s->regions().prest_slots[static_cast<std::size_t>(n)]) regions.push_back(n);
   }
   ASSERT_GE(regions.size(), 4u);
   json m = json::object();
@@ -260,8 +260,8 @@ TEST(paint_scene, generated_fox_opens_with_half_of_its_regions_coloured) {
   save_map(run, "fox", m);
   s = test::open_picture(run, "fox");
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->t.scene_hit_cnt, static_cast<int>((regions.size() + 1) / 2));
-  EXPECT_EQ(s->t.scene_col_cnt, static_cast<int>(regions.size()));
+  EXPECT_EQ(s->regions().scene_hit_cnt, static_cast<int>((regions.size() + 1) / 2));
+  EXPECT_EQ(s->regions().scene_col_cnt, static_cast<int>(regions.size()));
   EXPECT_EQ(run.state_at("settings.completed.fox"), 0);
   std::string error;
   EXPECT_TRUE(

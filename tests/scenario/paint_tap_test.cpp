@@ -68,14 +68,14 @@ TEST(paint_tap, a_tap_colours_counts_saves_and_reports) {
 
   run.set_state("draw_col", 0);
   s->tap(at.at(2).x, at.at(2).y);
-  EXPECT_EQ(s->t.scene_hit_cnt, 0) << "no colour chosen yet";
+  EXPECT_EQ(s->regions().scene_hit_cnt, 0) << "no colour chosen yet";
 
   run.set_state("draw_col", red);
   s->tap(at.at(2).x, at.at(2).y);
-  EXPECT_EQ(s->t.colors[2], red);
-  EXPECT_EQ(s->t.scene_hit_cnt, 1);
-  EXPECT_EQ(s->t.scene_tap_hist, std::vector<int>{2});
-  EXPECT_EQ(s->fade_idx, 2);
+  EXPECT_EQ(s->regions().colors[2], red);
+  EXPECT_EQ(s->regions().scene_hit_cnt, 1);
+  EXPECT_EQ(s->regions().scene_tap_hist, std::vector<int>{2});
+  EXPECT_EQ(s->fade_index(), 2);
   EXPECT_EQ(run.logged("Coloring slot 2"), 1);
   EXPECT_EQ(events(run), std::vector<std::string>{R"({"colored":"boat_3"})"});
 
@@ -92,13 +92,13 @@ TEST(paint_tap, a_tap_colours_counts_saves_and_reports) {
   ASSERT_TRUE(fs::exists(map));
   EXPECT_TRUE(fs::exists(run.paths().save_picture("boat")));
   EXPECT_EQ((*run.load_map(map))["2"], red);
-  EXPECT_EQ(s->fade_idx, 255);
+  EXPECT_EQ(s->fade_index(), 255);
 
   // A recolouring counts nothing new but is still reported.
   run.set_state("draw_col", green);
   s->tap(at.at(2).x, at.at(2).y);
-  EXPECT_EQ(s->t.colors[2], green);
-  EXPECT_EQ(s->t.scene_hit_cnt, 1);
+  EXPECT_EQ(s->regions().colors[2], green);
+  EXPECT_EQ(s->regions().scene_hit_cnt, 1);
   EXPECT_EQ(events(run).size(), 2u);
 }
 
@@ -158,7 +158,7 @@ TEST(paint_tap, completing_then_clearing_back_to_nothing) {
     for (auto [n, p] : at) s->tap(p.x, p.y);
   };
   colour_all();
-  EXPECT_EQ(s->t.scene_hit_cnt, 3);
+  EXPECT_EQ(s->regions().scene_hit_cnt, 3);
   EXPECT_EQ(run.state_at("settings.completed.boat"), 1);
   EXPECT_EQ(run.logged_starting("voice other_1 priority 4 "), 1);
   EXPECT_EQ(s->timer[paint_scene::tm_autoplay], 180);
@@ -171,34 +171,34 @@ TEST(paint_tap, completing_then_clearing_back_to_nothing) {
   ASSERT_TRUE(fs::exists(run.paths().save_picture("boat")));
 
   // Clearing the last region fades it out and makes the picture incomplete again.
-  const int last = s->t.scene_tap_hist.back();
+  const int last = s->regions().scene_tap_hist.back();
   s->on_command(paint_scene::cmd_clear_last);
-  EXPECT_EQ(s->t.scene_hit_cnt, 2);
-  EXPECT_EQ(s->t.colors[static_cast<std::size_t>(last)], uncoloured);
-  EXPECT_EQ(s->clean_targ, std::vector<int>{last});
+  EXPECT_EQ(s->regions().scene_hit_cnt, 2);
+  EXPECT_EQ(s->regions().colors[static_cast<std::size_t>(last)], uncoloured);
+  EXPECT_EQ(s->clearing_regions(), std::vector<int>{last});
   EXPECT_EQ(s->timer[paint_scene::tm_autoplay], -1) << "the automatic play is cancelled";
   EXPECT_EQ(run.state_at("settings.completed.boat"), 0);
   EXPECT_EQ(events(run).back(), R"({"cleared":"boat_3"})");
   run.frames(5);
-  EXPECT_GT(s->t.col_mix[static_cast<std::size_t>(last)], 0.f);
-  EXPECT_LT(s->t.col_mix[static_cast<std::size_t>(last)], 1.f);
+  EXPECT_GT(s->regions().col_mix[static_cast<std::size_t>(last)], 0.f);
+  EXPECT_LT(s->regions().col_mix[static_cast<std::size_t>(last)], 1.f);
 
   // Colouring it while it fades shows the new colour at once and ends the fade.
   s->tap(at.at(last).x, at.at(last).y);
-  EXPECT_TRUE(s->clean_targ.empty());
-  EXPECT_EQ(s->t.col_mix[static_cast<std::size_t>(last)], 1.f);
+  EXPECT_TRUE(s->clearing_regions().empty());
+  EXPECT_EQ(s->regions().col_mix[static_cast<std::size_t>(last)], 1.f);
   run.frames(3);
-  EXPECT_EQ(s->t.col_mix[static_cast<std::size_t>(last)], 1.f);
+  EXPECT_EQ(s->regions().col_mix[static_cast<std::size_t>(last)], 1.f);
   EXPECT_EQ(events(run).back(), R"({"colored":"boat_3"})") << "finished only once per name";
 
   for (int k = 0; k < 3; ++k) s->on_command(paint_scene::cmd_clear_last);
-  EXPECT_EQ(s->t.scene_hit_cnt, 0);
+  EXPECT_EQ(s->regions().scene_hit_cnt, 0);
   EXPECT_FALSE(fs::exists(run.paths().save_picture("boat")));
   EXPECT_EQ(*run.load_map(run.paths().save_map("boat")), json::object());
   EXPECT_EQ(run.logged("clear_images"), 1);
   run.frames(20);
   EXPECT_EQ(*run.load_map(run.paths().save_map("boat")), json::object()) << "no save left pending";
-  for (int n : {2, 7, 9}) EXPECT_EQ(s->t.col_mix[static_cast<std::size_t>(n)], 0.f);
+  for (int n : {2, 7, 9}) EXPECT_EQ(s->regions().col_mix[static_cast<std::size_t>(n)], 0.f);
   EXPECT_EQ(ini_read(ini, "colored", "col_count"), 1);
 }
 
@@ -213,17 +213,17 @@ TEST(paint_tap, an_idle_child_is_hinted_at_the_first_uncoloured_region) {
   run.set_state("draw_col", red);
   s->tap(at.at(2).x, at.at(2).y);
   run.frames(8 * 60);
-  EXPECT_TRUE(s->help_show);
-  EXPECT_EQ(s->help_targ, 7);
+  EXPECT_TRUE(s->hint_shown());
+  EXPECT_EQ(s->hint_region(), 7);
   // The scene's hidden pixter still holds a colour, so the hint says that colour is blocked.
-  ASSERT_GE(s->cv_col_n, 0);
+  ASSERT_GE(s->pixter_colour(), 0);
   EXPECT_EQ(run.logged_starting("voice coloring_blocked_color_2 priority 1 "), 1);
   run.frames(15);
-  EXPECT_GT(s->t.col_mix[7], 0.3f) << "a dark pulse";
+  EXPECT_GT(s->regions().col_mix[7], 0.3f) << "a dark pulse";
   // A tap ends the blink; the hint timer keeps running.
   s->tap(200, 200);
-  EXPECT_FALSE(s->help_show);
-  EXPECT_EQ(s->t.col_mix[7], 0.f);
+  EXPECT_FALSE(s->hint_shown());
+  EXPECT_EQ(s->regions().col_mix[7], 0.f);
 }
 
 // The hinted region tapped mid-blink keeps its colour when the blink's count would have run
@@ -240,20 +240,20 @@ TEST(paint_tap, a_region_tapped_while_it_blinks_keeps_its_colour) {
   run.set_state("draw_col", red);
   s->tap(at.at(2).x, at.at(2).y);
   run.frames(8 * 60 + 15);
-  ASSERT_TRUE(s->help_show);
-  ASSERT_EQ(s->help_targ, 7);
-  const auto i = static_cast<std::size_t>(s->help_targ);
+  ASSERT_TRUE(s->hint_shown());
+  ASSERT_EQ(s->hint_region(), 7);
+  const auto i = static_cast<std::size_t>(s->hint_region());
   s->tap(at.at(7).x, at.at(7).y);
-  ASSERT_EQ(s->t.colors[i], red);
+  ASSERT_EQ(s->regions().colors[i], red);
   run.frames(70);
-  EXPECT_FALSE(s->help_show);
-  EXPECT_EQ(s->t.colors[i], red);
-  EXPECT_EQ(s->t.col_mix[i], 1.f) << "the tap's colour shows in full";
+  EXPECT_FALSE(s->hint_shown());
+  EXPECT_EQ(s->regions().colors[i], red);
+  EXPECT_EQ(s->regions().col_mix[i], 1.f) << "the tap's colour shows in full";
   const float want[3] = {static_cast<float>(red & 0xff) / 255.f,
                          static_cast<float>((red >> 8) & 0xff) / 255.f,
                          static_cast<float>((red >> 16) & 0xff) / 255.f};
   for (std::size_t ch = 0; ch < 3; ++ch)
-    EXPECT_NEAR(s->t.col_tar[3 * i + ch], want[ch], 1e-3) << "channel " << ch;
+    EXPECT_NEAR(s->regions().col_tar[3 * i + ch], want[ch], 1e-3) << "channel " << ch;
 }
 
 TEST(paint_tap, tapping_every_region_of_a_generated_scene_completes_it) {
@@ -263,13 +263,13 @@ TEST(paint_tap, tapping_every_region_of_a_generated_scene_completes_it) {
   auto* s = test::open_picture(run, "fox");
   ASSERT_NE(s, nullptr);
   const auto at = region_points(run.gfx(), *s);
-  EXPECT_EQ(static_cast<int>(at.size()), s->t.scene_col_cnt);
+  EXPECT_EQ(static_cast<int>(at.size()), s->regions().scene_col_cnt);
   run.set_state("draw_col", red);
   for (auto [n, p] : at) {
     s->tap(p.x, p.y);
-    EXPECT_EQ(s->t.colors[static_cast<std::size_t>(n)], red) << "region " << n;
+    EXPECT_EQ(s->regions().colors[static_cast<std::size_t>(n)], red) << "region " << n;
   }
-  EXPECT_EQ(s->t.scene_hit_cnt, s->t.scene_col_cnt);
+  EXPECT_EQ(s->regions().scene_hit_cnt, s->regions().scene_col_cnt);
   EXPECT_EQ(run.state_at("settings.completed.fox"), 1);
 }
 
@@ -287,7 +287,7 @@ TEST(paint_tap, a_child_colours_fox_by_taps_and_goes_back_to_the_menu) {
     ASSERT_NE(s, nullptr);
     // Presses reach the scene only inside the frame's forwarding box.
     at = region_points(run.gfx(), *s, {27, 154, 732, 552});
-    ASSERT_EQ(static_cast<int>(at.size()), s->t.scene_col_cnt);
+    ASSERT_EQ(static_cast<int>(at.size()), s->regions().scene_col_cnt);
   }
   const fs::path data = d.path() / "script-data";
   test::age_gate_answered(data);  // the script goes back to the menu, where a gate would wait

@@ -77,11 +77,11 @@ class pixters_intro_pixels : public pixters_intro_run {
 TEST_F(pixters_intro_run, opens_frozen_washes_and_zooms_out_to_the_finding) {
   EXPECT_TRUE(frozen());
   EXPECT_EQ(colours(), "");
-  const int counted = scene().t.scene_hit_cnt;
+  const int counted = scene().regions().scene_hit_cnt;
   EXPECT_GT(counted, 0);  // the introduction map shows before the wash
   reach_finding();
-  EXPECT_EQ(scene().t.scene_hit_cnt, 0);
-  EXPECT_EQ(scene().t.scene_col_cnt, 18);
+  EXPECT_EQ(scene().regions().scene_hit_cnt, 0);
+  EXPECT_EQ(scene().regions().scene_col_cnt, 18);
   EXPECT_DOUBLE_EQ(scene().x, 380);
   EXPECT_DOUBLE_EQ(scene().image_xscale, 0.7);
 }
@@ -160,10 +160,10 @@ TEST_F(pixters_intro_run, after_the_fourth_the_picture_stops_and_the_hand_points
   EXPECT_EQ(colours(), "4 7 10 12 ");
   EXPECT_FALSE(scene().running());
   run->frames(115);
-  EXPECT_FALSE(scene().help_show);
+  EXPECT_FALSE(scene().hint_shown());
   run->frames(10);
-  EXPECT_TRUE(scene().help_show);
-  EXPECT_EQ(scene().help_targ, 0);  // the lowest uncoloured of the 18
+  EXPECT_TRUE(scene().hint_shown());
+  EXPECT_EQ(scene().hint_region(), 0);  // the lowest uncoloured of the 18
   auto* h = run->first<help_hand>();
   ASSERT_NE(h, nullptr);
   if (run->c().gs.draw_col == button(12).col) {
@@ -186,7 +186,7 @@ TEST_F(pixters_intro_run, scripted_from_a_fresh_save_to_the_menu) {
   find_four();
   run->frames(20);
   test::colour_intro_beach(*run);
-  ASSERT_TRUE(scene().t.complete());
+  ASSERT_TRUE(scene().regions().complete());
   ASSERT_GE(run->run_until([&] { return control()->search_started; }, 60 * 15), 0);
   run->frames(90);
   const auto c = box_centre();
@@ -238,9 +238,9 @@ TEST(pixters_intro_mend, the_search_starts_once_complete_even_if_beach_end_never
     scene.apply_colour(n, 0, 0);
     run.frames(2);
   }
-  ASSERT_TRUE(scene.t.complete());
+  ASSERT_TRUE(scene.regions().complete());
   EXPECT_NE(std::find(voices.lines.begin(), voices.lines.end(), "beach_end"), voices.lines.end());
-  EXPECT_EQ(scene.next, 0);
+  EXPECT_EQ(scene.step(), 0);
   EXPECT_GE(run.run_until([&] { return run.first<pixters_control>()->search_started; }, 60 * 12),
             0);
 }
@@ -255,7 +255,7 @@ TEST(pixters_gallery, shows_as_many_pixters_as_open_colours_in_its_order) {
   room_goto_ext(run.c(), rm_pixters, 1, 1);
   ASSERT_GE(run.run_until([&] { return run.first<pixters_control>() != nullptr; }, 300), 0);
   auto& s = *run.first<paint_scene>();
-  EXPECT_EQ(s.t.scene_col_cnt, 22);
+  EXPECT_EQ(s.regions().scene_col_cnt, 22);
   EXPECT_DOUBLE_EQ(s.image_xscale, 0.7);
   auto& pose = s.skeleton().instance().pose();
   auto shows = [&](const std::string& slot) {

@@ -32,7 +32,7 @@ test::game_setup fox_setup(const test::temp_dir& d) {
 void colour_all_but(paint_scene& s, int left) {
   std::vector<int> regions;
   for (int n = 0; n < 200; ++n)
-    if (s.t.prest_slots[static_cast<std::size_t>(n)]) regions.push_back(n);
+    if (s.regions().prest_slots[static_cast<std::size_t>(n)]) regions.push_back(n);
   for (std::size_t k = 0; k + static_cast<std::size_t>(left) < regions.size(); ++k)
     s.apply_colour(regions[k], 300, 300);
 }
@@ -113,7 +113,7 @@ TEST(playback, three_colourings_in_one_second_save_once_a_second_after_the_third
   std::filesystem::remove(map);
   std::vector<int> regions;
   for (int n = 0; n < 200 && regions.size() < 3; ++n)
-    if (s->t.prest_slots[static_cast<std::size_t>(n)] && s->t.colors[static_cast<std::size_t>(n)] != red)
+    if (s->regions().prest_slots[static_cast<std::size_t>(n)] && s->regions().colors[static_cast<std::size_t>(n)] != red)
       regions.push_back(n);
   for (int n : regions) {
     s->apply_colour(n, 300, 300);

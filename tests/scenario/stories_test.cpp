@@ -235,7 +235,7 @@ TEST(stories, the_page_screen_has_its_buttons_by_the_pages_done_before) {
     EXPECT_EQ(run.count<paint_btn_clear>(), 0u);
     auto* s = run.first<paint_scene>();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->setup.file, "scenarios/sc_dogs/sc_dogs_" + std::to_string(r.page) + ".json");
+    EXPECT_EQ(s->setup().file, "scenarios/sc_dogs/sc_dogs_" + std::to_string(r.page) + ".json");
     EXPECT_EQ(s->running(), r.playing == 1);
     EXPECT_EQ(run.count<paint_color>(), 36u);
     if (auto* b = run.first<paint_btn_play_stop>()) {
@@ -267,7 +267,7 @@ TEST(stories, the_playback_turns_the_page_without_a_screen_change_and_back_ends_
   auto* s = run.first<paint_scene>();
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(s->running());
-  EXPECT_EQ(s->setup.file, "scenarios/sc_dogs/sc_dogs_1.json");
+  EXPECT_EQ(s->setup().file, "scenarios/sc_dogs/sc_dogs_1.json");
   EXPECT_EQ(run.first<paint_frame>()->scene, s->self());
   EXPECT_EQ(run.first<paint_btn_play_stop>()->scene, s->self());
   EXPECT_EQ(run.state_at("settings.scenarios.sc_dogs"), pages);
@@ -294,8 +294,8 @@ TEST(stories, only_the_next_page_to_colour_raises_the_count) {
     ASSERT_NE(s, nullptr);
     run.set_state("draw_col", 3490034);
     for (int n = 0; n < 200; ++n)
-      if (s->t.prest_slots[static_cast<std::size_t>(n)]) s->apply_colour(n, 300, 300);
-    ASSERT_TRUE(s->t.complete());
+      if (s->regions().prest_slots[static_cast<std::size_t>(n)]) s->apply_colour(n, 300, 300);
+    ASSERT_TRUE(s->regions().complete());
     EXPECT_EQ(run.state_at("settings.scenarios.sc_dogs"), r.after);
     EXPECT_EQ(run.state_at("settings.completed.sc_dogs"), r.completed);
   }

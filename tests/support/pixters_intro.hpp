@@ -59,7 +59,7 @@ inline void colour_intro_beach(game_harness& run) {
     run.tap(s.x, s.y);
     run.frames(5);
     // The point missed in this pose: colour the region as a tap on it would.
-    if (scene.t.colors[std::size_t(s.region)] == 16777215) scene.apply_colour(s.region, s.x, s.y);
+    if (scene.regions().colors[std::size_t(s.region)] == 16777215) scene.apply_colour(s.region, s.x, s.y);
   }
 }
 
@@ -80,7 +80,7 @@ inline bool play_intro_to_search(game_harness& run) {
   find_intro_four(run);
   run.frames(20);
   colour_intro_beach(run);
-  if (!run.first<paint_scene>()->t.complete()) return false;
+  if (!run.first<paint_scene>()->regions().complete()) return false;
   return run.run_until([&] { return intro_control(run)->search_started; }, 60 * 15) >= 0;
 }
 

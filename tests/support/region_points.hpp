@@ -60,7 +60,7 @@ inline std::map<int, point> region_points(gfx::renderer& r, paint_scene& s, area
           std::copy_n(img.at(ix, iy), 4, &window[std::size_t((wy * hit_window + wx) * 4)]);
         }
       hit_counters counts;
-      if (hit_test_window(window, s.near_start, s.near_end, s.t.prest_slots, counts, false) == n) {
+      if (hit_test_window(window, s.near_start(), s.near_end(), s.regions().prest_slots, counts, false) == n) {
         out[n] = q;
         break;
       }

@@ -79,22 +79,22 @@ TEST(region_tables, a_picture_without_regions_is_complete) {
 }
 
 TEST(paint_setup, each_host_has_its_row) {
-  const auto col = setup_for(paint_host::coloring, "fox", 0);
+  const auto col = setup_for(paint_layout::coloring, "fox", 0);
   EXPECT_EQ(col.file, "scenes/fox.json");
   EXPECT_EQ(col.cache, "spr_anim_scene_fox");
   EXPECT_DOUBLE_EQ(col.scale, 0.745);
   EXPECT_FALSE(col.runs_at_once);
   EXPECT_EQ(col.window.x1, 736);
-  const auto sc = setup_for(paint_host::scenarios, "sc_dogs", 2);
+  const auto sc = setup_for(paint_layout::scenarios, "sc_dogs", 2);
   EXPECT_EQ(sc.file, "scenarios/sc_dogs/sc_dogs_2.json");
   EXPECT_EQ(sc.cache, "spr_anim_scenarios_sc_dogs_2");
-  const auto intro = setup_for(paint_host::pixters_intro, "pixters", 0);
+  const auto intro = setup_for(paint_layout::pixters_intro, "pixters", 0);
   EXPECT_EQ(intro.first_animation, "action_1");
   EXPECT_TRUE(intro.runs_at_once);
   EXPECT_EQ(intro.clean_time, 80);
   EXPECT_EQ(intro.window.x0, -208);
   EXPECT_EQ(intro.window.y1, 688);
-  const auto gallery = setup_for(paint_host::pixters_gallery, "pixters", 0);
+  const auto gallery = setup_for(paint_layout::pixters_gallery, "pixters", 0);
   EXPECT_DOUBLE_EQ(gallery.scale, 0.7);
   EXPECT_EQ(gallery.clean_time, 15);
   EXPECT_EQ(gallery.window.y0, 152);

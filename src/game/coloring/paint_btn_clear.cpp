@@ -51,7 +51,7 @@ void paint_btn_clear::on_step() {
         c.sound().play(cue::paint_clear_long, true);
       clear_one();
       const auto* s = w().get_as<paint_scene>(scene);
-      if (!s || s->t.scene_hit_cnt <= 0) {
+      if (!s || s->regions().scene_hit_cnt <= 0) {
         end_hold();
         active = 0;
       }
@@ -74,7 +74,7 @@ void paint_btn_clear::on_action() {
     ctx(*this).effects().snd(cue::paint_clear);
     clear_one();
     const auto* s = w().get_as<paint_scene>(scene);
-    if (!s || s->t.scene_hit_cnt <= 0) active = 0;
+    if (!s || s->regions().scene_hit_cnt <= 0) active = 0;
   }
 }
 

@@ -53,13 +53,11 @@ void paint_btn_play_stop::on_action() {
     auto* music = w().first<bg>();
     const sound::sound_handle msc{music && music->msc >= 0 ? static_cast<std::uint64_t>(music->msc) : 0};
     if (state == look::play) {
-      s->image_speed = 1;
-      if (s->anim_snd >= 0) c.sound().resume(sound::sound_handle{static_cast<std::uint64_t>(s->anim_snd)});
+      s->resume_playback();
       c.sound().set_gain(msc, 0, 500);
       show(look::pause);
     } else {
-      s->image_speed = 0;
-      if (s->anim_snd >= 0) c.sound().pause(sound::sound_handle{static_cast<std::uint64_t>(s->anim_snd)});
+      s->pause_playback();
       c.sound().set_gain(msc, 1, 500);
       show(look::play);
     }

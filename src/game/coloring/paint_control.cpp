@@ -82,7 +82,7 @@ void paint_control::on_create() {
   auto& c = ctx(*this);
   auto& wd = w();
   auto& next = wd.create<paint_btn_next>(713, 533, -4);
-  auto& scene = wd.create<paint_scene>(380, 354, -2);
+  auto& scene = wd.create<paint_scene>(380, 354, -2, make_catalogue_host());
   auto& frame = wd.create<paint_frame>(380, 335, -3);
   frame.scene = scene.self();
   auto& progress = wd.create<paint_progress>(24, 108, -2);
@@ -92,8 +92,8 @@ void paint_control::on_create() {
   next.scene = clear.scene = play_stop.scene = progress.scene = scene.self();
   progress.play_stop = play_stop.self();
   // A picture opened with colours already counted can be cleared; a complete one played.
-  clear.active = scene.t.scene_hit_cnt > 0 ? 1 : 0;
-  if (scene.t.complete() && scene.t.scene_col_cnt > 0) {
+  clear.active = scene.regions().scene_hit_cnt > 0 ? 1 : 0;
+  if (scene.regions().complete() && scene.regions().scene_col_cnt > 0) {
     play_stop.active = 1;
     play_stop.image_alpha = 1;
   }

@@ -28,7 +28,7 @@ void paint_progress::on_create() {
 void paint_progress::on_step() {
   const auto* s = w().get_as<paint_scene>(scene);
   if (!s) return;
-  const double t = target(s->t.scene_hit_cnt, s->t.scene_col_cnt);
+  const double t = target(s->regions().scene_hit_cnt, s->regions().scene_col_cnt);
   if (t != progr) {
     progr = t;
     count = 0;

@@ -6,6 +6,7 @@
 #include "game/content/catalogue.hpp"
 #include "game/audio/snd.hpp"
 #include "game/coloring/coloring_assets.hpp"
+#include "game/coloring/paint_btn_next.hpp"
 #include "game/coloring/paint_extension.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
@@ -21,63 +22,111 @@ constexpr int seconds(double s) { return static_cast<int>(s * 60); }
 
 }  // namespace
 
-paint_host current_paint_host(const game_context& c) {
-  const int screen = c.w().current_screen();
-  if (screen == rm_scenarios) return paint_host::scenarios;
-  if (screen == rm_pixters) {
-    return c.settings().flag("pixt_intro") ? paint_host::pixters_intro
-                                           : paint_host::pixters_gallery;
-  }
-  return paint_host::coloring;
+paint_scene::paint_scene(std::unique_ptr<paint_host> host)
+    : host_(host ? std::move(host) : make_catalogue_host()) {}
+paint_scene::~paint_scene() = default;
+
+void paint_host::completed(paint_scene& s) {
+  ctx(s).voices().play("other_1", 4);
+  s.arm(paint_scene::tm_autoplay, seconds(3));
 }
 
+void paint_host::hint(paint_scene& s, int /*n*/) {
+  ctx(s).voices().play(s.pixter_in_play() ? "coloring_blocked_color_2" : "coloring_info", 1);
+}
+
+std::string paint_host::start_sound(const game_context& c) const {
+  return "snd_start_" + c.gs.scene;
+}
+
+namespace {
+// The catalogue's pictures: the hidden pixter's tap and cues come from the extensions.
+class catalogue_host final : public paint_host {
+ public:
+  paint_setup setup(const game_context& c) const override {
+    return setup_for(paint_layout::coloring, c.gs.scene, c.gs.scenarios_n);
+  }
+  void loaded(paint_scene& s) override {
+    s.hide_pixter_colour();
+    const auto nudge = scene_position_nudge(ctx(s).gs.scene);
+    s.x += nudge.x;
+    s.y += nudge.y;
+  }
+  void record_progress(paint_scene& s) override {
+    auto& c = ctx(s);
+    c.settings().set_completed(c.gs.scene, s.regions().complete() ? 1 : 0);
+  }
+  void first_voice(paint_scene& s) override {
+    ctx(s).voices().play(s.pixter_colour() >= 0 ? "coloring_pixter_hide" : "coloring_info", 0);
+  }
+  bool tap(paint_scene& s, double x, double y) override {
+    return extensions(s).any([&](paint_extension& e) { return e.tap(s, x, y); });
+  }
+  bool playing(paint_scene& s) override {
+    s.w().run_command(s.next_button(), paint_btn_next::cmd_start_countdown);
+    return true;
+  }
+  void animation_end(paint_scene& s) override {
+    const auto& c = ctx(s);
+    s.play_animation_sound("snd_idle_" + c.gs.scene);
+    s.set_animation("idle", true);
+    s.set_cue_delays(scene_pixter_time(c.gs.scene, 1));
+  }
+  void cue(paint_scene& s) override {
+    extensions(s).each([&](paint_extension& e) { e.cue(s); });
+  }
+
+ private:
+  static const paint_extensions& extensions(const paint_scene& s) {
+    static const paint_extensions none;
+    const auto* e = ctx(s).find<paint_extensions>();
+    return e ? *e : none;
+  }
+};
+}  // namespace
+
+std::unique_ptr<paint_host> make_catalogue_host() { return std::make_unique<catalogue_host>(); }
 
 void paint_scene::on_create() {
   auto& c = ctx(*this);
   // 1.-2. Touch position, hint and clear state; the first voice line a frame later.
-  touch_x = touch_y = 0;
-  help_show = false;
-  presave_ind = -1;
-  clean_count.clear();
-  clean_color.clear();
-  clean_targ.clear();
-  clean_time = 15;
+  touch_x_ = touch_y_ = 0;
+  help_show_ = false;
+  presave_ind_ = -1;
+  clean_count_.clear();
+  clean_color_.clear();
+  clean_targ_.clear();
+  clean_time_ = 15;
   arm(tm_first_voice, 1);
   ss_start(c);
 
   // 3. The screen's own set-up.
-  host = current_paint_host(c);
-  setup = setup_for(host, c.gs.scene, c.gs.scenarios_n);
-  scale = setup.scale;
-  clean_time = setup.clean_time;
+  setup_ = host_->setup(c);
+  scale_ = setup_.scale;
+  clean_time_ = setup_.clean_time;
   load_skeleton();
-  if (host == paint_host::coloring) {
-    prepare_pixter();
-    const auto nudge = scene_position_nudge(c.gs.scene);
-    x += nudge.x;
-    y += nudge.y;
-  }
+  host_->loaded(*this);
 
   // 4.
-  anim_snd = -1;
-  next = 0;
-  pixt_timer.clear();
-  shader_name = "shd_paint";
+  anim_snd_ = -1;
+  next_ = 0;
+  pixt_timer_.clear();
+  shader_name_ = "shd_paint";
 
   // 5.-7. Regions; the reveal at rest; every region uncoloured.
   discover();
-  fade_col = {1, 1, 1};
-  fade_rad = 0;
-  fade_posx = fade_posy = 0;
-  fade_idx = 255;
-  fade = false;
+  fade_col_ = {1, 1, 1};
+  fade_rad_ = 0;
+  fade_posx_ = fade_posy_ = 0;
+  fade_idx_ = 255;
+  fade_ = false;
   bind_uniforms();
 
   // 8.-9. Saved colours.
   load_saved();
 
   // 11.
-  if (host != paint_host::pixters_intro && !t.complete()) arm(tm_hint, seconds(8));
+  if (setup_.hint_at_start && !t_.complete()) arm(tm_hint, seconds(8));
 
   // 12.-13. Progress bookkeeping.
   record_progress();
@@ -88,22 +137,22 @@ void paint_scene::on_create() {
 
 void paint_scene::load_skeleton() {
   auto& c = ctx(*this);
-  sprite_index = load_scene_sprite(c, setup.file, setup.cache, owns_sprite_);
+  sprite_index = load_scene_sprite(c, setup_.file, setup_.cache, owns_sprite_);
   scene_sprite_ = sprite_index;
   view_.attach(c.gfx(), sprite_index);
-  image_xscale = image_yscale = scale;
+  image_xscale = image_yscale = scale_;
   image_index = 0;
-  image_speed = setup.runs_at_once ? 1 : 0;
+  image_speed = setup_.runs_at_once ? 1 : 0;
   if (!view_.empty()) {
     auto& inst = view_.instance();
-    inst.set_animation(setup.first_animation, true);
+    inst.set_animation(setup_.first_animation, true);
     inst.set_speed(0);  // the entity's image_index drives the frame
   }
 }
 
-void paint_scene::prepare_pixter() {
+void paint_scene::hide_pixter_colour() {
   auto& c = ctx(*this);
-  cv_col_n = -1;
+  cv_col_n_ = -1;
   const auto& settings = c.settings();
   if (settings.pixter(c.gs.scene) != 1) return;
   auto entry = [&](std::size_t i) { return settings.colour_entry(i); };
@@ -111,36 +160,65 @@ void paint_scene::prepare_pixter() {
   for (std::size_t i = 0; i < settings.colour_count(); ++i) {
     const std::string v = entry(i);
     if (v == c.gs.scene) {
-      cv_col_n = static_cast<int>(i);
+      cv_col_n_ = static_cast<int>(i);
       break;
     }
     if (v == "1") candidates.push_back(static_cast<int>(i));
   }
-  if (cv_col_n < 0 && !candidates.empty()) {
+  if (cv_col_n_ < 0 && !candidates.empty()) {
     for (int preferred : {20, 2, 14, 18}) {
       if (entry(static_cast<std::size_t>(preferred)) == "1") {
-        cv_col_n = preferred;
+        cv_col_n_ = preferred;
         break;
       }
     }
-    if (cv_col_n < 0) {
+    if (cv_col_n_ < 0) {
       w().rng().shuffle(candidates);
-      cv_col_n = candidates.front();
+      cv_col_n_ = candidates.front();
     }
   }
   const auto& palette = c.gs.draw_colors;
-  if (cv_col_n < 0 || static_cast<std::size_t>(cv_col_n) >= palette.size()) {
-    cv_col_n = cv_col_n < 0 ? -1 : cv_col_n;
+  if (cv_col_n_ < 0 || static_cast<std::size_t>(cv_col_n_) >= palette.size()) {
+    cv_col_n_ = cv_col_n_ < 0 ? -1 : cv_col_n_;
     return;
   }
   if (view_.empty()) return;
   auto& pose = view_.instance().pose();
   pose.set_skin("cvetik");
-  const auto tint = skel::from_colour_integer(palette[static_cast<std::size_t>(cv_col_n)]);
+  const auto tint = skel::from_colour_integer(palette[static_cast<std::size_t>(cv_col_n_)]);
   for (const auto& name : pose.slot_names_sorted()) {
     if (name.find("cvetik") != std::string::npos) pose.set_slot_colour(name, tint);
   }
   view_.instance().refresh();
+}
+
+void paint_scene::set_scale(double s) {
+  scale_ = s;
+  image_xscale = image_yscale = s;
+}
+
+void paint_scene::count_only(std::span<const int> regions) {
+  t_.prest_slots.fill(0);
+  for (int n : regions) {
+    if (n >= 0 && n < region_count) t_.prest_slots[static_cast<std::size_t>(n)] = 1;
+  }
+  t_.scene_col_cnt = static_cast<int>(regions.size());
+}
+
+void paint_scene::start_from(const nlohmann::json& colours) {
+  saved_ = colours;
+  t_.apply_saved(saved_);
+}
+
+void paint_scene::set_cue_delays(std::vector<int> delays) {
+  pixt_timer_ = std::move(delays);
+  if (!pixt_timer_.empty() && pixt_timer_.back() > 0) arm(tm_cue, pixt_timer_.back());
+}
+
+void paint_scene::next_cue() {
+  // The delay just used is the last one; the one before it is next.
+  if (!pixt_timer_.empty()) pixt_timer_.pop_back();
+  if (!pixt_timer_.empty() && pixt_timer_.back() > 0) arm(tm_cue, pixt_timer_.back());
 }
 
 void paint_scene::tint_regions(const region_discovery& d) {
@@ -154,9 +232,9 @@ void paint_scene::tint_regions(const region_discovery& d) {
 
 void paint_scene::discover() {
   auto& c = ctx(*this);
-  slot_list.clear();
-  if (!view_.empty()) slot_list = view_.instance().pose().slot_names_sorted();
-  const region_discovery d = discover_regions(slot_list);
+  slot_list_.clear();
+  if (!view_.empty()) slot_list_ = view_.instance().pose().slot_names_sorted();
+  const region_discovery d = discover_regions(slot_list_);
   tint_regions(d);
   for (int n : d.out_of_range) {
     const std::string text = "slot out of range >>>------> " + std::to_string(n);
@@ -165,38 +243,38 @@ void paint_scene::discover() {
   }
   log_line(multislot_line(d));
   log_line(col_cnt_line(d));
-  t.reset(d);
+  t_.reset(d);
 }
 
 void paint_scene::load_saved() {
   auto& c = ctx(*this);
-  saved = nlohmann::json::object();
-  if (host != paint_host::pixters_intro) {
+  saved_ = nlohmann::json::object();
+  if (setup_.keeps_colours) {
     const auto file = c.paths.save_map(c.gs.scene);
     if (!file.empty()) {
       auto m = c.maps.load(file);
-      if (m && m->is_object()) saved = std::move(*m);
+      if (m && m->is_object()) saved_ = std::move(*m);
     }
   }
-  t.apply_saved(saved);
+  t_.apply_saved(saved_);
 }
 
 void paint_scene::make_hit_resources() {
   auto& c = ctx(*this);
-  if (surf_near < 0 || !c.gfx().surface_exists(surf_near))
-    surf_near = c.gfx().surface_create(near_size, near_size);
-  near_buffer.assign(static_cast<std::size_t>(near_size * near_size * 4), 0);
+  if (surf_near_ < 0 || !c.gfx().surface_exists(surf_near_))
+    surf_near_ = c.gfx().surface_create(near_size, near_size);
+  near_buffer_.assign(static_cast<std::size_t>(near_size * near_size * 4), 0);
   const int h = get_binding_area(c.gs.scene);
-  near_start = near_size / 2 - h;
-  near_end = near_size / 2 + h;
-  total.fill(0);
-  inner.fill(0);
+  near_start_ = near_size / 2 - h;
+  near_end_ = near_size / 2 + h;
+  total_.fill(0);
+  inner_.fill(0);
 }
 
 void paint_scene::bind_uniforms() {
   auto& c = ctx(*this);
   u_ = {};
-  shader_ = c.gfx().shader(shader_name);
+  shader_ = c.gfx().shader(shader_name_);
   if (shader_ < 0) return;
   auto& r = c.gfx();
   u_.colors = r.uniform(shader_, "v_colors");
@@ -216,15 +294,15 @@ void paint_scene::ensure_grid() {
 
 void paint_scene::set_uniforms() {
   auto& r = ctx(*this).gfx();
-  const float rect[4] = {float(setup.window.x0), float(setup.window.y0), float(setup.window.x1),
-                         float(setup.window.y1)};
-  if (u_.colors >= 0) r.set_uniform_f_array(u_.colors, t.col_tar);
-  if (u_.mix >= 0) r.set_uniform_f_array(u_.mix, t.col_mix);
-  if (u_.fade_idx >= 0) r.set_uniform_i(u_.fade_idx, fade_idx);
-  const float centre[2] = {float(fade_posx), float(fade_posy)};
+  const float rect[4] = {float(setup_.window.x0), float(setup_.window.y0),
+                         float(setup_.window.x1), float(setup_.window.y1)};
+  if (u_.colors >= 0) r.set_uniform_f_array(u_.colors, t_.col_tar);
+  if (u_.mix >= 0) r.set_uniform_f_array(u_.mix, t_.col_mix);
+  if (u_.fade_idx >= 0) r.set_uniform_i(u_.fade_idx, fade_idx_);
+  const float centre[2] = {float(fade_posx_), float(fade_posy_)};
   if (u_.centr >= 0) r.set_uniform_f(u_.centr, centre);
-  if (u_.fadecol >= 0) r.set_uniform_f(u_.fadecol, fade_col);
-  const float radius[1] = {float(fade_rad)};
+  if (u_.fadecol >= 0) r.set_uniform_f(u_.fadecol, fade_col_);
+  const float radius[1] = {float(fade_rad_)};
   if (u_.radius >= 0) r.set_uniform_f(u_.radius, radius);
   if (u_.rect >= 0) r.set_uniform_f(u_.rect, rect);
   ensure_grid();
@@ -232,15 +310,15 @@ void paint_scene::set_uniforms() {
 }
 
 void paint_scene::on_draw() {
-  if (presave_ind != -1) {
-    image_index = std::round(static_cast<double>(presave_ind));
-    presave_ind = -1;
+  if (presave_ind_ != -1) {
+    image_index = std::round(static_cast<double>(presave_ind_));
+    presave_ind_ = -1;
   }
-  if (fade) {
-    fade_rad *= 1.4;
-    if (fade_rad > 1024) {
-      fade = false;
-      fade_idx = 255;
+  if (fade_) {
+    fade_rad_ *= 1.4;
+    if (fade_rad_ > 1024) {
+      fade_ = false;
+      fade_idx_ = 255;
     }
   }
   auto& c = ctx(*this);
@@ -262,18 +340,18 @@ void paint_scene::paint_vertices(std::span<skel::draw_vertex> vertices) const {
     if (n >= region_count) continue;
     auto& d = v.data;
     d = {};
-    d[0] = t.col_tar[3 * n];
-    d[1] = t.col_tar[3 * n + 1];
-    d[2] = t.col_tar[3 * n + 2];
-    d[3] = t.col_mix[n];
+    d[0] = t_.col_tar[3 * n];
+    d[1] = t_.col_tar[3 * n + 1];
+    d[2] = t_.col_tar[3 * n + 2];
+    d[3] = t_.col_mix[n];
     // Only the region being revealed carries the disc, so a fill redraws that region alone.
-    if (static_cast<int>(n) == fade_idx) {
-      d[4] = fade_col[0];
-      d[5] = fade_col[1];
-      d[6] = fade_col[2];
-      d[7] = static_cast<float>(fade_rad);
-      d[8] = static_cast<float>(fade_posx);
-      d[9] = static_cast<float>(fade_posy);
+    if (static_cast<int>(n) == fade_idx_) {
+      d[4] = fade_col_[0];
+      d[5] = fade_col_[1];
+      d[6] = fade_col_[2];
+      d[7] = static_cast<float>(fade_rad_);
+      d[8] = static_cast<float>(fade_posx_);
+      d[9] = static_cast<float>(fade_posy_);
     } else {
       d[7] = -1;
     }
@@ -312,8 +390,7 @@ void paint_scene::on_timer(int n) {
       first_voice();
       break;
     case tm_cue:
-      if (const auto* list = ctx(*this).find<paint_extensions>())
-        list->each([this](paint_extension& e) { e.cue(*this); });
+      host_->cue(*this);
       break;
     default:
       break;
@@ -332,14 +409,10 @@ void paint_scene::on_command(int n) {
       clear_last();
       break;
     case cmd_play:
-      if (host == paint_host::pixters_intro) {
-        pixters_command(n);
-        break;
-      }
-      play();
+      if (!host_->command(*this, n)) play();
       break;
     case cmd_halfway:
-      pixters_command(n);
+      host_->command(*this, n);
       break;
     case cmd_stop:
       stop();
@@ -347,11 +420,6 @@ void paint_scene::on_command(int n) {
     default:
       break;  // playback, clearing and the pixters' halfway are filled in by their owners
   }
-}
-
-void paint_scene::pixters_command(int n) {
-  if (const auto* list = ctx(*this).find<paint_extensions>())
-    list->any([&](paint_extension& e) { return e.command(*this, n); });
 }
 
 void paint_scene::on_screen_end() {
@@ -367,34 +435,34 @@ void paint_scene::on_destroy() {
     save();
   }
   {
-    if (surf_near >= 0) c.gfx().surface_free(surf_near);
+    if (surf_near_ >= 0) c.gfx().surface_free(surf_near_);
     if (owns_sprite_ && scene_sprite_ != c.gfx().placeholder_sprite())
       c.gfx().sprite_delete(scene_sprite_);
     if (owns_grid_ && grid_ >= 0) c.gfx().sprite_delete(grid_);
   }
   view_.detach();
-  surf_near = -1;
+  surf_near_ = -1;
   scene_sprite_ = grid_ = -1;
   sprite_index = no_sprite;
-  slot_list.clear();
-  near_buffer.clear();
+  slot_list_.clear();
+  near_buffer_.clear();
 }
 
 void paint_scene::describe(nlohmann::json& out) const {
-  out["scene_col_cnt"] = t.scene_col_cnt;
-  out["scene_hit_cnt"] = t.scene_hit_cnt;
-  out["scene_tap_hist"] = t.scene_tap_hist;
-  out["colors"] = t.colors;
-  out["cv_col_n"] = cv_col_n;
-  out["fade_idx"] = fade_idx;
-  out["help_show"] = help_show;
-  out["help_targ"] = help_targ;
-  out["clean_targ"] = clean_targ;
-  out["presave_ind"] = presave_ind;
-  out["next"] = next;
-  out["scale"] = scale;
-  out["window"] = {setup.window.x0, setup.window.y0, setup.window.x1, setup.window.y1};
-  out["shader"] = shader_name;
+  out["scene_col_cnt"] = t_.scene_col_cnt;
+  out["scene_hit_cnt"] = t_.scene_hit_cnt;
+  out["scene_tap_hist"] = t_.scene_tap_hist;
+  out["colors"] = t_.colors;
+  out["cv_col_n"] = cv_col_n_;
+  out["fade_idx"] = fade_idx_;
+  out["help_show"] = help_show_;
+  out["help_targ"] = help_targ_;
+  out["clean_targ"] = clean_targ_;
+  out["presave_ind"] = presave_ind_;
+  out["next"] = next_;
+  out["scale"] = scale_;
+  out["window"] = {setup_.window.x0, setup_.window.y0, setup_.window.x1, setup_.window.y1};
+  out["shader"] = shader_name_;
   out["animation"] = view_.empty() ? "" : std::string(view_.instance().state().animation_name());
   out["frame"] = image_index;
   out["speed"] = image_speed;

@@ -2,12 +2,14 @@
 // The colourable picture: a skeleton whose "slot<N>" slots are the regions, drawn with the
 // paint shader, its colours restored from the scene's save map.
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <span>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "game/coloring/paint_host.hpp"
 #include "game/coloring/paint_setup.hpp"
 #include "game/coloring/region_tables.hpp"
 #include "runtime/entity/entity.hpp"
@@ -49,6 +51,10 @@ class paint_scene final : public entity {
   void describe(nlohmann::json& out) const override;
   int animation_frames() const override;
 
+  // host: the screen the picture belongs to (set-up, progress, voice lines, playback).
+  explicit paint_scene(std::unique_ptr<paint_host> host);
+  ~paint_scene() override;
+
   // ---- What the picture does ----
   // A press the frame passed on, in layout units.
   void tap(double x, double y);
@@ -73,12 +79,21 @@ class paint_scene final : public entity {
     next_button_ = next_button;
     play_stop_ = play_stop;
   }
+  handle next_button() const { return next_button_; }
+  handle play_stop_button() const { return play_stop_; }
   // Playback: the start animation with its sound while the music fades out, then the idle
   // loop; stop stands still on the first frame of "start".
   void play();
   void stop();
   // Shows animation name from its first frame, running or standing.
   void set_animation(const char* name, bool run);
+  // A story playing through holds still with its sound, and goes on again.
+  void pause_playback();
+  void resume_playback();
+  // Plays the sound that belongs to the animation now shown; stop ends it.
+  void play_animation_sound(const std::string& name);
+  // The music back to full after the playback faded it.
+  void restore_music();
 
   // The picture at a frame, through the current shader and target (the identification image
   // with shd_hit).
@@ -87,44 +102,46 @@ class paint_scene final : public entity {
   // This entity's own showing of the skeleton (empty for the placeholder).
   skel::skeleton_view& skeleton() { return view_; }
   const skel::skeleton_view& skeleton() const { return view_; }
+  // The skeleton's slot names, ascending.
+  const std::vector<std::string>& slot_names() const { return slot_list_; }
   bool running() const { return image_speed != 0; }
-  const window_rect& window() const { return setup.window; }
-  void set_window(const window_rect& r) { setup.window = r; }
+  const window_rect& window() const { return setup_.window; }
+  void set_window(const window_rect& r) { setup_.window = r; }
+  double scale() const { return scale_; }
+  void set_scale(double s);
+  // The regions: colours, what counts, progress.
+  const region_tables& regions() const { return t_; }
+  const paint_setup& setup() const { return setup_; }
+  // The shader the picture is drawn with; takes effect with cmd_bind_uniforms.
+  void set_shader(std::string name) { shader_name_ = std::move(name); }
 
-  paint_host host = paint_host::coloring;
-  paint_setup setup;
-  region_tables t;
-  std::vector<std::string> slot_list;  // the skeleton's slot names, ascending
-  double scale = 1;
+  // ---- What it shows now (tests, the state dump) ----
+  int fade_index() const { return fade_idx_; }
+  const std::vector<int>& clearing_regions() const { return clean_targ_; }
+  bool hint_shown() const { return help_show_; }
+  int hint_region() const { return help_targ_; }
+  int hint_pulses_left() const { return help_count_; }
+  int hit_surface() const { return surf_near_; }
+  int near_start() const { return near_start_; }
+  int near_end() const { return near_end_; }
 
-  // The fill reveal.
-  bool fade = false;
-  int fade_idx = 255;
-  double fade_rad = 0, fade_posx = 0, fade_posy = 0;
-  std::array<float, 3> fade_col{1, 1, 1};
-  // Clear animations (parallel lists).
-  std::vector<int> clean_count;
-  std::vector<std::uint32_t> clean_color;
-  std::vector<int> clean_targ;
-  int clean_time = 15;
-  // Hint blink.
-  bool help_show = false;
-  int help_targ = 0, help_count = 0;
-
-  nlohmann::json saved = nlohmann::json::object();
-  int presave_ind = -1;
-  int cv_col_n = -1;
-  int next = 0;
-  std::vector<int> pixt_timer;
-  int anim_snd = -1;
-  std::string shader_name = "shd_paint";
-  double touch_x = 0, touch_y = 0;
-
-  // Hit-test resources.
-  int surf_near = -1;
-  std::vector<std::uint8_t> near_buffer;
-  int near_start = 20, near_end = 50;
-  std::array<int, 256> total{}, inner{};
+  // ---- What the hosts and the extensions may change ----
+  // Chooses the colour the hidden pixter holds (a closed one) and shows its skin; -1 when the
+  // scene's pixter was found.
+  void hide_pixter_colour();
+  int pixter_colour() const { return cv_col_n_; }
+  // Only the listed regions count towards completion.
+  void count_only(std::span<const int> regions);
+  // The colours to start from instead of the save map's (keys "0" to "127").
+  void start_from(const nlohmann::json& colours);
+  // The step flag the voice cues and the introduction keep: 0 or 1.
+  int step() const { return next_; }
+  void set_step(int v) { next_ = v; }
+  // The delays (frames, the next one last) of the hidden pixter's cues; the cue timer runs the
+  // next of them.
+  void set_cue_delays(std::vector<int> delays);
+  // After a cue: drops the delay just used and runs the next one.
+  void next_cue();
 
  private:
   void first_voice();
@@ -138,7 +155,6 @@ class paint_scene final : public entity {
   std::string counted_name() const;
   void record_progress();
   void load_skeleton();
-  void prepare_pixter();
   void tint_regions(const region_discovery& d);
   void discover();
   void load_saved();
@@ -151,6 +167,42 @@ class paint_scene final : public entity {
   // the paint shader reads them.
   void paint_vertices(std::span<skel::draw_vertex> vertices) const;
 
+
+  std::unique_ptr<paint_host> host_;
+  paint_setup setup_;
+  region_tables t_;
+  std::vector<std::string> slot_list_;  // the skeleton's slot names, ascending
+  double scale_ = 1;
+
+  // The fill reveal.
+  bool fade_ = false;
+  int fade_idx_ = 255;
+  double fade_rad_ = 0, fade_posx_ = 0, fade_posy_ = 0;
+  std::array<float, 3> fade_col_{1, 1, 1};
+  // Clear animations (parallel lists).
+  std::vector<int> clean_count_;
+  std::vector<std::uint32_t> clean_color_;
+  std::vector<int> clean_targ_;
+  int clean_time_ = 15;
+  // Hint blink.
+  bool help_show_ = false;
+  int help_targ_ = 0, help_count_ = 0;
+
+  nlohmann::json saved_ = nlohmann::json::object();
+  int presave_ind_ = -1;
+  int cv_col_n_ = -1;
+  int next_ = 0;
+  std::vector<int> pixt_timer_;
+  int anim_snd_ = -1;
+  std::string shader_name_ = "shd_paint";
+  double touch_x_ = 0, touch_y_ = 0;
+
+  // Hit-test resources.
+  int surf_near_ = -1;
+  std::vector<std::uint8_t> near_buffer_;
+  int near_start_ = 20, near_end_ = 50;
+  std::array<int, 256> total_{}, inner_{};
+
   int scene_sprite_ = -1;
   bool owns_sprite_ = false;
   int grid_ = -1;
@@ -162,8 +214,5 @@ class paint_scene final : public entity {
     int colors = -1, mix = -1, fade_idx = -1, centr = -1, fadecol = -1, radius = -1, rect = -1;
   } u_;
 };
-
-// The host of a picture on the screen now being built.
-paint_host current_paint_host(const game_context& c);
 
 }  // namespace px

@@ -43,90 +43,54 @@ void paint_scene::fade_music(double gain) {
 
 void paint_scene::play() {
   auto& c = ctx(*this);
-  if (host == paint_host::pixters_intro) return;  // the introduction's own hand-over
-  if (running()) return;
-  const int screen = w().current_screen();
-  if (screen == rm_coloring) w().run_command(next_button_, paint_btn_next::cmd_start_countdown);
-  const bool story_play = screen == rm_scenarios && c.gs.scenarios_play != 0;
+  if (running() || !host_->playing(*this)) return;
+  const bool story_play = host_->plays_through(c);
   if (auto* b = w().get_as<paint_btn_play_stop>(play_stop_))
     b->show(story_play ? paint_btn_play_stop::look::pause : paint_btn_play_stop::look::stop);
-  const bool hidden = screen == rm_coloring && pixter_in_play();
+  // Only the catalogue's pictures hold a pixter.
+  const bool hidden = pixter_in_play();
   if (hidden) {
-    pixt_timer = scene_pixter_time(c.gs.scene, 0);
-    if (!pixt_timer.empty() && pixt_timer.back() > 0) arm(tm_cue, pixt_timer.back());
+    set_cue_delays(scene_pixter_time(c.gs.scene, 0));
     // From now on the pixter holds this colour, on every visit.
-    c.settings().set_colour_entry(static_cast<std::size_t>(cv_col_n), c.gs.scene);
+    c.settings().set_colour_entry(static_cast<std::size_t>(cv_col_n_), c.gs.scene);
   }
   send_event_1st(c, "other", {"anim_start", scene_metric_name(c), hidden});
-  const std::string sound = screen == rm_scenarios
-                                ? "snd_" + c.gs.scene + "_" + std::to_string(c.gs.scenarios_n)
-                                : "snd_start_" + c.gs.scene;
-  const auto h = snd(c, sound);
-  anim_snd = h ? static_cast<int>(h.id) : -1;
+  play_animation_sound(host_->start_sound(c));
   set_animation("start", true);
   fade_music(0);
 }
+
+void paint_scene::play_animation_sound(const std::string& name) {
+  const auto h = snd(ctx(*this), name);
+  anim_snd_ = h ? static_cast<int>(h.id) : -1;
+}
+
+void paint_scene::pause_playback() {
+  image_speed = 0;
+  if (anim_snd_ >= 0)
+    ctx(*this).sound().pause(sound::sound_handle{static_cast<std::uint64_t>(anim_snd_)});
+}
+
+void paint_scene::resume_playback() {
+  image_speed = 1;
+  if (anim_snd_ >= 0)
+    ctx(*this).sound().resume(sound::sound_handle{static_cast<std::uint64_t>(anim_snd_)});
+}
+
+void paint_scene::restore_music() { fade_music(1); }
 
 void paint_scene::stop() {
   auto& c = ctx(*this);
   if (auto* b = w().get_as<paint_btn_play_stop>(play_stop_)) b->show(paint_btn_play_stop::look::play);
   set_animation("start", false);
   timer[tm_cue] = -1;
-  stop_sound(c, anim_snd);
+  stop_sound(c, anim_snd_);
   fade_music(1);
 }
 
-void paint_scene::on_animation_end() {
-  auto& c = ctx(*this);
-  const int screen = w().current_screen();
-  if (screen == rm_coloring) {
-    const auto h = snd(c, "snd_idle_" + c.gs.scene);
-    anim_snd = h ? static_cast<int>(h.id) : -1;
-    set_animation("idle", true);
-    pixt_timer = scene_pixter_time(c.gs.scene, 1);
-    if (!pixt_timer.empty() && pixt_timer.back() > 0) arm(tm_cue, pixt_timer.back());
-    return;
-  }
-  if (screen == rm_pixters) {
-    if (const auto* list = c.find<paint_extensions>())
-      list->each([this](paint_extension& e) { e.animation_end(*this); });
-    return;
-  }
-  if (screen != rm_scenarios) return;
-  if (w().exists(play_stop_)) {
-    stop();
-    if (c.gs.scenarios_play != 0) {
-      // The story screen turns the page on the same screen; this scene ends there.
-      if (const auto* list = c.find<paint_extensions>())
-        list->any([this](paint_extension& e) { return e.story_page_end(*this); });
-      return;
-    }
-    if (auto* next = w().get_as<paint_btn_next>(next_button_)) {
-      if (next->show == 0 && next->go_c == 0) next->go_c = 9 * 60;
-    }
-    return;
-  }
-  const int pages = scenarios_get_count(c.gs.scene);
-  const int done = c.settings().story_pages(c.gs.scene);
-  if (done >= pages) {
-    room_goto_ext(c, rm_scenarios_preview, 0, 1);
-    return;
-  }
-  c.gs.scenarios_n = std::clamp(done, 0, std::max(0, pages - 1));
-  if (auto* m = w().first<metric_control>()) m->temp_argument = 1;
-  room_goto_ext(c, rm_scenarios, 0, 1);
-  fade_music(1);
-}
+void paint_scene::on_animation_end() { host_->animation_end(*this); }
 
-void paint_scene::first_voice() {
-  auto& c = ctx(*this);
-  const int screen = w().current_screen();
-  if (screen == rm_coloring) {
-    c.voices().play(cv_col_n >= 0 ? "coloring_pixter_hide" : "coloring_info", 0);
-  } else if (screen == rm_scenarios && c.gs.scenarios_play == 0) {
-    c.voices().play("coloring_sc_1_0", 0);
-  }
-}
+void paint_scene::first_voice() { host_->first_voice(*this); }
 
 // Desktop builds only: Space starts and stops the animation, Enter plays.
 void paint_scene::desktop_keys() {

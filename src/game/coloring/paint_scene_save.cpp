@@ -18,15 +18,15 @@ void paint_scene::save() {
   auto& c = ctx(*this);
   // Without a key the old map cannot be read, so neither it nor the picture is replaced.
   if (!c.maps.usable()) return;
-  if (!saved.is_object()) saved = nlohmann::json::object();
+  if (!saved_.is_object()) saved_ = nlohmann::json::object();
   for (int n = 0; n < region_count; ++n)
-    saved[std::to_string(n)] = t.colors[static_cast<std::size_t>(n)];
+    saved_[std::to_string(n)] = t_.colors[static_cast<std::size_t>(n)];
   const auto file = c.paths.save_map(c.gs.scene);
   std::string error;
-  if (file.empty() || !c.maps.save(file, saved, error)) {
+  if (file.empty() || !c.maps.save(file, saved_, error)) {
     log_line("save map not written: " + c.gs.scene + " " + error);
   }
-  if (host == paint_host::coloring) render_picture();
+  if (setup_.thumbnail) render_picture();
 }
 
 void paint_scene::render_picture() {
@@ -40,18 +40,18 @@ void paint_scene::render_picture() {
   if (surface < 0) return;
 
   // The start pose, every region in its full colour.
-  presave_ind = static_cast<int>(std::lround(image_index));
+  presave_ind_ = static_cast<int>(std::lround(image_index));
   std::string animation;
   if (!view_.empty()) {
     animation = std::string(view_.instance().state().animation_name());
     view_.instance().set_animation("start", true);
   }
-  const auto full = t.full_colours();
+  const auto full = t_.full_colours();
   r.push_target(surface);
   r.clear(gfx::c_white, 1);
   const auto old_blend = r.blend();
   r.set_blend(gfx::blend_mode::separate_alpha);
-  shader_name = "shd_paint_snapshot";
+  shader_name_ = "shd_paint_snapshot";
   bind_uniforms();
   if (shader_ >= 0) {
     r.shader_set(shader_);
@@ -64,7 +64,7 @@ void paint_scene::render_picture() {
   r.flush();
   if (shader_ >= 0) r.shader_reset();
   r.pop_target();
-  shader_name = "shd_paint";
+  shader_name_ = "shd_paint";
   bind_uniforms();
   r.set_blend(old_blend);
   if (!view_.empty() && !animation.empty()) view_.instance().set_animation(animation, true);

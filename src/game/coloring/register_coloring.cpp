@@ -28,7 +28,7 @@ void register_coloring(game_context& c) {
   c.make_provided<paint_extensions>();
   // The picture and the frame around it, the largest files the screen reads.
   set_screen_pictures(c, rm_coloring, [](game_context& gc) {
-    const paint_setup s = setup_for(paint_host::coloring, gc.gs.scene, gc.gs.scenarios_n);
+    const paint_setup s = setup_for(paint_layout::coloring, gc.gs.scene, gc.gs.scenarios_n);
     return std::vector<sprite_request>{{s.file, s.cache},
                                        {"coloring/deck.png", "spr_paint_frame"},
                                        {"coloring/col_frame.png", "spr_paint_col_frame"},

@@ -25,7 +25,7 @@ constexpr int seconds(double s) {
 void tint_regions_again(paint_scene& s) {
   if (s.skeleton().empty()) return;
   auto& pose = s.skeleton().instance().pose();
-  for (const auto& r : discover_regions(s.slot_list).slots)
+  for (const auto& r : discover_regions(s.slot_names()).slots)
     pose.set_slot_colour(r.slot, skel::from_colour_integer(identification_colour(r.region)));
 }
 
@@ -56,7 +56,7 @@ void send_pixter_flying(paint_scene& s, std::uint32_t col, double x, double y) {
 }  // namespace
 
 bool hidden_pixter::tap(paint_scene& s, double x, double y) {
-  if (s.host != paint_host::coloring || s.cv_col_n < 0) return false;
+  if (s.pixter_colour() < 0) return false;
   if (!s.in_collision_box(x, y)) return false;
   find(s, x, y);
   return true;
@@ -64,7 +64,7 @@ bool hidden_pixter::tap(paint_scene& s, double x, double y) {
 
 void hidden_pixter::find(paint_scene& s, double x, double y) {
   auto& c = ctx(s);
-  const auto i = static_cast<std::size_t>(s.cv_col_n);
+  const auto i = static_cast<std::size_t>(s.pixter_colour());
   c.settings().set_colour_entry(i, "0");
   c.settings().set_pixter(c.gs.scene, 0);
 
@@ -87,21 +87,18 @@ void hidden_pixter::find(paint_scene& s, double x, double y) {
 }
 
 void hidden_pixter::speak_cue(paint_scene& s) {
-  if (s.next == 1) {
+  if (s.step() == 1) {
     ctx(s).voices().play("pixter_tap", 1);
   } else {
     ctx(s).voices().play("coloring_pixter_appear", 1);
-    s.next = 1;
+    s.set_step(1);
   }
 }
 
 void hidden_pixter::cue(paint_scene& s) {
-  if (s.host != paint_host::coloring || !s.pixter_in_play()) return;
+  if (!s.pixter_in_play()) return;
   speak_cue(s);
-  // The delay just used is the last one; the one before it is next.
-  if (!s.pixt_timer.empty()) s.pixt_timer.pop_back();
-  if (!s.pixt_timer.empty() && s.pixt_timer.back() > 0)
-    s.arm(paint_scene::tm_cue, s.pixt_timer.back());
+  s.next_cue();
 }
 
 }  // namespace px

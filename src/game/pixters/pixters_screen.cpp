@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,10 +78,6 @@ constexpr std::array<hint_pos, 18> intro_help_pos{{
     {59, red, 381, 318},
 }};
 
-pixters_control* control_of(paint_scene& s) {
-  return s.w().first<pixters_control>();
-}
-
 void set_freeze(world& w, int v) {
   if (auto* pool = w.first<mtPool>()) pool->mt_freeze = v;
 }
@@ -95,7 +92,7 @@ void hide_pixter(paint_scene& s, int d, const std::vector<std::string>& keep = {
   if (s.skeleton().empty()) return;
   auto& pose = s.skeleton().instance().pose();
   const std::string a = "cvetik_" + std::to_string(d) + "_", b = "np_" + std::to_string(d) + "_";
-  for (const auto& slot : s.slot_list) {
+  for (const auto& slot : s.slot_names()) {
     if (slot.rfind(a, 0) != 0 && slot.rfind(b, 0) != 0) continue;
     if (std::find(keep.begin(), keep.end(), slot) != keep.end()) continue;
     pose.remove_attachment(slot);
@@ -106,15 +103,8 @@ void tint_pixter(paint_scene& s, int d, std::uint32_t col) {
   if (s.skeleton().empty()) return;
   auto& pose = s.skeleton().instance().pose();
   const std::string a = "cvetik_" + std::to_string(d) + "_";
-  for (const auto& slot : s.slot_list)
+  for (const auto& slot : s.slot_names())
     if (slot.rfind(a, 0) == 0) pose.set_slot_colour(slot, skel::from_colour_integer(col));
-}
-
-template <std::size_t N>
-void use_regions(paint_scene& s, const std::array<int, N>& list) {
-  s.t.prest_slots.fill(0);
-  for (int n : list) s.t.prest_slots[static_cast<std::size_t>(n)] = 1;
-  s.t.scene_col_cnt = static_cast<int>(N);
 }
 
 // A pixter flies to the button of palette colour i, where the button stands now.
@@ -204,7 +194,9 @@ void pixters_control::on_create() {
       c.settings().set_colour_entry(i, "1");
     set_freeze(wd, 1);
   }
-  auto& s = intro ? wd.create<paint_scene>(512, 288, -2) : wd.create<paint_scene>(380, 354, -2);
+  auto& s = intro ? wd.create<paint_scene>(512, 288, -2, std::make_unique<pixters_intro_host>(self()))
+                  : wd.create<paint_scene>(380, 354, -2,
+                                           std::make_unique<pixters_gallery_host>(self()));
   scene = s.self();
   // The picture shows once the snapshot of the layout around it is taken.
   if (intro) s.visible = false;
@@ -222,8 +214,7 @@ void pixters_control::on_create() {
     create_intro_palette_panel(c, frame);
     for (int d = 0; d < 10; ++d)
       tint_pixter(s, d, palette(c, cv_cols[static_cast<std::size_t>(d)]));
-    s.saved = intro_colors(c);
-    s.t.apply_saved(s.saved);
+    s.start_from(intro_colors(c));
     arm(tm_snapshot, 2);
   } else {
     create_palette_panel(c, frame);
@@ -241,7 +232,7 @@ void pixters_control::on_create() {
         hide_pixter(s, d);
       }
     }
-    use_regions(s, gallery_regions);
+    s.count_only(gallery_regions);
   }
   arm(tm_open, 1);
 }
@@ -288,7 +279,7 @@ void pixters_control::on_step() {
   auto* s = w().get_as<paint_scene>(scene);
   if (!s || !intro) return;
   if (washing) {
-    if (s->t.scene_hit_cnt <= 0) {
+    if (s->regions().scene_hit_cnt <= 0) {
       washing = false;
       s->end_blink();
     } else if (++wash_wait >= 3) {
@@ -303,8 +294,7 @@ void pixters_control::on_step() {
     auto lerp = [t](double a, double b) { return a + (b - a) * t; };
     s->x = lerp(512, 380);
     s->y = lerp(288, 354);
-    s->scale = lerp(1, 0.7);
-    s->image_xscale = s->image_yscale = s->scale;
+    s->set_scale(lerp(1, 0.7));
     s->set_window({lerp(-208, 23), lerp(-113, 152), lerp(1232, 736), lerp(688, 556)});
     scl_x = lerp(2.02, 1);
     scl_y = lerp(1.98, 1);
@@ -417,14 +407,27 @@ void pixters_control::describe(nlohmann::json& out) const {
 
 // ---- The introduction's steps ----
 
-void pixters_intro::animation_end(paint_scene& s) {
-  auto* pc = control_of(s);
-  if (!pc) return;
+pixters_control* pixters_intro_host::control(const paint_scene& s) const {
+  return s.w().get_as<pixters_control>(control_);
+}
+
+paint_setup pixters_intro_host::setup(const game_context& c) const {
+  return setup_for(paint_layout::pixters_intro, c.gs.scene, c.gs.scenarios_n);
+}
+
+paint_setup pixters_gallery_host::setup(const game_context& c) const {
+  return setup_for(paint_layout::pixters_gallery, c.gs.scene, c.gs.scenarios_n);
+}
+
+void pixters_gallery_host::animation_end(paint_scene& s) {
+  auto* pc = s.w().get_as<pixters_control>(control_);
+  if (pc && pc->anim == "action_1") snd(ctx(s), "snd_pixters_action");
+}
+
+void pixters_intro_host::animation_end(paint_scene& s) {
+  auto* pc = control(s);
+  if (!pc || !pc->intro) return;
   auto& c = ctx(s);
-  if (!pc->intro) {
-    if (pc->anim == "action_1") snd(c, "snd_pixters_action");
-    return;
-  }
   if (pc->anim == "action_1") {
     pc->anim = "action_2";
     s.set_animation("action_2", true);
@@ -436,7 +439,7 @@ void pixters_intro::animation_end(paint_scene& s) {
     s.set_animation("idle", true);
     for (int i = 1; i <= 4; ++i) snd(c, "snd_intro_idle_" + std::to_string(i));
     c.voices().play("coloring_cvetiki_intro_3", 0);
-    use_regions(s, intro_regions);
+    s.count_only(intro_regions);
     pc->arm(pixters_control::tm_find_hint, seconds(10));
     pc->fit_counter = pc->fit_speed;  // the zoom-out's first step
   } else if (pc->anim == "idle") {
@@ -451,9 +454,8 @@ void pixters_intro::animation_end(paint_scene& s) {
   }
 }
 
-bool pixters_intro::tap(paint_scene& s, double x, double y) {
-  if (s.host != paint_host::pixters_intro) return false;
-  auto* pc = control_of(s);
+bool pixters_intro_host::tap(paint_scene& s, double x, double y) {
+  auto* pc = control(s);
   if (!pc) return false;
   auto& c = ctx(s);
   // The hidden pixter shows itself only in the search, and only then can it be found: found
@@ -464,7 +466,7 @@ bool pixters_intro::tap(paint_scene& s, double x, double y) {
     pc->brown_found = true;
     open_colour(c, hidden_colour);
     if (!s.skeleton().empty()) s.skeleton().instance().pose().remove_attachment("bbox");
-    s.next = 0;
+    s.set_step(0);
     cancel(s, paint_scene::tm_cue);
     s.arm(paint_scene::tm_autoplay, seconds(2));
     fly_to_button(s, hidden_colour, "pixters", x, y);
@@ -507,7 +509,7 @@ bool pixters_intro::tap(paint_scene& s, double x, double y) {
   return true;
 }
 
-void pixters_intro::intro_hint(paint_scene& s, int n) {
+void pixters_intro_host::hint(paint_scene& s, int n) {
   auto& c = ctx(s);
   c.voices().play("coloring_sc_1", 1);
   const auto it = std::find_if(intro_help_pos.begin(), intro_help_pos.end(),
@@ -528,19 +530,19 @@ void pixters_intro::intro_hint(paint_scene& s, int n) {
   }
 }
 
-void pixters_intro::intro_counted(paint_scene& s) {
-  if (s.t.scene_hit_cnt != 11) return;
+void pixters_intro_host::counted(paint_scene& s) {
+  if (s.regions().scene_hit_cnt != 11) return;
   ctx(s).voices().play("beach_end", 2, callback{s.self(), paint_scene::cmd_halfway});
   s.arm(paint_scene::tm_hint, seconds(12));
 }
 
-void pixters_intro::intro_completed(paint_scene& s) {
-  auto* pc = control_of(s);
+void pixters_intro_host::completed(paint_scene& s) {
+  auto* pc = control(s);
   if (!pc) return;
   s.end_blink();
   cancel(s, paint_scene::tm_hint);
-  if (s.next == 1) {
-    s.next = 0;
+  if (s.step() == 1) {
+    s.set_step(0);
     start_search(s, *pc);
   } else {
     // Should "beach_end" never have started, its end never comes: the search comes anyway.
@@ -548,19 +550,20 @@ void pixters_intro::intro_completed(paint_scene& s) {
   }
 }
 
-bool pixters_intro::command(paint_scene& s, int n) {
-  auto* pc = control_of(s);
-  if (!pc || !pc->intro) return false;
+bool pixters_intro_host::command(paint_scene& s, int n) {
+  if (n != paint_scene::cmd_play && n != paint_scene::cmd_halfway) return false;
+  auto* pc = control(s);
+  if (!pc || !pc->intro) return true;
   if (n == paint_scene::cmd_halfway) {
-    if (s.t.complete() && s.t.scene_col_cnt > 0 && pc->anim == "idle")
+    if (s.regions().complete() && s.regions().scene_col_cnt > 0 && pc->anim == "idle")
       start_search(s, *pc);
     else
-      s.next = 1;
+      s.set_step(1);
     return true;
   }
-  if (n != paint_scene::cmd_play || !pc->brown_found) return false;
+  if (!pc->brown_found) return true;
   if (++pc->play_calls == 1) {
-    s.next = 1;
+    s.set_step(1);
     return true;
   }
   if (pc->play_calls == 2) {
@@ -570,8 +573,8 @@ bool pixters_intro::command(paint_scene& s, int n) {
   return true;
 }
 
-void pixters_intro::cue(paint_scene& s) {
-  auto* pc = control_of(s);
+void pixters_intro_host::cue(paint_scene& s) {
+  auto* pc = control(s);
   if (!pc || !pc->intro || !pc->search_started || pc->brown_found) return;
   hidden_pixter::speak_cue(s);
   s.arm(paint_scene::tm_cue, seconds(10));

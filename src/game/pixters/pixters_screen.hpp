@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/coloring/paint_extension.hpp"
+#include "game/coloring/paint_host.hpp"
 #include "runtime/entity/entity.hpp"
 
 namespace px {
@@ -66,16 +66,36 @@ class pixters_background final : public entity {
   void on_draw() override;
 };
 
-// The introduction's steps inside the picture.
-class pixters_intro final : public paint_extension {
+// The introduction's picture: its steps inside the picture, led by the screen's control.
+class pixters_intro_host final : public paint_host {
  public:
+  explicit pixters_intro_host(handle control) : control_(control) {}
+  paint_setup setup(const game_context& c) const override;
   bool tap(paint_scene& s, double x, double y) override;
   void cue(paint_scene& s) override;
-  void intro_counted(paint_scene& s) override;
-  void intro_completed(paint_scene& s) override;
-  void intro_hint(paint_scene& s, int n) override;
+  void counted(paint_scene& s) override;
+  void completed(paint_scene& s) override;
+  void hint(paint_scene& s, int n) override;
   void animation_end(paint_scene& s) override;
+  // The play and halfway commands are the introduction's own hand-over.
   bool command(paint_scene& s, int n) override;
+  bool playing(paint_scene& /*s*/) override { return false; }
+
+ private:
+  pixters_control* control(const paint_scene& s) const;
+  handle control_;
+};
+
+// The gallery's picture: the collected pixters, coloured like any picture, no hint line.
+class pixters_gallery_host final : public paint_host {
+ public:
+  explicit pixters_gallery_host(handle control) : control_(control) {}
+  paint_setup setup(const game_context& c) const override;
+  void hint(paint_scene& /*s*/, int /*n*/) override {}
+  void animation_end(paint_scene& s) override;
+
+ private:
+  handle control_;
 };
 
 // The built-in colours the introduction starts from, keys "0" to "127" (colour integers).

@@ -18,7 +18,6 @@ void register_pixters(game_context& c) {
     return;
   }
   list->add(c.make_provided<hidden_pixter>());
-  list->add(c.make_provided<pixters_intro>());
 }
 
 }  // namespace px

@@ -1,7 +1,5 @@
 #include "game/stories/register_stories.hpp"
 
-#include "game/coloring/paint_extension.hpp"
-#include "game/coloring/paint_scene.hpp"
 #include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
@@ -38,29 +36,11 @@ void create_scenarios(world& w) {
   w.create<scenarios_control>(-500, -500, -10);
 }
 
-// The page screen turns the page when a story playing through ends one.
-class story_page_turn final : public paint_extension {
- public:
-  bool story_page_end(paint_scene& s) override {
-    auto& w = ctx(s).w();
-    if (w.current_screen() != rm_scenarios) return false;
-    auto* control = w.first<scenarios_control>();
-    if (!control) return false;
-    control->command(scenarios_control::cmd_next_page);
-    return true;
-  }
-};
 }  // namespace
 
 void register_stories(game_context& c) {
   c.w().register_screen(rm_scenarios_preview, "scenarios_preview", create_scenarios_preview);
   c.w().register_screen(rm_scenarios, "scenarios", create_scenarios);
-  auto* list = c.find<paint_extensions>();
-  if (!list) {
-    log_line("stories: colouring is not registered; a story's playback stops after a page");
-    return;
-  }
-  list->add(c.make_provided<story_page_turn>());
 }
 
 }  // namespace px

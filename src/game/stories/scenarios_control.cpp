@@ -12,11 +12,12 @@
 #include "game/core/sprite_loader.hpp"
 #include "game/core/swap_room.hpp"
 #include "game/stories/scenarios_play_btn.hpp"
+#include "game/stories/story_page_host.hpp"
 
 namespace px {
 
 paint_scene& scenarios_control::make_scene() {
-  auto& s = w().create<paint_scene>(380, 354, -2);
+  auto& s = w().create<paint_scene>(380, 354, -2, std::make_unique<story_page_host>(self()));
   scene = s.self();
   wire(s);
   return s;
@@ -54,7 +55,7 @@ void scenarios_control::on_create() {
     auto& play = w().create<paint_btn_play_stop>(720, 131, -4);
     play_stop = play.self();
     next = w().create<paint_btn_next>(713, 533, -4).self();
-    if (s.t.complete() && s.t.scene_col_cnt > 0) {
+    if (s.regions().complete() && s.regions().scene_col_cnt > 0) {
       play.active = 1;
       play.image_alpha = 1;
     }

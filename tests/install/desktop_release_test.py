@@ -53,8 +53,61 @@ def check_install(build, app_id):
             fail("not installed: " + ", ".join(missing))
         if list(share.glob("pixters/.stamps")):
             fail("the asset tool's change stamps were installed")
+        check_packs_and_pages(share / "pixters")
 
         run_installed(prefix, tmp)
+        run_installed_in_french(prefix, tmp)
+
+
+LANGUAGES = ["ru", "en", "ar", "de", "es", "fa", "fr", "he", "hi", "id", "it", "ja", "ko", "nl",
+             "pl", "pt", "ro", "th", "tr", "uk", "vi", "zh"]
+
+
+def check_packs_and_pages(assets):
+    """Every pack is installed unpacked and complete beside the shipped list, without the
+    archives; every language has its three parents' pages."""
+    packs = assets / "packs"
+    index = json.loads((packs / "index.json").read_text())
+    codes = [p["code"] for p in index["packs"]]
+    if sorted(codes + ["en"]) != sorted(LANGUAGES):
+        fail(f"the shipped pack list names {codes}")
+    for code in codes:
+        if not (packs / code / ".complete").is_file() or not list((packs / code).glob("*.ogg")):
+            fail(f"the {code} pack is not installed complete")
+    if list(packs.glob("*.tar.gz")):
+        fail("the pack archives were installed beside the unpacked packs")
+    missing = [f"legal/{c}/{n}.html" for c in LANGUAGES
+               for n in ("terms", "privacy", "other_games")
+               if not (assets / "legal" / c / f"{n}.html").is_file()]
+    if missing:
+        fail("pages not installed: " + ", ".join(missing))
+    print(f"{len(codes)} packs installed complete; {3 * len(LANGUAGES)} pages installed")
+
+
+def run_installed_in_french(prefix, tmp):
+    """A French device without a network: French is there at once, and its voice lines play."""
+    home = tmp / "home-fr"
+    state = tmp / "state-fr.json"
+    script = tmp / "fr.script"
+    # The introduction's first lines play once the pixters screen is up.
+    script.write_text("until-screen pixters 600\nframes 90\ndump " + str(state) + "\nquit\n")
+    env = {"PATH": "/usr/bin:/bin", "HOME": str(home)}
+    env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
+    r = subprocess.run([str(prefix / "bin" / "pixters"), "--headless", "--window", "64x36",
+                        "--device-lang", "fr_FR.UTF-8", "--network", "off", "--script",
+                        str(script)], capture_output=True, text=True, timeout=120, cwd=tmp,
+                       env=env)
+    if r.returncode != 0:
+        fail(f"installed game in French exited {r.returncode}: {r.stdout}{r.stderr}")
+    s = json.loads(state.read_text())
+    if s["game_state"]["current_mod"] != "fr":
+        fail("the installed game did not take French: " + s["game_state"]["current_mod"])
+    if (home / ".local" / "share" / "pixters" / "packs" / "fr").exists():
+        fail("French was downloaded although it came with the game")
+    voices = [v["f_name"] for v in s["entities"].get("fsnd", []) if v.get("is_set") == 1]
+    if not voices or not all(v.startswith("fr/") for v in voices):
+        fail(f"no French voice line plays: {voices}")
+    print(f"installed game chose French at once and plays {voices}")
 
 
 def run_installed(prefix, tmp):

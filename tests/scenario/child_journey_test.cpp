@@ -3,12 +3,16 @@
 // screens show here first.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <utility>
 
 #include "game/audio/sound_switches.hpp"
 #include "game/coloring/paint_color.hpp"
 #include "game/coloring/paint_scene.hpp"
+#include "game/content/languages.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/swap_room.hpp"
 #include "game/parental/capBtn.hpp"
@@ -20,6 +24,7 @@
 
 namespace px {
 namespace {
+namespace fs = std::filesystem;
 
 bool settled(test::game_harness& run, const std::string& screen) {
   return run.run_until_screen(screen, 60 * 10) >= 0 &&
@@ -126,6 +131,28 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
   run.frames(40);
   run.back_key();
   ASSERT_TRUE(settled(run, "menu"));
+
+  // What the privacy page tells parents, in every language, is what this run kept and reported:
+  // each file left in the save area and each event's name.
+  std::set<std::string> said;
+  for (const auto& e : run.analytics()) said.insert("<code>" + e["name"].get<std::string>() + "</code>");
+  const std::regex picture_file(R"(^(saves/|save_)[A-Za-z0-9_-]+(\.map|\.png)$)");
+  for (const auto& f : fs::recursive_directory_iterator(d.path())) {
+    if (!f.is_regular_file()) continue;
+    std::string rel = fs::relative(f.path(), d.path()).string();
+    if (rel == "events.jsonl") continue;  // this test's own log (the game's is analytics.jsonl)
+    if (std::regex_match(rel, picture_file))
+      rel = std::regex_replace(rel, picture_file, "$1&lt;picture&gt;$2");
+    if (rel.rfind("packs/", 0) == 0) rel = "packs/";
+    said.insert("<code>" + rel + "</code>");
+  }
+  EXPECT_GT(said.size(), 8u);
+  for (const auto& lang : game_languages) {
+    const auto page = test::read_file(fs::path(PIXTERS_BUILD_DIR) / "assets" / "legal" /
+                                      lang.code / "privacy.html");
+    for (const auto& item : said)
+      EXPECT_NE(page.find(item), std::string::npos) << lang.code << " privacy page lacks " << item;
+  }
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "game/agegate/age_input_list.hpp"
+#include "game/content/languages.hpp"
 #include "game/core/app_control.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
@@ -389,43 +393,86 @@ bool inside(const box& in, const box& out) {
   return in.l >= out.l && in.t >= out.t && in.r <= out.r && in.b <= out.b;
 }
 
-// Long and right-to-left scripts and tall ones fit their frames and buttons. With
-// PIXTERS_DIALOG_SHOTS set to a folder, the English, Arabic and Thai dialogs are saved there.
-TEST(dialogs, every_script_fits_its_frame_and_buttons) {
+// In every language the texts fit their frames and buttons, the buttons of a row and their
+// labels keep a clear gap, the age gate's Cancel and OK never meet, and the toast stands clear
+// of an open dialog. With PIXTERS_DIALOG_SHOTS set to a folder, the English, French, Arabic and
+// Thai dialogs are saved there.
+TEST(dialogs, every_language_fits_keeps_its_labels_apart_and_the_toast_clear) {
+  constexpr double min_gap = 16;  // layout units between neighbours
   test::temp_dir d;
   test::game_harness run(menu_setup(d, test::full_window));
   ASSERT_TRUE(reach_menu_with_back_key(run));
   const char* shots = std::getenv("PIXTERS_DIALOG_SHOTS");
   auto& g = run.gfx();
-  for (const char* lang : {"en", "ar", "fa", "he", "th", "hi", "ru", "de", "vi", "ja"}) {
+  double narrowest = 1e9;
+  std::string narrowest_at;
+  for (const auto& language : game_languages) {
+    const std::string lang = language.code;
     run.c().gs.current_mod = lang;
     run.first<app_control>()->command(app_control::cmd_rebuild);
     for (const char* name : {"no_inet", "exit", "start_lang"}) {
-      SCOPED_TRACE(std::string(lang) + " " + name);
+      SCOPED_TRACE(lang + " " + name);
       const dlg& shown = open(run, name);
       const box frame = drawn_box(g, shown.sprite_index, shown, 1);
       for (auto* t : run.w().all<dlg_text>()) {
         ASSERT_TRUE(g.sprite_exists(t->spr_text));
         EXPECT_TRUE(inside(drawn_box(g, t->spr_text, *t, 1), frame));
       }
+      std::vector<std::pair<box, box>> row;  // button, label
       for (auto* b : run.w().all<dlg_btn>()) {
         const box button = drawn_box(g, b->sprite_index, *b, 1);
         EXPECT_TRUE(inside(button, frame));
-        if (b->spr >= 0) {
-          EXPECT_TRUE(inside(drawn_box(g, b->spr, *b, b->label_scale), button));
+        const box label = b->spr >= 0 ? drawn_box(g, b->spr, *b, b->label_scale) : button;
+        EXPECT_TRUE(inside(label, button));
+        row.emplace_back(button, label);
+      }
+      std::sort(row.begin(), row.end(),
+                [](const auto& p, const auto& q) { return p.first.l < q.first.l; });
+      for (std::size_t i = 1; i < row.size(); ++i) {
+        EXPECT_GE(row[i].first.l - row[i - 1].first.r, min_gap) << "buttons " << i;
+        const double gap = row[i].second.l - row[i - 1].second.r;
+        EXPECT_GE(gap, min_gap) << "labels " << i;
+        if (gap < narrowest) {
+          narrowest = gap;
+          narrowest_at = lang + " " + name;
         }
       }
+      if (std::string(name) == "start_lang") {
+        // The first run's toast comes while this dialog is open.
+        run.c().svc().toasts->push_toast("Check your network connection");
+        run.frames(15);
+        const json band = run.state_at("toast_band"), panel = run.state_at("dialog_frame");
+        ASSERT_TRUE(band.is_array() && panel.is_array()) << band << panel;
+        EXPECT_TRUE(band[3].get<double>() <= panel[1].get<double>() ||
+                    band[1].get<double>() >= panel[3].get<double>())
+            << "toast " << band << " over the dialog " << panel;
+        EXPECT_GE(band[3].get<double>() - band[1].get<double>(), 20) << "still readable";
+      }
       run.frames(1);
-      const std::string l = lang;
-      if (shots && (l == "en" || l == "ar" || l == "th")) {
+      if (shots && (lang == "en" || lang == "fr" || lang == "ar" || lang == "th")) {
         std::string error;
-        EXPECT_TRUE(g.screenshot(std::string(shots) + "/" + name + "_" + l + ".png", error))
+        EXPECT_TRUE(g.screenshot(std::string(shots) + "/" + name + "_" + lang + ".png", error))
             << error;
       }
       close_dialogs(run.w());
-      run.frames(1);
+      run.frames(121);  // the toast runs out
     }
+    // The age gate's year list: Cancel starts and OK ends 130 units from its centre.
+    auto& list = run.w().create<age_input_list>(512, 287, -300);
+    list.open(handle{}, true, 14, 2027);
+    run.frames(1);
+    const json buttons = run.state_at("entities.age_input_btn");
+    ASSERT_EQ(buttons.size(), 2u) << lang;
+    const double gap = buttons[1]["label_l"].get<double>() - buttons[0]["label_r"].get<double>();
+    EXPECT_GE(gap, 2 * min_gap) << lang << " Cancel and OK";
+    if (gap < narrowest) {
+      narrowest = gap;
+      narrowest_at = lang + " age list";
+    }
+    run.w().destroy(list);
+    run.frames(1);
   }
+  std::printf("narrowest gap between labels: %.1f units (%s)\n", narrowest, narrowest_at.c_str());
 }
 
 TEST(dialogs, a_script_pressing_back_twice_on_the_menu_exits_with_code_0_and_keeps_the_settings) {

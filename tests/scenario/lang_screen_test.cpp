@@ -199,6 +199,38 @@ TEST(lang_screen, german_offline_opens_start_lang_over_the_pulsing_button) {
   EXPECT_EQ(run.state_at("settings.lang"), "en");
 }
 
+// A fresh machine without a network: the list shipped with the game names German, so the first
+// run asks as it would after a failed download, and nothing at all is asked of the server. The
+// next run, with the network, downloads German.
+TEST(lang_screen, a_first_run_offline_knows_the_shipped_list_and_a_later_run_downloads) {
+  lang_fixture f({"fr", "de"});
+  {
+    test::game_harness run(f.setup("de_DE.UTF-8", "off"));
+    ASSERT_TRUE(run.ok()) << run.error();
+    ASSERT_TRUE(settled(run, "langSel"));
+    run.frames(2);
+    ASSERT_NE(dialog(run), nullptr);
+    EXPECT_EQ(dialog(run)->name, "start_lang");
+    const auto list = run.state_at("entities.lang_control.0.lang_list");
+    EXPECT_EQ(list.size(), 22u) << list.dump() << ": every pack the game ships a list of, and en";
+    ASSERT_NE(button(run, "de"), nullptr);
+    EXPECT_EQ(button(run, "de")->blink, 1);
+    EXPECT_EQ(button(run, "de")->download, 1);
+    EXPECT_EQ(downloads_logged(run), 0);
+    EXPECT_EQ(run.state_at("settings.lang"), "XX");
+  }
+  EXPECT_EQ(f.server.requests(), 0) << "--network off asks nothing of the server";
+
+  f.server.set_mode(pack_server::mode::normal);
+  test::game_harness run(f.setup("de_DE.UTF-8", "on"));
+  ASSERT_TRUE(run.ok()) << run.error();
+  ASSERT_GE(run.run_until_screen("langSel", 300), 0);
+  ASSERT_GE(run.run_until_screen("pixters", 6000), 0);
+  EXPECT_EQ(run.state_at("settings.lang"), "de");
+  EXPECT_EQ(run.c().svc().packs->remote_assets_check("de"), R"({"r":"ready"})");
+  EXPECT_GT(f.server.requests(), 0);
+}
+
 TEST(lang_screen, a_device_language_without_a_pack_puts_english_first_and_downloads_nothing) {
   lang_fixture f({"fr", "de"});
   // A game language the server does not offer (an unknown one is English and leaves at once).

@@ -11,7 +11,9 @@
 #include "game/parental/captcha.hpp"
 #include "game/parental/legal_link.hpp"
 #include "game/parental/parent_control.hpp"
+#include "game/ui/btnOther.hpp"
 #include "game/ui/btnParental.hpp"
+#include "runtime/services/fetch.hpp"
 #include "game_harness.hpp"
 #include "test_support.hpp"
 
@@ -153,7 +155,7 @@ TEST(parental, the_parents_area_opens_through_the_gate_and_its_links_leave_only_
   run.frames(2);
   const auto opened = run.state_at("services.opened");
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], run.c().svc().terms_address());
+  EXPECT_EQ(opened[0], run.c().svc().terms_address(run.c().gs.current_mod));
   bool reported = false;
   for (const auto& e : run.analytics())
     reported = reported || (e["name"] == "new_mnt" &&
@@ -192,6 +194,59 @@ TEST(parental, the_answers_stay_under_the_panel_on_a_wide_display) {
   ASSERT_EQ(buttons.size(), 4u);
   for (std::size_t i = 0; i < buttons.size(); ++i)
     EXPECT_NEAR(buttons[i]->x, 512 - 180 + 120.0 * static_cast<double>(i), 1e-9) << i;
+}
+}  // namespace
+}  // namespace px
+
+namespace px {
+namespace {
+// Each link of the parents' area per platform: the desktop opens the game's own page in the
+// child's language through a file: address; phones open the addresses of config.json.
+TEST(parental, each_link_opens_the_page_of_its_platform_in_the_language) {
+  namespace fs = std::filesystem;
+  const fs::path legal = fs::absolute(fs::path(PIXTERS_BUILD_DIR) / "assets" / "legal" / "fr");
+  auto page = [&](const char* name) { return file_url_of_file(legal / name); };
+  struct row {
+    const char* os;
+    std::string terms, privacy, other;
+  };
+  const row rows[] = {
+      {"linux", page("terms.html"), page("privacy.html"), page("other_games.html")},
+      {"windows", page("terms.html"), page("privacy.html"), page("other_games.html")},
+      {"android", "https://pixters.example.org/legal/terms.html",
+       "https://pixters.example.org/legal/privacy.html", "market://search?q=pub:Pixters"},
+      {"ios", "https://pixters.example.org/legal/terms-ios.html",
+       "https://pixters.example.org/legal/privacy-ios.html",
+       "itms-apps://apps.apple.com/developer/id0000000000"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.os);
+    test::temp_dir d;
+    auto setup = test::menu_setup(d.path(), json{{"lang", "fr"}});
+    test::write_file(d.path() / "packs" / "fr" / ".complete", "{}");  // French is here
+    setup.os = r.os;
+    setup.network = "on";
+    test::game_harness run(setup);
+    run.w().post_async({{"id", "assets_copy"}});  // phones wait for their assets' report
+    ASSERT_TRUE(test::reach_menu(run)) << run.screen();
+    room_goto_ext(run.c(), rm_parental, 0, 1);
+    ASSERT_GE(run.run_until_screen("parental", 300), 0);
+    ASSERT_GE(run.run_until([&] { return run.count<swap_room>() == 0; }, 120), 0);
+    std::map<std::string, std::string> links;
+    for (auto* l : run.w().all<legal_link>()) {
+      links[l->key] = l->address;
+      run.tap(l->x, l->y);
+      run.frames(3);
+    }
+    EXPECT_EQ(links["terms_of_use"], r.terms);
+    EXPECT_EQ(links["privacy_policy"], r.privacy);
+    auto* other = run.first<btnOther>();
+    ASSERT_NE(other, nullptr);
+    run.tap(other->x, other->y);
+    run.frames(30);
+    EXPECT_EQ(run.state_at("services.opened"), json({r.terms, r.privacy, r.other}))
+        << "every address passed the opener's checks";
+  }
 }
 }  // namespace
 }  // namespace px

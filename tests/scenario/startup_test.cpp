@@ -30,7 +30,7 @@ test::game_setup launch_setup(const test::temp_dir& d, const std::string& os = "
   test::game_setup s;
   s.data_dir = d.path();
   s.os = os;
-  // No pack known offline for the device's language: a first run waits on the language screen.
+  // German offline: a first run waits on the language screen, under the start-language dialog.
   s.device_lang = "de";
   s.network = "off";
   return s;
@@ -339,7 +339,10 @@ TEST(startup, desktop_creates_everything_at_once_and_routes_on_the_next_frame) {
   EXPECT_EQ(run.logged("start: create objects end"), 0);
   for (entity* e : run.w().entities()) {
     const std::string type = e->type_name();
-    if (type == "lang_control" || type == "btn_lang") continue;  // the language screen's own
+    // The language screen's own, and its start-language dialog (German, offline).
+    if (type == "lang_control" || type == "btn_lang" || type.rfind("dlg", 0) == 0 ||
+        type == "screen_locker")
+      continue;
     EXPECT_TRUE(e->persistent) << type;
   }
   EXPECT_EQ(run.count<app_control>(), 1u);

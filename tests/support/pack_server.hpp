@@ -66,6 +66,7 @@ class pack_server {
                                      return true;
                                    });
         });
+    srv_.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests_; });
     port_ = srv_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { srv_.listen_after_bind(); });
     while (!srv_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -91,6 +92,8 @@ class pack_server {
     fast_ = true;
     gate_.notify_all();
   }
+  // Requests answered so far, of any kind.
+  int requests() const { return requests_.load(); }
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/packs/"; }
 
  private:
@@ -100,6 +103,7 @@ class pack_server {
   std::mutex mutex_;
   std::condition_variable gate_;
   std::atomic<bool> fast_{false};
+  std::atomic<int> requests_{0};
   std::string index_ = "{\"packs\":[]}";
   std::map<std::string, std::string> files_;
   mode mode_ = mode::normal;

@@ -377,5 +377,88 @@ TEST(pack_service, fresh_save_area_installs_from_the_default_file_packs) {
     EXPECT_FALSE(svc.voices->resolve(bad)) << bad;
 }
 
+TEST(pack_service, offline_the_shipped_list_and_the_installed_packs_are_known_and_nothing_is_asked) {
+  pack_fixture f;
+  fs::path shipped = f.root.path() / "assets" / "packs";
+  std::string de = good_pack("de"), fr = good_pack("fr");
+  test::write_file(shipped / "index.json", index_of({{"fr", fr}, {"de", de}}));
+  // Installed with the game: present without a download, listed though no list names it.
+  test::write_file(shipped / "pl" / "hello.ogg", "hello-pl");
+  test::write_file(shipped / "pl" / pack_complete_marker, "{}");
+  test::write_file(shipped / "xx" / "hello.ogg", "half an install, no marker");
+
+  pack_server server;
+  server.serve(index_of({{"de", de}}), {{"de", de}});
+  bool online = false;
+  pack_service_config c;
+  c.base_url = server.base();
+  c.data_dir = f.data;
+  c.shipped_dir = shipped;
+  c.online = [&online] { return online; };
+  pack_service packs(c, f.box.poster());
+
+  EXPECT_EQ(packs.remote_assets_find_start("./"), "fr");
+  EXPECT_EQ(packs.remote_assets_find_next(), "de");
+  EXPECT_EQ(packs.remote_assets_find_next(), "pl");
+  EXPECT_EQ(packs.remote_assets_find_next(), "");
+  EXPECT_EQ(packs.remote_assets_check("pl"), R"({"r":"ready"})");
+  EXPECT_EQ(packs.remote_assets_check("xx"), R"({"r":"not_ready"})");
+  EXPECT_EQ(packs.remote_assets_check("de"), R"({"r":"not_ready"})");
+  EXPECT_EQ(packs.remote_assets_download("de"), R"({"r":"offline"})");
+  EXPECT_EQ(server.requests(), 0) << "offline means no request at all";
+  EXPECT_FALSE(fs::exists(f.data / "packs" / "index.json"));
+
+  voice_files voices(f.data, f.root.path() / "assets");
+  EXPECT_EQ(voices.resolve("pl/hello.ogg"), shipped / "pl" / "hello.ogg");
+  EXPECT_FALSE(voices.resolve("xx/hello.ogg"));
+
+  // Back online: the server's list (kept beside the packs), then the installed pack.
+  online = true;
+  EXPECT_EQ(packs.remote_assets_find_start("./"), "de");
+  EXPECT_EQ(packs.remote_assets_find_next(), "pl");
+  EXPECT_EQ(packs.remote_assets_find_next(), "");
+  EXPECT_EQ(test::read_file(f.data / "packs" / "index.json"), index_of({{"de", de}}));
+  EXPECT_EQ(packs.remote_assets_download("pl"), R"({"r":"unknown"})") << "nothing to fetch";
+  ASSERT_EQ(packs.remote_assets_download("de"), R"({"r":"start"})");
+  EXPECT_EQ(f.box.wait_end(), "complete");
+
+  // Offline again: the saved list wins over the shipped one.
+  online = false;
+  EXPECT_EQ(packs.remote_assets_find_start("./"), "de");
+  EXPECT_EQ(packs.remote_assets_find_next(), "pl");
+}
+
+// The network state of a local pack source follows whether its list can be read, and
+// --network off reads nothing of it.
+TEST(pack_service, a_file_source_is_up_while_readable_and_network_off_never_reads_it) {
+  test::temp_dir root;
+  fs::path assets = root.path() / "assets";
+  fs::path source = root.path() / "disc";
+  test::write_pack_tree(assets, {{"de", {{"hello", "hello-de"}}}});
+  test::write_pack_tree(source, {{"fr", {{"hello", "hello-fr"}}}});
+  auto make = [&](const std::string& network, const fs::path& src) {
+    services_setup s;
+    s.config = {{"pack_base_url", file_url_of_dir(src / "packs")}};
+    s.assets_dir = assets.string();
+    s.data_dir = (root.path() / "data").string();
+    s.headless = true;
+    s.network = network;
+    s.analytics_sink_override = std::make_unique<analytics_recorder>();
+    return std::make_unique<services>(std::move(s));
+  };
+  auto up = make("", source);
+  EXPECT_TRUE(up->network_up());
+  EXPECT_EQ(up->packs->remote_assets_find_start("./"), "fr");
+
+  fs::remove_all(root.path() / "data");
+  auto off = make("off", source);
+  EXPECT_FALSE(off->network_up());
+  EXPECT_EQ(off->packs->remote_assets_find_start("./"), "de") << "the shipped list, not the source";
+  EXPECT_EQ(off->packs->remote_assets_download("fr"), R"({"r":"offline"})");
+
+  auto gone = make("", root.path() / "no disc");
+  EXPECT_FALSE(gone->network_up());
+}
+
 }  // namespace
 }  // namespace px

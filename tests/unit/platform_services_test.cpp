@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <regex>
 #include <thread>
 
 #include "runtime/platform/address_opener.hpp"
 #include "runtime/platform/device_language.hpp"
 #include "runtime/platform/network_state.hpp"
 #include "runtime/platform/toast.hpp"
+#include "test_support.hpp"
 
 namespace px {
 namespace {
@@ -50,6 +52,36 @@ TEST(address_opener, passes_web_and_listed_store_addresses_and_refuses_the_rest)
   // A store scheme counts only when config.json lists it; file never does.
   EXPECT_FALSE(address_refusal("market://details?id=x", {}).empty());
   EXPECT_FALSE(address_refusal("file:///tmp/x", {"file"}).empty());
+}
+
+// The game's own pages open through file: addresses; nothing else on the disk does.
+TEST(address_opener, a_file_address_passes_only_for_a_page_under_the_pages_root) {
+  test::temp_dir d;
+  const auto root = d.path() / "legal";
+  test::write_file(root / "fr" / "terms.html", "<p>");
+  test::write_file(root / "fr" / "notes.txt", "x");
+  test::write_file(d.path() / "outside.html", "<p>");
+  const std::string r = root.string();
+  const std::string base = "file://" + r;
+  struct row {
+    std::string address;
+    bool allowed;
+  };
+  const row rows[] = {
+      {base + "/fr/terms.html", true},
+      {"file://" + std::regex_replace(r, std::regex("/legal$"), "/%6C%65gal") + "/fr/terms.html",
+       true},
+      {base + "/fr/../../outside.html", false},
+      {"file://" + d.path().string() + "/outside.html", false},
+      {base + "/fr/notes.txt", false},
+      {base + "/fr/missing.html", false},
+      {base + "/fr/terms.html%00.txt", false},
+      {"file:" + r + "/fr/terms.html", false},
+      {"file://host" + r + "/fr/terms.html", false},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(address_refusal(row.address, {}, r).empty(), row.allowed) << row.address;
+  EXPECT_FALSE(address_refusal(base + "/fr/terms.html", {}).empty()) << "no root: no file";
 }
 
 TEST(address_opener, launches_only_checked_addresses_with_the_address_as_one_argument) {

@@ -1,5 +1,6 @@
 #include "game/agegate/age_input_list.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,7 @@ namespace {
 constexpr std::uint32_t black = 0x000000;
 constexpr std::uint32_t grey = 0x808080;
 constexpr std::uint32_t button_blue = 0xF3B346;  // #46B3F3, red in the low byte
+constexpr double label_room = 110;               // (260 - a gap of 40) / 2
 constexpr double backdrop_w = 900, backdrop_h = 500;
 
 int touch_unit(double v) {
@@ -47,6 +49,12 @@ void age_input_list::open(handle owner, bool first, int chosen_age, int current_
   auto make = [&](std::string_view text, int style, double bx, int align, double lx, int cmd) {
     auto& b = w().create<age_input_btn>(bx, y + 155, depth - 1);
     b.label = c.text()._text_to_sprite(text, 30, style, 300);
+    if (c.gfx().sprite_exists(b.label)) {
+      // Each label has its half of the 260 between the outer ends, less a clear gap.
+      const double w = c.gfx().sprite_width(b.label);
+      b.label_scale = std::min(1.0, label_room / std::max(w, 1.0));
+      b.label_w = w * b.label_scale;
+    }
     b.align = align;
     b.label_x = lx;
     b.action = {self(), cmd};
@@ -155,9 +163,9 @@ void age_input_btn::on_mt_press() {
 void age_input_btn::on_draw() {
   auto& r = ctx(*this).gfx();
   if (!r.sprite_exists(label)) return;
-  const double half = r.sprite_width(label) / 2.0;
+  const double half = label_w / 2.0;
   const double cx = align == 0 ? label_x + half : label_x - half;
-  r.draw_sprite_ext(label, 0, cx, y - 2, 1, 1, 0, button_blue, 1);
+  r.draw_sprite_ext(label, 0, cx, y - 2, label_scale, label_scale, 0, button_blue, 1);
 }
 
 void age_input_btn::on_destroy() {
@@ -167,6 +175,9 @@ void age_input_btn::on_destroy() {
 void age_input_btn::describe(nlohmann::json& out) const {
   mtObj::describe(out);
   out["age_frames"] = age_frames;
+  // The label's horizontal extent as drawn.
+  out["label_l"] = align == 0 ? label_x : label_x - label_w;
+  out["label_r"] = align == 0 ? label_x + label_w : label_x;
 }
 
 }  // namespace px

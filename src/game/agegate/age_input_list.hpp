@@ -57,6 +57,8 @@ class age_input_btn final : public mtObj {
   int label = no_sprite;  // owned
   int align = 0;          // 0: label starts at label_x; 1: label ends at label_x
   double label_x = 0;
+  double label_scale = 1;  // a long word shrinks so the two labels never meet
+  double label_w = 0;      // drawn width
 };
 
 }  // namespace px

@@ -184,8 +184,8 @@ void age_input_link::on_mt_press() {
   pressed = 1;
   auto& c = ctx(*this);
   send_event(c, "ads_counter", {"age_gate", "policy_link"});
-  // The address of config.json, through the checked opener only.
-  const std::string address = c.svc().privacy_address();
+  // The platform's address (the game's own page on the desktop), through the checked opener.
+  const std::string address = c.svc().privacy_address(c.gs.current_mod);
   if (!address.empty()) c.svc().addresses->open(address);
 }
 

@@ -25,6 +25,7 @@
 #include "game/lang/loc_table.hpp"
 #include "game/lang/text_pictures.hpp"
 #include "game/langsel/register_langsel.hpp"
+#include "game/ui/dlg.hpp"
 #include "game/menu/register_menu.hpp"
 #include "game/metrics/events.hpp"
 #include "game/metrics/register_metrics.hpp"
@@ -252,13 +253,32 @@ bool game::init_graphics(std::string& error) {
   // The toast goes over the finished window image, transitions included.
   toast_view_ = std::make_unique<toast_view>(*services_->toasts, *renderer_, *text_renderer_);
   world_.hooks().present = [this, present = world_.hooks().present] {
-    if (toast_view_) toast_view_->draw();
+    if (toast_view_) {
+      toast_view_->keep_clear(open_dialog_frame());
+      toast_view_->draw();
+    }
     ctx_.notices.draw(*renderer_);
     ctx_.notices.frame();
     if (present) present();
   };
   if (!ctx_.transitions) ctx_.transitions = make_transition_drawing(*renderer_);
   return true;
+}
+
+std::optional<screen_rect> game::open_dialog_frame() const {
+  for (const dlg* d : world_.all<dlg>()) {
+    if (d->image_alpha <= 0 || !renderer_->sprite_exists(d->sprite_index)) continue;
+    const auto& r = *renderer_;
+    const double x0 = d->x - r.sprite_xorigin(d->sprite_index) * d->image_xscale;
+    const double y0 = d->y - r.sprite_yorigin(d->sprite_index) * d->image_yscale;
+    const double x1 = x0 + r.sprite_width(d->sprite_index) * d->image_xscale;
+    const double y1 = y0 + r.sprite_height(d->sprite_index) * d->image_yscale;
+    screen_rect w;
+    input_.mapping().to_window(x0, y0, w.x0, w.y0);
+    input_.mapping().to_window(x1, y1, w.x1, w.y1);
+    return w;
+  }
+  return std::nullopt;
 }
 
 // Until view fitting sets them, the camera shows the reference area stretched over the
@@ -404,6 +424,12 @@ nlohmann::json game::state_json() const {
   out["entities"] = std::move(entities);
   if (services_) services_->describe(out["services"]);
   if (sound_) sound_->describe(out["sound"]);
+  // Window pixels, for checking that the toast stays clear of an open dialog.
+  auto rect = [](const std::optional<screen_rect>& r) {
+    return r ? nlohmann::json{r->x0, r->y0, r->x1, r->y1} : nlohmann::json();
+  };
+  out["toast_band"] = toast_view_ ? rect(toast_view_->band()) : nlohmann::json();
+  out["dialog_frame"] = renderer_ ? rect(open_dialog_frame()) : nlohmann::json();
   return out;
 }
 

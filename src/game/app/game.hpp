@@ -3,6 +3,7 @@
 // sound, the services and the context every entity reaches, and registers every subsystem.
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "game/core/game_context.hpp"
@@ -66,6 +67,8 @@ class game {
   std::unique_ptr<services> services_;
   std::unique_ptr<toast_view> toast_view_;  // draws ctx_.svc's toast with renderer_
   int auto_port_w_ = -1, auto_port_h_ = -1;  // the port last set to follow the window
+  // The frame of the dialog on screen in window pixels (the toast keeps clear of it), or none.
+  std::optional<screen_rect> open_dialog_frame() const;
   bool quit_ = false;
 };
 

@@ -21,7 +21,10 @@ int parse_options(int argc, const char* const* argv, options& opts) {
   std::uint64_t seed = 0;
   auto* seed_opt = app.add_option("--seed", seed, "Seed of the random generator");
   app.add_option("--device-lang", opts.device_lang, "Device language code");
-  app.add_option("--network", opts.network, "Network state")
+  app.add_option("--network", opts.network,
+                 "Network state. off: no request of any kind (no pack server, no file:// pack "
+                 "source, no download). Default: an http(s) pack source's host accepts a "
+                 "connection; a file:// source's index.json is readable")
       ->check(CLI::IsMember({"on", "off"}));
   app.add_option("--audio", opts.audio, "Audio back-end")
       ->check(CLI::IsMember({"device", "loopback", "none"}));

@@ -78,6 +78,11 @@ void lang_control::on_create() {
       return;
     }
     if (listed(device_code)) {
+      // A pack that came with the game (or an earlier download) needs no download again.
+      if (present(device_code)) {
+        pressed(device_code);
+        return;
+      }
       if (c.svc().network_up())
         start_download(device_code);
       else

@@ -23,7 +23,8 @@ void legal_link::on_mt_press() {
 void legal_link::on_timer(int n) {
   if (n != tm_open) return;
   auto& c = ctx(*this);
-  // The address of config.json, through the checked opener only: never a shell.
+  // The platform's address (the game's own page on the desktop), through the checked opener
+  // only: never a shell.
   c.svc().addresses->open(address);
   send_event_1st(c, "new_mnt", {"press", key, "rm_parental"});
 }

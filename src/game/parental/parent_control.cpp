@@ -35,10 +35,10 @@ void parent_control::on_create() {
   const bool ios = c.gs.os_type == os_ios;
   auto& terms = wd.create<legal_link>(712, ios ? 462 : 445, -2);
   terms.key = "terms_of_use";
-  terms.address = c.svc().terms_address();
+  terms.address = c.svc().terms_address(c.gs.current_mod);
   auto& privacy = wd.create<legal_link>(712, ios ? 488 : 475, -2);
   privacy.key = "privacy_policy";
-  privacy.address = c.svc().privacy_address();
+  privacy.address = c.svc().privacy_address(c.gs.current_mod);
 }
 
 void parent_control::on_draw() {

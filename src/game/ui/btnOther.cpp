@@ -36,13 +36,15 @@ void btnOther::on_timer(int n) {
 
 void btnOther::on_action() {
   auto& c = ctx(*this);
-  if (!c.svc().network_up()) {
+  // The desktop's page ships with the game and opens without a network; a store needs one.
+  if (c.svc().phone() && !c.svc().network_up()) {
     open_dialog(c, "no_inet", c.gs.view_x + c.gs.game_width / 2,
                 c.gs.view_y + c.gs.game_height / 2);
     return;
   }
-  // Only the store address of config.json, through the checked opener: never a shell.
-  c.svc().addresses->open(c.svc().store_page());
+  // The store of config.json on phones, the game's own page on the desktop, through the
+  // checked opener: never a shell.
+  c.svc().addresses->open(c.svc().store_page(c.gs.current_mod));
   send_event_1st(c, "new_mnt", {"press", "other_games"});
 }
 

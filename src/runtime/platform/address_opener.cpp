@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "runtime/entity/log.hpp"
 
@@ -26,10 +27,45 @@ bool forbidden_char(unsigned char c) {
   static const std::string meta = "`$;|<>\\\"'(){}[]^*!";
   return meta.find(static_cast<char>(c)) != std::string::npos;
 }
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The game's own pages only: a percent-decoded absolute path that stays under the root.
+std::string local_page_refusal(const std::string& rest, const std::string& pages_root) {
+  if (pages_root.empty()) return "local files are never opened";
+  if (rest.rfind("///", 0) != 0) return "not a local file address";
+  std::string path;
+  for (std::size_t i = 2; i < rest.size(); ++i) {
+    if (rest[i] != '%') {
+      path += rest[i];
+      continue;
+    }
+    if (i + 2 >= rest.size()) return "bad escape in address";
+    int hi = hex_digit(rest[i + 1]), lo = hex_digit(rest[i + 2]);
+    if (hi < 0 || lo < 0 || (hi == 0 && lo == 0)) return "bad escape in address";
+    path += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  const std::filesystem::path p(path);
+  if (p.lexically_normal() != p || path.find("/..") != std::string::npos)
+    return "not a plain path";
+  std::string root = std::filesystem::path(pages_root).lexically_normal().string();
+  if (root.empty() || root.back() != '/') root += '/';
+  if (path.rfind(root, 0) != 0) return "not one of the game's pages";
+  if (p.extension() != ".html") return "not a page";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(p, ec)) return "no such page";
+  return "";
+}
 }  // namespace
 
 std::string address_refusal(const std::string& address,
-                            const std::vector<std::string>& store_schemes) {
+                            const std::vector<std::string>& store_schemes,
+                            const std::string& pages_root) {
   if (address.empty()) return "empty address";
   if (address.size() > 2048) return "address too long";
   for (char c : address) {
@@ -52,7 +88,7 @@ std::string address_refusal(const std::string& address,
     if (host.empty() || host[0] == '@' || host[0] == ':') return "no host";
     return "";
   }
-  if (scheme == "file") return "local files are never opened";
+  if (scheme == "file") return local_page_refusal(rest, pages_root);
   bool listed = std::any_of(store_schemes.begin(), store_schemes.end(),
                             [&](const std::string& s) { return lower(s) == scheme; });
   if (!listed) return "scheme " + scheme + " not allowed";
@@ -60,8 +96,11 @@ std::string address_refusal(const std::string& address,
   return "";
 }
 
-address_opener::address_opener(std::vector<std::string> store_schemes, launcher launch)
-    : store_schemes_(std::move(store_schemes)), launch_(std::move(launch)) {}
+address_opener::address_opener(std::vector<std::string> store_schemes, launcher launch,
+                               std::string pages_root)
+    : store_schemes_(std::move(store_schemes)),
+      launch_(std::move(launch)),
+      pages_root_(std::move(pages_root)) {}
 
 address_opener::~address_opener() {
   // Viewers outlive us; just don't leave zombies behind if they have already gone.
@@ -69,7 +108,7 @@ address_opener::~address_opener() {
 }
 
 bool address_opener::open(const std::string& address) {
-  std::string why = address_refusal(address, store_schemes_);
+  std::string why = address_refusal(address, store_schemes_, pages_root_);
   if (!why.empty()) {
     log_line("open address refused (" + why + ")");
     return false;

@@ -1,7 +1,8 @@
 #pragma once
-// Whether the network is up. Forced by --network, or found by asking whether the pack server's
-// host answers (a local file:// server always counts as up). The probe runs on its own thread
-// so the frame loop never waits for a slow resolver.
+// Whether the network is up. Forced by --network (then nothing is ever probed), or found by
+// asking whether the pack server's host answers; the services give a local file:// source a
+// probe of its own (is its list readable). The probe runs on its own thread so the frame loop
+// never waits for a slow resolver.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>

@@ -178,10 +178,9 @@ std::optional<fs::path> file_url_path(const std::string& url) {
   return fs::path(decoded);
 }
 
-std::string file_url_of_dir(const fs::path& dir) {
+namespace {
+std::string file_url_of(const std::string& s) {
   static const char* digits = "0123456789ABCDEF";
-  std::string s = fs::absolute(dir).lexically_normal().string();
-  if (s.empty() || s.back() != '/') s += '/';
   std::string out = "file://";
   for (char ch : s) {
     auto c = static_cast<unsigned char>(ch);
@@ -196,6 +195,17 @@ std::string file_url_of_dir(const fs::path& dir) {
     }
   }
   return out;
+}
+}  // namespace
+
+std::string file_url_of_dir(const fs::path& dir) {
+  std::string s = fs::absolute(dir).lexically_normal().string();
+  if (s.empty() || s.back() != '/') s += '/';
+  return file_url_of(s);
+}
+
+std::string file_url_of_file(const fs::path& file) {
+  return file_url_of(fs::absolute(file).lexically_normal().string());
 }
 
 fetch_result fetch_url(const std::string& url, const fetch_options& opts, const chunk_sink& sink,

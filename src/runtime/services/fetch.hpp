@@ -33,5 +33,7 @@ fetch_result fetch_text(const std::string& url, const fetch_options& opts, std::
 std::optional<std::filesystem::path> file_url_path(const std::string& url);
 // The file:// address of an absolute folder, with a trailing slash.
 std::string file_url_of_dir(const std::filesystem::path& dir);
+// The file:// address of a file (every byte but [A-Za-z0-9/._~-] percent-encoded).
+std::string file_url_of_file(const std::filesystem::path& file);
 
 }  // namespace px

@@ -58,6 +58,7 @@ pack_service_config pack_service_config::from_config(const nlohmann::json& confi
                                                      const fs::path& data_dir) {
   pack_service_config c;
   c.data_dir = data_dir;
+  if (!assets_dir.empty()) c.shipped_dir = assets_dir / "packs";
   std::string base;
   if (config.is_object()) {
     auto it = config.find("pack_base_url");
@@ -116,6 +117,24 @@ void pack_service::recover_staging() {
   }
 }
 
+namespace {
+// A pack list on disk (the saved or the shipped one); false when missing or unusable.
+bool read_index_file(const fs::path& file, std::vector<pack_entry>& entries) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return false;
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  if (text.empty() || !parse_pack_index(text, entries, error)) {
+    entries.clear();
+    log_line("packs: " + file.string() + " is not a pack list" +
+             (error.empty() ? "" : " (" + error + ")"));
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 void pack_service::load_index() {
   std::vector<pack_entry> entries;
   std::string text, error;
@@ -123,7 +142,7 @@ void pack_service::load_index() {
   if (config_.base_url.empty()) {
     error = "no pack server";
   } else if (config_.online && !config_.online()) {
-    error = "offline";
+    error = "offline";  // and nothing is asked of the source, not even a local one
   } else {
     fetch_options opts;
     opts.max_bytes = config_.max_index_bytes;
@@ -132,25 +151,54 @@ void pack_service::load_index() {
       ok = parse_pack_index(text, entries, error);
     }
   }
-  fs::path cache = packs_dir() / "index.json";
-  std::error_code ec;
   if (ok) {
+    std::error_code ec;
     fs::create_directories(packs_dir(), ec);
-    if (!write_atomic(cache, text)) log_line("packs: cannot save the pack list");
+    if (!write_atomic(packs_dir() / "index.json", text)) log_line("packs: cannot save the pack list");
   } else {
+    entries.clear();
     log_line("packs: no pack list from the server (" + error + ")");
-    std::ifstream in(cache, std::ios::binary);
-    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string ignored;
-    if (!saved.empty() && parse_pack_index(saved, entries, ignored)) {
+    // The last list the server sent, else the one that came with the game: a first run
+    // without a network still knows which languages exist.
+    if (read_index_file(packs_dir() / "index.json", entries)) {
       log_line("packs: using the saved pack list");
-    } else {
-      entries.clear();
+    } else if (!config_.shipped_dir.empty() &&
+               read_index_file(config_.shipped_dir / "index.json", entries)) {
+      log_line("packs: using the pack list shipped with the game");
     }
   }
+  add_installed(entries);
   std::lock_guard lock(mutex_);
   index_ = std::move(entries);
   index_loaded_ = true;
+}
+
+void pack_service::add_installed(std::vector<pack_entry>& entries) const {
+  if (config_.shipped_dir.empty()) return;
+  std::error_code ec;
+  std::vector<std::string> codes;
+  for (const auto& e : fs::directory_iterator(config_.shipped_dir, ec)) {
+    std::string code = e.path().filename().string();
+    if (valid_pack_code(code) && fs::is_regular_file(e.path() / pack_complete_marker, ec))
+      codes.push_back(code);
+  }
+  std::sort(codes.begin(), codes.end());
+  for (const auto& code : codes) {
+    bool listed = std::any_of(entries.begin(), entries.end(),
+                              [&](const pack_entry& p) { return p.code == code; });
+    // Nothing to download: only its code matters to the list.
+    if (!listed) entries.push_back(pack_entry{code, "", 0, ""});
+  }
+}
+
+std::optional<fs::path> pack_service::pack_dir(const std::string& code) const {
+  if (!valid_pack_code(code)) return std::nullopt;
+  std::error_code ec;
+  if (fs::is_regular_file(packs_dir() / code / pack_complete_marker, ec)) return packs_dir() / code;
+  if (!config_.shipped_dir.empty() &&
+      fs::is_regular_file(config_.shipped_dir / code / pack_complete_marker, ec))
+    return config_.shipped_dir / code;
+  return std::nullopt;
 }
 
 std::string pack_service::remote_assets_find_start(const std::string& base) {
@@ -170,15 +218,16 @@ std::string pack_service::remote_assets_find_next() {
 }
 
 std::string pack_service::remote_assets_check(const std::string& code) const {
-  if (!valid_pack_code(code)) return answer("not_ready");
-  std::error_code ec;
-  bool complete = fs::is_regular_file(packs_dir() / code / pack_complete_marker, ec);
-  return answer(complete ? "ready" : "not_ready");
+  return answer(pack_dir(code) ? "ready" : "not_ready");
 }
 
 std::string pack_service::remote_assets_download(const std::string& code) {
   if (busy_) return answer("busy");
   if (!valid_pack_code(code)) return answer("unknown");
+  if (config_.online && !config_.online()) {
+    log_line("packs: no download of " + code + " while offline");
+    return answer("offline");
+  }
   bool loaded = false;
   {
     std::lock_guard lock(mutex_);
@@ -190,7 +239,8 @@ std::string pack_service::remote_assets_download(const std::string& code) {
     std::lock_guard lock(mutex_);
     auto it = std::find_if(index_.begin(), index_.end(),
                            [&](const pack_entry& e) { return e.code == code; });
-    if (it == index_.end()) return answer("unknown");
+    // An installed pack the server does not offer has nothing to download.
+    if (it == index_.end() || it->archive.empty()) return answer("unknown");
     entry = *it;
   }
   if (entry.size > config_.max_archive_bytes) {

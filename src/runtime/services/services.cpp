@@ -1,9 +1,12 @@
 #include "runtime/services/services.hpp"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "runtime/entity/log.hpp"
 #include "runtime/platform/device_language.hpp"
+#include "runtime/services/fetch.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
@@ -58,7 +61,17 @@ services::services(services_setup s) : config_(s.config) {
   device_lang_ = px::device_language(s.device_lang);
 
   auto pack_cfg = pack_service_config::from_config(s.config, s.assets_dir, s.data_dir);
-  network = std::make_unique<network_state>(s.network, pack_cfg.base_url);
+  if (auto folder = file_url_path(pack_cfg.base_url); folder && s.network.empty()) {
+    // A local pack source is "up" while its list can be read (a removable disc, a share).
+    network = std::make_unique<network_state>(
+        [index = *folder / "index.json"] {
+          std::error_code ec;
+          return fs::is_regular_file(index, ec) && ::access(index.c_str(), R_OK) == 0;
+        },
+        std::chrono::seconds(5));
+  } else {
+    network = std::make_unique<network_state>(s.network, pack_cfg.base_url);
+  }
   pack_cfg.online = [net = network.get()] { return net->online(); };
   packs = std::make_unique<pack_service>(std::move(pack_cfg), s.post);
   voices = std::make_unique<voice_files>(s.data_dir, s.assets_dir);
@@ -73,7 +86,9 @@ services::services(services_setup s) : config_(s.config) {
   promo = std::make_unique<cross_promotion>(s.post);
   rating = std::make_unique<rating_prompt>();
   toasts = std::make_unique<toast_queue>(toast_frames(s.config));
-  addresses = std::make_unique<address_opener>(store_schemes(s.config), nullptr);
+  if (!s.assets_dir.empty()) pages_dir_ = fs::absolute(fs::path(s.assets_dir) / "legal");
+  addresses = std::make_unique<address_opener>(store_schemes(s.config), nullptr,
+                                               phone_ ? "" : pages_dir_.string());
   // Headless runs (tests, scripts) log the address but start no browser.
   if (!s.headless) addresses->use_system_viewer();
 }
@@ -103,13 +118,29 @@ void services::describe(nlohmann::json& out) const {
   out["promo"] = promo->initialised();
 }
 
-std::string services::store_page() const {
+std::string services::local_page(const char* name, const std::string& lang) const {
+  if (pages_dir_.empty()) return "";
+  std::error_code ec;
+  for (const std::string& code : {lang, std::string("en")}) {
+    if (!valid_pack_code(code)) continue;
+    fs::path page = pages_dir_ / code / (std::string(name) + ".html");
+    if (fs::is_regular_file(page, ec)) return file_url_of_file(page);
+  }
+  log_once(std::string("services.page.") + name,
+           std::string("services: the page ") + name + " is not in the asset tree");
+  return "";
+}
+
+std::string services::store_page(const std::string& lang) const {
+  if (!phone_) return local_page("other_games", lang);
   return config_text(config_, ios_ ? "store_page_ios" : "store_page_other");
 }
-std::string services::terms_address() const {
+std::string services::terms_address(const std::string& lang) const {
+  if (!phone_) return local_page("terms", lang);
   return config_text(config_, ios_ ? "terms_url_ios" : "terms_url_other");
 }
-std::string services::privacy_address() const {
+std::string services::privacy_address(const std::string& lang) const {
+  if (!phone_) return local_page("privacy", lang);
   return config_text(config_, ios_ ? "privacy_url_ios" : "privacy_url_other");
 }
 

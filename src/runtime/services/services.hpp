@@ -1,6 +1,7 @@
 #pragma once
 // Every outside component the game talks to, built from config.json and the command line.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -58,10 +59,12 @@ class services {
   const std::string& device_language() const { return device_lang_; }
   bool network_up() const { return network->online(); }
 
-  // Per-platform addresses from config.json (store page, terms of use, privacy policy).
-  std::string store_page() const;
-  std::string terms_address() const;
-  std::string privacy_address() const;
+  // The other-games, terms-of-use and privacy addresses: on phones the platform's from
+  // config.json; on the desktop the game's own page in the language (English when that
+  // language has none), "" when the page is missing.
+  std::string store_page(const std::string& lang) const;
+  std::string terms_address(const std::string& lang) const;
+  std::string privacy_address(const std::string& lang) const;
 
   std::unique_ptr<pack_service> packs;
   std::unique_ptr<voice_files> voices;
@@ -75,7 +78,11 @@ class services {
   std::unique_ptr<network_state> network;
 
  private:
+  // file: address of legal/<lang>/<name>.html in the asset tree.
+  std::string local_page(const char* name, const std::string& lang) const;
+
   nlohmann::json config_;
+  std::filesystem::path pages_dir_;
   bool phone_ = false;
   bool ios_ = false;
   std::string device_lang_;

@@ -27,11 +27,14 @@ std::optional<fs::path> voice_files::resolve(const std::string& relative) const 
   if (!plain_relative(relative)) return std::nullopt;
   std::error_code ec;
   std::string code = relative.substr(0, relative.find('/'));
-  // Only a pack whose install finished counts.
-  if (relative.find('/') != std::string::npos &&
-      fs::is_regular_file(packs_ / code / pack_complete_marker, ec)) {
-    fs::path p = packs_ / relative;
-    if (fs::is_regular_file(p, ec)) return p;
+  // Only a pack whose install finished counts: a download first, then one installed with the
+  // game.
+  if (relative.find('/') != std::string::npos) {
+    for (const fs::path* root : {&packs_, &shipped_}) {
+      if (!fs::is_regular_file(*root / code / pack_complete_marker, ec)) continue;
+      fs::path p = *root / relative;
+      if (fs::is_regular_file(p, ec)) return p;
+    }
   }
   fs::path p = assets_ / relative;
   if (fs::is_regular_file(p, ec)) return p;

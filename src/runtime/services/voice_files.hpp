@@ -1,6 +1,7 @@
 #pragma once
-// Finds a voice file by its relative name "<code>/<line>.ogg": an installed pack in the save
-// area first, then the asset tree (where English is built in).
+// Finds a voice file by its relative name "<code>/<line>.ogg": a downloaded pack in the save
+// area first, then a pack installed with the game ("<assets>/packs/<code>/"), then the asset
+// tree (where English is built in).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,7 +11,9 @@ namespace px {
 class voice_files {
  public:
   voice_files(std::filesystem::path data_dir, std::filesystem::path assets_dir)
-      : packs_(std::move(data_dir) / "packs"), assets_(std::move(assets_dir)) {}
+      : packs_(std::move(data_dir) / "packs"),
+        shipped_(assets_dir / "packs"),
+        assets_(std::move(assets_dir)) {}
 
   // The file to read, or none when neither place has it or the name is not a plain relative
   // name (absolute, "..", hidden parts).
@@ -19,6 +22,7 @@ class voice_files {
 
  private:
   std::filesystem::path packs_;
+  std::filesystem::path shipped_;
   std::filesystem::path assets_;
 };
 

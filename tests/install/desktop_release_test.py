@@ -39,7 +39,7 @@ def check_install(build, app_id):
         prefix = tmp / "moved"
         (tmp / "first").rename(prefix)
         share = prefix / "share"
-        expected = [prefix / "bin" / "pixters", share / "pixters" / "config.json",
+        expected = [prefix / "games" / "pixters", share / "pixters" / "config.json",
                     share / "pixters" / "shaders" / "shd_default.fsh",
                     share / "pixters" / "icons" / "pixters_64.png",
                     share / "applications" / (app_id + ".desktop"),
@@ -93,7 +93,7 @@ def run_installed_in_french(prefix, tmp):
     script.write_text("until-screen pixters 600\nframes 90\ndump " + str(state) + "\nquit\n")
     env = {"PATH": "/usr/bin:/bin", "HOME": str(home)}
     env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
-    r = subprocess.run([str(prefix / "bin" / "pixters"), "--headless", "--window", "64x36",
+    r = subprocess.run([str(prefix / "games" / "pixters"), "--headless", "--window", "64x36",
                         "--device-lang", "fr_FR.UTF-8", "--network", "off", "--script",
                         str(script)], capture_output=True, text=True, timeout=120, cwd=tmp,
                        env=env)
@@ -116,7 +116,7 @@ def run_installed(prefix, tmp):
     # A bare environment (sanitizer settings aside): the save area goes under HOME.
     env = {"PATH": "/usr/bin:/bin", "HOME": str(tmp / "home")}
     env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
-    r = subprocess.run([str(prefix / "bin" / "pixters"), "--headless", "--window", "64x36",
+    r = subprocess.run([str(prefix / "games" / "pixters"), "--headless", "--window", "64x36",
                         "--frames", "300", "--dump-state", str(state)],
                        capture_output=True, text=True, timeout=120, cwd=tmp, env=env)
     if r.returncode != 0:
@@ -153,7 +153,13 @@ def check_deb(build, app_id):
                 fail(f"the package does not depend on {lib}: {info}")
         files = subprocess.run(["dpkg-deb", "-c", str(deb)], capture_output=True, text=True,
                                check=True).stdout
-        for f in ("./usr/bin/pixters", "./usr/share/pixters/config.json",
+        section = subprocess.run(["dpkg-deb", "-f", str(deb), "Section"], capture_output=True,
+                                 text=True, check=True).stdout.strip()
+        if section != "games":
+            fail("the package's section is " + section)
+        for f in ("./usr/games/pixters", "./usr/share/pixters/config.json",
+                  "./usr/share/doc/pixters/copyright", "./usr/share/doc/pixters/changelog.Debian.gz",
+                  "./usr/share/pixters/screenshots/menu.png",
                   f"./usr/share/applications/{app_id}.desktop",
                   f"./usr/share/metainfo/{app_id}.metainfo.xml",
                   "./usr/share/man/man6/pixters.6.gz"):
@@ -161,6 +167,19 @@ def check_deb(build, app_id):
                 fail(f"{f} is not in the package")
         # Unpacked as dpkg would, without touching this machine's /usr.
         subprocess.run(["dpkg-deb", "-x", str(deb), str(tmp / "root")], check=True)
+        copyright = (tmp / "root/usr/share/doc/pixters/copyright").read_text()
+        if not copyright.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                    "copyright-format/1.0/"):
+            fail("the copyright file is not machine-readable")
+        # lintian is not among the build's packages; where it is installed, it has the last word.
+        if shutil.which("lintian"):
+            r = subprocess.run(["lintian", "--fail-on", "error,warning", str(deb)],
+                               capture_output=True, text=True)
+            if r.returncode != 0:
+                fail("lintian: " + r.stdout + r.stderr)
+            print("lintian: no error, no warning")
+        else:
+            print("lintian is not installed: not run")
         run_installed(tmp / "root" / "usr", tmp)
 
 
@@ -180,6 +199,16 @@ def check_validators(build, app_id):
             "appstreamcli": ["appstreamcli", "validate", "--no-net", "--pedantic",
                              str(prefix / "share/metainfo" / (app_id + ".metainfo.xml"))],
         }
+        desktop = (prefix / "share/applications" / (app_id + ".desktop")).read_text()
+        metainfo = (prefix / "share/metainfo" / (app_id + ".metainfo.xml")).read_text()
+        for code in LANGUAGES[:1] + LANGUAGES[2:]:
+            for key in ("Name", "GenericName", "Comment"):
+                if f"\n{key}[{code}]=" not in desktop:
+                    fail(f"the launcher has no {key}[{code}]")
+            if metainfo.count(f'xml:lang="{code}"') != 3:
+                fail(f"the AppStream summary and description are not all in {code}")
+        if "example.org" in metainfo:
+            fail("the AppStream entry names a placeholder address")
         for t in tools:
             r = subprocess.run(checks[t], capture_output=True, text=True)
             out = (r.stdout + r.stderr).strip()

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/coloring/hit_test.hpp"
+#include "game/coloring/paint_btn_next.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
@@ -143,6 +144,68 @@ TEST(paint_tap, a_colour_tapped_just_before_leaving_is_saved) {
   ASSERT_TRUE(saved);
   EXPECT_EQ((*saved)[std::to_string(last)], green);
   EXPECT_EQ((*saved)["2"], red);
+}
+
+// A picture saves under the scene it loaded, whatever the game's scene is by then: leaving for
+// another picture inside the save's wait (open-scene, or the next button, which names the next
+// scene before its fade, with a tap in the same frame) must not write over that picture.
+TEST(paint_tap, a_pending_save_goes_to_the_picture_it_belongs_to) {
+  test::temp_dir d;
+  for (const char* scene : {"seal", "fox"}) test::add_fixture_scene(d.path() / "assets", scene);
+  test::game_harness run(tap_setup(d, true));
+  ASSERT_TRUE(run.ok()) << run.error();
+  auto* s = test::open_picture(run, "seal");
+  ASSERT_NE(s, nullptr);
+  const auto at = region_points(run.gfx(), *s);
+  ASSERT_EQ(at.size(), 3u);
+  run.set_state("draw_col", red);
+  s->tap(at.at(2).x, at.at(2).y);
+  run.frames(70);
+  const auto seal_map = run.paths().save_map("seal");
+  const auto fox_map = run.paths().save_map("fox");
+  ASSERT_TRUE(fs::exists(seal_map));
+  const std::string seal_before = test::read_file(seal_map);
+  const std::string seal_picture = test::read_file(run.paths().save_picture("seal"));
+
+  // open-scene within the save's second.
+  s = test::open_picture(run, "fox");
+  ASSERT_NE(s, nullptr);
+  run.set_state("draw_col", green);
+  s->tap(at.at(7).x, at.at(7).y);
+  run.frames(5);
+  std::string error;
+  ASSERT_TRUE(run.open_scene("seal", error)) << error;
+  run.frames(40);
+  EXPECT_EQ(test::read_file(seal_map), seal_before);
+  EXPECT_EQ(test::read_file(run.paths().save_picture("seal")), seal_picture);
+  ASSERT_TRUE(fs::exists(fox_map));
+  EXPECT_EQ((*run.load_map(fox_map))["7"], green);
+  EXPECT_TRUE(fs::exists(run.paths().save_picture("fox")));
+
+  // The next button, then a tap in the same frame. fox counts as complete so that the button
+  // leads elsewhere.
+  s = test::open_picture(run, "fox");
+  ASSERT_NE(s, nullptr);
+  run.c().settings().set_completed("fox", 1);
+  auto* next = run.first<paint_btn_next>();
+  ASSERT_NE(next, nullptr);
+  next->on_action();
+  const std::string other = run.state_at("game_state.scene").get<std::string>();
+  ASSERT_NE(other, "fox");
+  const auto other_map = run.paths().save_map(other);
+  const bool other_existed = fs::exists(other_map);
+  const std::string other_before = other_existed ? test::read_file(other_map) : "";
+  run.set_state("draw_col", green);
+  s->tap(at.at(9).x, at.at(9).y);
+  EXPECT_EQ(s->timer[paint_scene::tm_save], 60) << "the tap counted";
+  run.frames(70);
+  EXPECT_EQ(fs::exists(other_map), other_existed);
+  if (other_existed) {
+    EXPECT_EQ(test::read_file(other_map), other_before);
+  }
+  EXPECT_EQ((*run.load_map(fox_map))["9"], green);
+  EXPECT_EQ((*run.load_map(fox_map))["7"], green);
+  EXPECT_EQ(test::read_file(seal_map), seal_before);
 }
 
 TEST(paint_tap, completing_then_clearing_back_to_nothing) {

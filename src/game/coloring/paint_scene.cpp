@@ -48,13 +48,12 @@ class catalogue_host final : public paint_host {
   }
   void loaded(paint_scene& s) override {
     s.hide_pixter_colour();
-    const auto nudge = scene_position_nudge(ctx(s).gs.scene);
+    const auto nudge = scene_position_nudge(s.scene_name());
     s.x += nudge.x;
     s.y += nudge.y;
   }
   void record_progress(paint_scene& s) override {
-    auto& c = ctx(s);
-    c.settings().set_completed(c.gs.scene, s.regions().complete() ? 1 : 0);
+    ctx(s).settings().set_completed(s.scene_name(), s.regions().complete() ? 1 : 0);
   }
   void first_voice(paint_scene& s) override {
     ctx(s).voices().play(s.pixter_colour() >= 0 ? "coloring_pixter_hide" : "coloring_info", 0);
@@ -67,10 +66,9 @@ class catalogue_host final : public paint_host {
     return true;
   }
   void animation_end(paint_scene& s) override {
-    const auto& c = ctx(s);
-    s.play_animation_sound("snd_idle_" + c.gs.scene);
+    s.play_animation_sound("snd_idle_" + s.scene_name());
     s.set_animation("idle", true);
-    s.set_cue_delays(scene_pixter_time(c.gs.scene, 1));
+    s.set_cue_delays(scene_pixter_time(s.scene_name(), 1));
   }
   void cue(paint_scene& s) override {
     extensions(s).each([&](paint_extension& e) { e.cue(s); });
@@ -101,6 +99,8 @@ void paint_scene::on_create() {
   ss_start(c);
 
   // 3. The screen's own set-up.
+  scene_ = c.gs.scene;
+  page_ = c.gs.scenarios_n;
   setup_ = host_->setup(c);
   scale_ = setup_.scale;
   clean_time_ = setup_.clean_time;
@@ -154,12 +154,12 @@ void paint_scene::hide_pixter_colour() {
   auto& c = ctx(*this);
   cv_col_n_ = -1;
   const auto& settings = c.settings();
-  if (settings.pixter(c.gs.scene) != 1) return;
+  if (settings.pixter(scene_) != 1) return;
   auto entry = [&](std::size_t i) { return settings.colour_entry(i); };
   std::vector<int> candidates;
   for (std::size_t i = 0; i < settings.colour_count(); ++i) {
     const std::string v = entry(i);
-    if (v == c.gs.scene) {
+    if (v == scene_) {
       cv_col_n_ = static_cast<int>(i);
       break;
     }
@@ -250,7 +250,7 @@ void paint_scene::load_saved() {
   auto& c = ctx(*this);
   saved_ = nlohmann::json::object();
   if (setup_.keeps_colours) {
-    const auto file = c.paths.save_map(c.gs.scene);
+    const auto file = c.paths.save_map(scene_);
     if (!file.empty()) {
       auto m = c.maps.load(file);
       if (m && m->is_object()) saved_ = std::move(*m);
@@ -264,7 +264,7 @@ void paint_scene::make_hit_resources() {
   if (surf_near_ < 0 || !c.gfx().surface_exists(surf_near_))
     surf_near_ = c.gfx().surface_create(near_size, near_size);
   near_buffer_.assign(static_cast<std::size_t>(near_size * near_size * 4), 0);
-  const int h = get_binding_area(c.gs.scene);
+  const int h = get_binding_area(scene_);
   near_start_ = near_size / 2 - h;
   near_end_ = near_size / 2 + h;
   total_.fill(0);

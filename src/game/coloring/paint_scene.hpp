@@ -67,8 +67,12 @@ class paint_scene final : public entity {
   void clear_last();
   // Stops the hint's blink for good; an uncoloured hinted region goes back to white.
   void end_blink();
-  // Writes the save map, and on the colouring screen the save picture.
+  // Writes the save map, and on the colouring screen the save picture, of scene_name().
   void save();
+  // The scene and story page this picture was made for: its saves and progress go there,
+  // even once the game's scene names the next picture.
+  const std::string& scene_name() const { return scene_; }
+  int page() const { return page_; }
   // The scene's hidden pixter is unfound and holds a colour.
   bool pixter_in_play() const;
   // (x, y) lies in the box of the bounding boxes the picture shows now, where it is drawn.
@@ -203,6 +207,8 @@ class paint_scene final : public entity {
   int near_start_ = 20, near_end_ = 50;
   std::array<int, 256> total_{}, inner_{};
 
+  std::string scene_;
+  int page_ = 0;
   int scene_sprite_ = -1;
   bool owns_sprite_ = false;
   int grid_ = -1;

@@ -50,9 +50,9 @@ void paint_scene::play() {
   // Only the catalogue's pictures hold a pixter.
   const bool hidden = pixter_in_play();
   if (hidden) {
-    set_cue_delays(scene_pixter_time(c.gs.scene, 0));
+    set_cue_delays(scene_pixter_time(scene_, 0));
     // From now on the pixter holds this colour, on every visit.
-    c.settings().set_colour_entry(static_cast<std::size_t>(cv_col_n_), c.gs.scene);
+    c.settings().set_colour_entry(static_cast<std::size_t>(cv_col_n_), scene_);
   }
   send_event_1st(c, "other", {"anim_start", scene_metric_name(c), hidden});
   play_animation_sound(host_->start_sound(c));

@@ -21,10 +21,10 @@ void paint_scene::save() {
   if (!saved_.is_object()) saved_ = nlohmann::json::object();
   for (int n = 0; n < region_count; ++n)
     saved_[std::to_string(n)] = t_.colors[static_cast<std::size_t>(n)];
-  const auto file = c.paths.save_map(c.gs.scene);
+  const auto file = c.paths.save_map(scene_);
   std::string error;
   if (file.empty() || !c.maps.save(file, saved_, error)) {
-    log_line("save map not written: " + c.gs.scene + " " + error);
+    log_line("save map not written: " + scene_ + " " + error);
   }
   if (setup_.thumbnail) render_picture();
 }
@@ -33,7 +33,7 @@ void paint_scene::render_picture() {
   auto& c = ctx(*this);
   if (sprite_index < 0) return;
   auto& r = c.gfx();
-  const auto file = c.paths.save_picture(c.gs.scene);
+  const auto file = c.paths.save_picture(scene_);
   if (file.empty()) return;
   constexpr int width = 1024, height = 575;
   const int surface = r.surface_create(width, height);

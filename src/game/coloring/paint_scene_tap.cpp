@@ -67,7 +67,7 @@ void paint_scene::complete() {
 }
 
 bool paint_scene::pixter_in_play() const {
-  return ctx(*this).settings().pixter(ctx(*this).gs.scene) == 1 && cv_col_n_ >= 0;
+  return ctx(*this).settings().pixter(scene_) == 1 && cv_col_n_ >= 0;
 }
 
 bool paint_scene::in_collision_box(double x, double y) const {
@@ -209,7 +209,7 @@ void paint_scene::clear_last() {
   if (setup_.clearing_undoes_progress) {
     send_event_1st(c, "other", {"cleared", counted_name()});
     arm(tm_save, 1);
-    if (c.settings().completed(c.gs.scene) == 1) c.settings().set_completed(c.gs.scene, 0);
+    if (c.settings().completed(scene_) == 1) c.settings().set_completed(scene_, 0);
     w().run_command(next_button_, paint_btn_next::cmd_reset);
   }
 
@@ -220,15 +220,15 @@ void paint_scene::clear_last() {
 
   if (t_.scene_hit_cnt <= 0 && c.maps.usable()) {
     cancel(*this, paint_scene::tm_save);
-    const auto picture = c.paths.save_picture(c.gs.scene);
+    const auto picture = c.paths.save_picture(scene_);
     std::error_code ec;
     if (!picture.empty()) std::filesystem::remove(picture, ec);
     log_line("clear_images");
     saved_ = nlohmann::json::object();
-    const auto file = c.paths.save_map(c.gs.scene);
+    const auto file = c.paths.save_map(scene_);
     std::string error;
     if (file.empty() || !c.maps.save(file, saved_, error))
-      log_line("save map not emptied: " + c.gs.scene + " " + error);
+      log_line("save map not emptied: " + scene_ + " " + error);
   }
 }
 

@@ -24,10 +24,11 @@ void story_page_host::record_progress(paint_scene& s) {
   auto& c = ctx(s);
   if (!s.regions().complete()) return;
   auto& settings = c.settings();
-  const int count = settings.story_pages(c.gs.scene);
-  if (count <= c.gs.scenarios_n) {
-    settings.set_story_pages(c.gs.scene, count + 1);
-    if (count + 1 == scenarios_get_count(c.gs.scene)) settings.set_completed(c.gs.scene, 1);
+  const std::string& story = s.scene_name();
+  const int count = settings.story_pages(story);
+  if (count <= s.page()) {
+    settings.set_story_pages(story, count + 1);
+    if (count + 1 == scenarios_get_count(story)) settings.set_completed(story, 1);
   }
 }
 

@@ -56,5 +56,24 @@ TEST(atomic_file, folders_are_made_only_when_asked_and_stale_temporaries_go) {
   EXPECT_TRUE(fs::exists(d.path() / "a" / "b" / ".other.tmp-Ab12Cd"));
 }
 
+// Every write clears what killed writers of the same file left, whoever writes it (a picture,
+// the pack list, the settings), but never the temporary file of a writer still at work.
+TEST(atomic_file, each_write_removes_stale_temporaries_but_not_a_live_one) {
+  test::temp_dir d;
+  const fs::path file = d.path() / "save_fox.png";
+  std::string error;
+  for (const char* left : {".save_fox.png.tmp-Ab12Cd", ".save_fox.png.tmp-zzzzzz"})
+    test::write_file(d.path() / left, "a whole picture, never renamed");
+  atomic_file live;
+  ASSERT_TRUE(live.open(file, error)) << error;
+  ASSERT_TRUE(live.write("later"));
+  ASSERT_TRUE(atomic_write(file, "first", error)) << error;
+  EXPECT_EQ(test::read_file(file), "first");
+  EXPECT_EQ(entries(d.path()), 2u) << "the file and the live writer's temporary file";
+  ASSERT_TRUE(live.commit(error)) << error;
+  EXPECT_EQ(test::read_file(file), "later");
+  EXPECT_EQ(entries(d.path()), 1u);
+}
+
 }  // namespace
 }  // namespace px

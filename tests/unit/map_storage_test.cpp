@@ -141,6 +141,7 @@ TEST(map_storage, without_a_valid_key_reads_and_writes_nothing) {
   const std::string bytes = keyed().encode(json{{"run", 4}});
   test::write_file(file, bytes);
   for (auto* config : {R"({})", R"({"settings_mac_key": 5})", R"({"settings_mac_key": "abcd"})",
+                       R"({"settings_mac_key": ""})",
                        R"({"settings_mac_key": "not hex at all, not hex at all!!"})"}) {
     auto store = map_storage::from_config(json::parse(config));
     EXPECT_FALSE(store.usable()) << config;

@@ -2,6 +2,9 @@
 // cross-promotion.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -12,6 +15,7 @@
 
 namespace px {
 namespace {
+namespace fs = std::filesystem;
 
 struct posted {
   std::vector<nlohmann::json> messages;
@@ -39,6 +43,53 @@ TEST(analytics, writes_one_json_line_per_report_with_frame_name_and_params) {
   analytics b(std::make_unique<jsonl_analytics_sink>(path.string()), [] { return 1; });
   b.report_event("session");
   EXPECT_NE(test::read_file(path).find("\"name\":\"session\""), std::string::npos);
+}
+
+// The file stays under 1 MiB: the line that would pass it first moves the file to "<name>.1",
+// replacing the one before; a later run goes on counting from the file's size.
+TEST(analytics, the_file_is_rotated_at_one_mebibyte_keeping_one_previous_file) {
+  test::temp_dir dir;
+  const auto path = dir.path() / "analytics.jsonl";
+  const auto previous = dir.path() / "analytics.jsonl.1";
+  const std::string line = "{\"frame\":1,\"name\":\"x\",\"params\":null}\n";
+  const std::uintmax_t limit = jsonl_analytics_sink::default_max_bytes;
+  std::string full;
+  while (full.size() + line.size() <= limit) full += line;
+  test::write_file(path, full);
+  test::write_file(previous, "the one before");
+  {
+    analytics a(std::make_unique<jsonl_analytics_sink>(path.string()), [] { return 1; });
+    a.report_event("x");
+    EXPECT_EQ(test::read_file(previous), full) << "a full file moves aside";
+    EXPECT_EQ(test::read_file(path), line);
+    for (int i = 0; i < 1000; ++i) a.report_event("x");
+  }
+  EXPECT_EQ(fs::file_size(path), 1001 * line.size());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+  // Two more files' worth: still one previous file, neither over the limit.
+  {
+    analytics a(std::make_unique<jsonl_analytics_sink>(path.string()), [] { return 1; });
+    for (std::uintmax_t i = 0; i < 2 * limit / line.size(); ++i) a.report_event("x");
+  }
+  EXPECT_LE(fs::file_size(path), limit);
+  EXPECT_LE(fs::file_size(previous), limit);
+  EXPECT_GT(fs::file_size(previous), limit - line.size());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+// Something that is not a file where the log goes drops the reports, with one line, at once.
+TEST(analytics, a_fifo_directory_or_device_in_its_place_drops_the_reports) {
+  test::temp_dir dir;
+  fs::create_directory(dir.path() / "folder");
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir.path() / "zero");
+  for (const char* name : {"folder", "fifo", "zero"}) {
+    jsonl_analytics_sink sink((dir.path() / name).string());
+    EXPECT_FALSE(sink.ok()) << name;
+    sink.write({1, "x", std::nullopt});
+  }
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo"));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
 }
 
 TEST(analytics, the_recorder_keeps_reports_in_order) {

@@ -5,6 +5,7 @@
 
 #include "game/core/game_context.hpp"
 #include "gfx_fixture.hpp"
+#include "runtime/entity/log.hpp"
 #include "runtime/gfx/image.hpp"
 #include "test_support.hpp"
 
@@ -108,6 +109,30 @@ TEST_F(sprite_loader_test, refuses_paths_that_leave_their_folder_and_unreadable_
     EXPECT_EQ(loadSprite(c, path, "spr_bad"), placeholder()) << path;
   }
   EXPECT_TRUE(c.gs.load_res.empty());
+}
+
+// Built-in sprites come by name through sprites/index.json; an entry whose fields have the
+// wrong types gives the placeholder with a log line, and the other entries still load.
+TEST_F(sprite_loader_test, wrong_value_types_in_the_sprite_index_give_the_placeholder) {
+  write_png("sprites/spr_good.png", 3, 3);
+  test::write_file(assets.path() / "assets" / "sprites" / "index.json", R"({
+    "spr_good": {"frames": 1, "xorigin": 1, "yorigin": 1},
+    "spr_frames_text": {"frames": "2"},
+    "spr_origin_list": {"xorigin": [1]},
+    "spr_file_number": {"file": 7},
+    "spr_not_a_map": 3
+  })");
+  std::vector<std::string> lines;
+  const int sink = add_log_sink([&](std::string_view l) { lines.emplace_back(l); });
+  for (const char* name : {"spr_frames_text", "spr_origin_list", "spr_file_number", "spr_not_a_map"})
+    EXPECT_EQ(resource_sprite(c, name), placeholder()) << name;
+  const int good = resource_sprite(c, "spr_good");
+  remove_log_sink(sink);
+  EXPECT_NE(good, placeholder());
+  EXPECT_EQ(gfx->sprite_width(good), 3);
+  int wrong_type = 0;
+  for (const auto& l : lines) wrong_type += l.find("has the wrong type") != std::string::npos;
+  EXPECT_EQ(wrong_type, 3);
 }
 
 TEST_F(sprite_loader_test, phones_show_no_message) {

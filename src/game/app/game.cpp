@@ -34,6 +34,8 @@
 #include "game/stories/register_stories.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/image.hpp"
+#include "runtime/platform/atomic_file.hpp"
+#include "runtime/platform/bounded_read.hpp"
 #include "runtime/platform/json_depth.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/world_hooks.hpp"
@@ -140,12 +142,13 @@ void game::load_config() {
 void game::load_config_file() {
   fs::path file = opts_.config_file.empty() ? fs::path(ctx_.assets_dir) / "config.json"
                                             : fs::path(opts_.config_file);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (!opts_.config_file.empty()) log_line("config: cannot read " + file.string());
+  const auto f = read_bounded(file, read_cap::config);
+  if (!f) {
+    if (!f.missing() || !opts_.config_file.empty())
+      log_line("config: cannot read " + file.string() + " (" + f.why + "); using defaults");
     return;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string& text = f.bytes;
   if (!json_depth_within(text)) {
     log_line("config: " + file.string() + " is nested too deeply; using defaults");
     return;
@@ -434,13 +437,14 @@ nlohmann::json game::state_json() const {
 }
 
 bool game::write_state(const std::string& path, std::string& error) const {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = "cannot write " + path;
+  // Written whole or not at all: a reader of the dump never sees half of one.
+  std::string why;
+  if (!atomic_write(path, state_json().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                    why, atomic_file::folder::must_exist)) {
+    error = "cannot write " + path + ": " + why;
     return false;
   }
-  out << state_json().dump(2) << '\n';
-  return static_cast<bool>(out);
+  return true;
 }
 
 }  // namespace px

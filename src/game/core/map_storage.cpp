@@ -2,11 +2,11 @@
 
 #include <sodium.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "runtime/entity/log.hpp"
 #include "runtime/platform/atomic_file.hpp"
+#include "runtime/platform/bounded_read.hpp"
 #include "runtime/platform/json_depth.hpp"
 
 namespace px {
@@ -15,12 +15,12 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* magic = "PXMAP1 ";
 constexpr std::size_t mac_bytes = crypto_generichash_BYTES;  // 32
-// Settings and save maps are a few kilobytes; anything this large is not ours.
-constexpr std::uintmax_t max_file_bytes = 16u << 20;
 
 }  // namespace
 
 std::vector<std::uint8_t> bytes_from_hex(const std::string& hex) {
+  // An empty text would hand libsodium the null pointer of an empty vector.
+  if (hex.empty()) return {};
   std::vector<std::uint8_t> out(hex.size() / 2);
   std::size_t len = 0;
   if (hex.size() % 2 != 0 ||
@@ -94,28 +94,13 @@ std::optional<nlohmann::json> map_storage::decode(const std::string& bytes,
 
 std::optional<nlohmann::json> map_storage::read(const fs::path& file, std::string* why,
                                                 bool& damaged) const {
-  damaged = false;
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (ec) {
-    std::error_code exists_ec;
-    damaged = fs::exists(file, exists_ec) || exists_ec;
-    if (why) *why = damaged ? "cannot read" : "no file";
+  auto f = read_bounded(file, read_cap::protected_map);
+  damaged = !f && !f.missing();
+  if (!f) {
+    if (why) *why = f.missing() ? "no file" : f.why;
     return std::nullopt;
   }
-  damaged = true;
-  if (size > max_file_bytes) {
-    if (why) *why = "file too large";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (why) *why = "cannot read";
-    return std::nullopt;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  auto m = decode(ss.str(), why);
+  auto m = decode(f.bytes, why);
   damaged = !m;
   return m;
 }

@@ -10,6 +10,8 @@
 #include "game/core/game_context.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
+#include "runtime/platform/bounded_read.hpp"
+#include "runtime/platform/json_depth.hpp"
 #include "runtime/skeleton/skeleton_loader.hpp"
 #include "runtime/skeleton/skeleton_sprite.hpp"
 
@@ -112,18 +114,42 @@ int resource_sprite(game_context& c, const std::string& name) {
     return it->second;
   if (!res.index_read) {
     res.index_read = true;
-    std::ifstream in(fs::path(c.assets_dir) / "sprites" / "index.json", std::ios::binary);
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_object()) res.index = std::move(j);
-    else log_line("sprites: sprites/index.json missing or damaged; built-in sprites are placeholders");
+    const auto f = read_bounded(fs::path(c.assets_dir) / "sprites" / "index.json", read_cap::config);
+    auto j = f && json_depth_within(f.bytes) ? nlohmann::json::parse(f.bytes, nullptr, false)
+                                             : nlohmann::json(nlohmann::json::value_t::discarded);
+    if (j.is_object()) {
+      res.index = std::move(j);
+    } else {
+      log_line("sprites: sprites/index.json " + (f ? std::string("damaged") : f.why) +
+               "; built-in sprites are placeholders");
+    }
   }
   const std::string path = "sprites/" + name;
   const auto it = res.index.find(name);
   if (it == res.index.end() || !it->is_object()) return fail(c, path, name, "not in the index");
-  const int frames = std::clamp(it->value("frames", 1), 1, 1000);
+  // A field of the wrong type spoils only this entry: it shows the placeholder.
+  const nlohmann::json& entry = *it;
+  const char* wrong = nullptr;
+  auto number = [&](const char* key, double fallback) {
+    const auto v = entry.find(key);
+    if (v == entry.end()) return fallback;
+    if (!v->is_number()) {
+      wrong = key;
+      return fallback;
+    }
+    return v->get<double>();
+  };
+  const int frames = static_cast<int>(std::clamp(number("frames", 1), 1.0, 1000.0));
+  const double xo = number("xorigin", 0.0), yo = number("yorigin", 0.0);
+  std::string file = path + ".png";
+  if (const auto v = entry.find("file"); v != entry.end()) {
+    if (v->is_string()) file = v->get<std::string>();
+    else wrong = "file";
+  }
+  if (wrong) return fail(c, path, name, std::string("\"") + wrong + "\" has the wrong type");
   std::vector<std::string> files;
   if (frames == 1) {
-    files.push_back(it->value("file", path + ".png"));
+    files.push_back(file);
   } else {
     for (int i = 0; i < frames; ++i) files.push_back(path + "_" + std::to_string(i) + ".png");
   }
@@ -132,7 +158,6 @@ int resource_sprite(game_context& c, const std::string& name) {
     f = (fs::path(c.assets_dir) / f).string();
   }
   std::string why;
-  const double xo = it->value("xorigin", 0.0), yo = it->value("yorigin", 0.0);
   const int s = c.gfx().sprite_add_frames(files, xo, yo, why);
   if (s < 0 || !c.gfx().sprite_exists(s)) return fail(c, path, name, why);
   res.loaded[name] = s;

@@ -11,23 +11,25 @@
 #include "game/metrics/events.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/platform/atomic_file.hpp"
+#include "runtime/platform/bounded_read.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
 
 namespace {
 
-// The metrics file holds a few dozen short lines; anything far bigger is not ours.
-constexpr std::uintmax_t max_ini_bytes = 1 << 20;
-
 enum class load_result { ok, missing, bad };
 
 load_result load(const fs::path& file, CSimpleIniA& ini) {
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return load_result::missing;
-  const auto size = fs::file_size(file, ec);
-  if (ec || size > max_ini_bytes) return load_result::bad;
-  return ini.LoadFile(file.c_str()) < 0 ? load_result::bad : load_result::ok;
+  // The metrics file holds a few dozen short lines; anything far bigger is not ours.
+  const auto f = read_bounded(file, read_cap::small_state);
+  if (f.missing()) return load_result::missing;
+  if (!f) {
+    log_once("metric_unreadable:" + file.string(),
+             "metric file " + file.filename().string() + " unreadable: " + f.why);
+    return load_result::bad;
+  }
+  return ini.LoadData(f.bytes) < 0 ? load_result::bad : load_result::ok;
 }
 
 }  // namespace

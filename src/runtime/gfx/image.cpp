@@ -12,6 +12,7 @@
 
 #include "runtime/gfx/png_decode.hpp"
 #include "runtime/platform/atomic_file.hpp"
+#include "runtime/platform/bounded_read.hpp"
 
 namespace px::gfx {
 namespace fs = std::filesystem;
@@ -91,14 +92,13 @@ bool decode_png(const std::uint8_t* data, std::size_t size, rgba_image& out, std
 
 bool load_png(const std::string& path, rgba_image& out, std::string& error) {
   out = rgba_image{};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path;
+  const auto f = read_bounded(path, read_cap::picture);
+  if (!f) {
+    error = "cannot read " + path + ": " + f.why;
     return false;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (!decode_png(bytes.data(), bytes.size(), out, error)) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(f.bytes.data());
+  if (!decode_png(bytes, f.bytes.size(), out, error)) {
     error = path + ": " + error;
     return false;
   }

@@ -8,6 +8,7 @@
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer_impl.hpp"
 #include "runtime/gfx/shader_source.hpp"
+#include "runtime/platform/bounded_read.hpp"
 
 namespace px::gfx {
 
@@ -16,11 +17,12 @@ namespace fs = std::filesystem;
 namespace {
 
 bool read_text(const fs::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+  auto f = read_bounded(p, read_cap::shader);
+  if (!f) {
+    if (!f.missing()) log_line("shader source " + p.string() + " unreadable: " + f.why);
+    return false;
+  }
+  out = std::move(f.bytes);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/platform/atomic_file.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,8 @@ bool atomic_file::open(const fs::path& target, std::string& error, folder how) {
     error = error_ = "cannot create " + dir.string() + ": " + ec.message();
     return false;
   }
+  // Whatever a writer killed before its rename left beside this file goes first.
+  remove_stale_temps(target);
   std::string pattern = (dir / temp_prefix(target)).string();
   pattern.append("XXXXXX");
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -65,6 +68,9 @@ bool atomic_file::open(const fs::path& target, std::string& error, folder how) {
     return false;
   }
   temp_ = pattern;
+  // Held until the rename, so that another writer of the same file, in this process or
+  // another, never takes this temporary file for a stale one.
+  ::flock(fd_, LOCK_EX | LOCK_NB);
   // mkstemp makes the file private; saves are ordinary files of the user.
   if (::fchmod(fd_, 0644) != 0) {
     fail("cannot set the mode of");
@@ -112,21 +118,17 @@ bool atomic_file::commit(std::string& error) {
     error = error_;
     return false;
   }
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) {
-    error = error_ = "cannot close " + temp_.string() + ": " + errno_text();
-    ::unlink(temp_.c_str());
-    temp_.clear();
-    return false;
-  }
+  // Renamed while still open and locked: no other writer's clean-up can take it meanwhile.
+  // The bytes are on the disk already, so the close after it cannot lose them.
   if (::rename(temp_.c_str(), target_.c_str()) != 0) {
     error = error_ = "cannot replace " + target_.string() + ": " + errno_text();
-    ::unlink(temp_.c_str());
-    temp_.clear();
+    abandon();
     return false;
   }
   temp_.clear();
+  const int fd = fd_;
+  fd_ = -1;
+  ::close(fd);
   sync_folder(folder_of(target_));
   return true;
 }
@@ -158,10 +160,14 @@ void remove_stale_temps(const fs::path& target) {
   std::error_code ec;
   for (fs::directory_iterator it(folder_of(target), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
-      std::error_code rm;
-      fs::remove(it->path(), rm);
-    }
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    // Only a regular file that no live writer holds locked.
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(it->path().c_str());
+    ::close(fd);
   }
 }
 

@@ -49,7 +49,8 @@ bool atomic_write(const std::filesystem::path& target, std::string_view bytes, s
 // Flushes a folder's entries (after renames of whole folders).
 void sync_folder(const std::filesystem::path& dir);
 
-// Temporary files that writers killed before their rename left beside `target`.
+// Temporary files that writers killed before their rename left beside `target` (every open
+// removes them itself; a temporary file a live writer holds is left alone).
 void remove_stale_temps(const std::filesystem::path& target);
 
 }  // namespace px

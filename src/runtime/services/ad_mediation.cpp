@@ -5,6 +5,7 @@
 
 #include "runtime/entity/log.hpp"
 #include "runtime/platform/atomic_file.hpp"
+#include "runtime/platform/bounded_read.hpp"
 #include "runtime/platform/json_depth.hpp"
 
 namespace px {
@@ -91,9 +92,14 @@ ad_mediation_sdk::ad_mediation_sdk(consent_manager_config cmp, async_poster post
 // the consent manager has something new to keep.
 void ad_mediation_sdk::load_state() {
   if (state_file_.empty()) return;
-  std::ifstream in(state_file_, std::ios::binary);
-  if (!in) return;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto f = read_bounded(state_file_, read_cap::small_state);
+  if (f.missing()) return;
+  if (!f) {
+    log_line("ads: " + state_file_.filename().string() + " unreadable (" + f.why +
+             "); the consent manager asks again");
+    return;
+  }
+  const std::string& text = f.bytes;
   auto j = json_depth_within(text) ? nlohmann::json::parse(text, nullptr, false)
                                    : nlohmann::json(nlohmann::json::value_t::discarded);
   if (j.is_discarded() || !j.is_object()) {

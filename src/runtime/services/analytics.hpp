@@ -2,7 +2,6 @@
 // The analytics SDK: two report operations (a name; a name with a JSON parameter text), sent
 // at once to a sink. Nothing about the device is collected: a record is frame, name, params.
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,15 +25,30 @@ class analytics_sink {
 
 // One JSON line per report: {"frame":F,"name":N,"params":P}. P is the parameter text as JSON
 // when it is valid JSON, the text itself as a string otherwise, null for a plain report.
+// The file is appended to only when it is a regular file (a FIFO, directory or device there
+// drops the reports, with one log line). A line that would take it past max_bytes first moves
+// it to "<path>.1", replacing the previous one, so it keeps at most twice that.
 class jsonl_analytics_sink final : public analytics_sink {
  public:
-  explicit jsonl_analytics_sink(const std::string& path);
-  bool ok() const { return static_cast<bool>(out_); }
+  static constexpr std::uint64_t default_max_bytes = 1u << 20;
+  explicit jsonl_analytics_sink(const std::string& path,
+                                std::uint64_t max_bytes = default_max_bytes);
+  ~jsonl_analytics_sink() override;
+  jsonl_analytics_sink(const jsonl_analytics_sink&) = delete;
+  jsonl_analytics_sink& operator=(const jsonl_analytics_sink&) = delete;
+  bool ok() const { return fd_ >= 0; }
   void write(const analytics_record& r) override;
   static std::string line_of(const analytics_record& r);
 
  private:
-  std::ofstream out_;
+  bool open_file(std::string& why);
+  void rotate();
+
+  std::mutex mutex_;
+  std::string path_;
+  std::uint64_t max_bytes_;
+  std::uint64_t size_ = 0;
+  int fd_ = -1;
 };
 
 // Keeps every record (tests).

@@ -5,9 +5,13 @@
 
 #include <curl/curl.h>
 
-#include <fstream>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
 #include <vector>
+
+#include "runtime/platform/bounded_read.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
@@ -26,38 +30,40 @@ bool cancelled(const fetch_options& o) {
 
 fetch_result fetch_file(const fs::path& path, const fetch_options& opts, const chunk_sink& sink,
                         std::string& error) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    error = "no file " + path.string();
-    return fetch_result::failed;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path.string();
+  std::string why;
+  bool missing = false;
+  // Only a regular file; its size is judged as it streams, as for a download.
+  const int fd = open_bounded(path, std::numeric_limits<std::uintmax_t>::max(), why, &missing);
+  if (fd < 0) {
+    error = missing ? "no file " + path.string() : path.string() + ": " + why;
     return fetch_result::failed;
   }
   std::vector<char> buf(64 * 1024);
   std::uint64_t total = 0;
-  while (in) {
-    if (cancelled(opts)) return fetch_result::cancelled;
-    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-    auto n = static_cast<std::size_t>(in.gcount());
+  auto done = [&](fetch_result r) {
+    ::close(fd);
+    return r;
+  };
+  for (;;) {
+    if (cancelled(opts)) return done(fetch_result::cancelled);
+    const ssize_t n = ::read(fd, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "read error on " + path.string();
+      return done(fetch_result::failed);
+    }
     if (n == 0) break;
-    total += n;
+    total += static_cast<std::uint64_t>(n);
     if (total > opts.max_bytes) {
       error = "larger than expected";
-      return fetch_result::failed;
+      return done(fetch_result::failed);
     }
-    if (!sink(buf.data(), n)) {
+    if (!sink(buf.data(), static_cast<std::size_t>(n))) {
       error = "stopped by the receiver";
-      return fetch_result::failed;
+      return done(fetch_result::failed);
     }
   }
-  if (in.bad()) {
-    error = "read error on " + path.string();
-    return fetch_result::failed;
-  }
-  return fetch_result::ok;
+  return done(fetch_result::ok);
 }
 
 struct transfer {

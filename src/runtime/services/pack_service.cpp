@@ -13,6 +13,7 @@
 #include "runtime/entity/log.hpp"
 #include "runtime/services/fetch.hpp"
 #include "runtime/platform/atomic_file.hpp"
+#include "runtime/platform/bounded_read.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
@@ -120,10 +121,13 @@ void pack_service::recover_staging() {
 namespace {
 // A pack list on disk (the saved or the shipped one); false when missing or unusable.
 bool read_index_file(const fs::path& file, std::vector<pack_entry>& entries) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return false;
-  std::ifstream in(file, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (file.empty()) return false;
+  const auto f = read_bounded(file, read_cap::pack_index);
+  if (!f) {
+    if (!f.missing()) log_line("packs: " + file.string() + " unreadable (" + f.why + ")");
+    return false;
+  }
+  const std::string& text = f.bytes;
   std::string error;
   if (text.empty() || !parse_pack_index(text, entries, error)) {
     entries.clear();

@@ -1,27 +1,19 @@
 #include "runtime/skeleton/skeleton_loader.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <utility>
 
+#include "runtime/platform/bounded_read.hpp"
 #include "runtime/skeleton/skeleton_json.hpp"
 
 namespace px::skel {
 namespace {
 
-constexpr std::uintmax_t max_file_bytes = std::uintmax_t(64) << 20;
 constexpr int max_page_side = 8192;
 
 load_result<std::string> read_text(const std::filesystem::path& file) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) return load_error{file.string(), "missing or unreadable"};
-  if (size > max_file_bytes) return load_error{file.string(), "file too large"};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return load_error{file.string(), "cannot be opened"};
-  std::string text(std::size_t(size), '\0');
-  in.read(text.data(), std::streamsize(size));
-  if (std::size_t(in.gcount()) != text.size()) return load_error{file.string(), "read failed"};
-  return text;
+  auto f = read_bounded(file, read_cap::skeleton);
+  if (!f) return load_error{file.string(), f.missing() ? "missing" : f.why};
+  return std::move(f.bytes);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "runtime/sound/ogg_decoder.hpp"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "runtime/platform/bounded_read.hpp"
 
 namespace px::sound {
 
@@ -64,9 +67,12 @@ ogg_decoder::ogg_decoder(std::unique_ptr<state> s) : s_(std::move(s)) {}
 ogg_decoder::~ogg_decoder() = default;
 
 std::unique_ptr<ogg_decoder> ogg_decoder::open(const std::string& path, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::string why;
+  const int fd = open_bounded(path, read_cap::sound, why);
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
   if (!f) {
-    error = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    error = fd < 0 ? why : std::strerror(errno);
     return nullptr;
   }
   return open(f, error);

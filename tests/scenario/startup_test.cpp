@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -232,6 +233,51 @@ TEST(startup, a_config_without_a_valid_key_writes_nothing_over_the_childs_files)
     for (const auto& [file, bytes] : before) EXPECT_EQ(test::read_file(file), bytes) << file;
     for (const auto& e : fs::recursive_directory_iterator(data))
       EXPECT_EQ(e.path().string().find(".damaged"), std::string::npos) << e.path();
+  }
+}
+
+// A save area that cannot be made (or is a file, or cannot be written) does not stop the game:
+// it plays with nothing saved anywhere, not even in the working folder, and says so once in
+// the log and with a toast.
+TEST(startup, without_a_usable_save_area_the_game_plays_and_saves_nothing) {
+  test::temp_dir d;
+  test::write_file(d.path() / "blocker", "a file where a folder would have to go");
+  test::write_file(d.path() / "s.txt",
+                   "set settings.lang \"en\"\nset settings.pixt_intro 0\nframes 5\n"
+                   "open-scene fox\nuntil-screen coloring\nframes 30\n"
+                   "set game_state.draw_col 3490034\ntap 300 300\ntap 380 354\ntap 450 400\n"
+                   "frames 90\ndump " +
+                       (d.path() / "state.json").string() + "\nquit\n");
+  const auto cwd = fs::current_path();
+  const char* kept[] = {"setting.json", "saves", "save_fox.png", "metric.ini", "analytics.jsonl",
+                        "cmp_state.json", "consent_info", "packs"};
+  std::map<std::string, bool> there;
+  for (const char* name : kept) there[name] = fs::exists(cwd / name);
+  for (const fs::path& data : {d.path() / "blocker" / "pixters", d.path() / "blocker"}) {
+    auto r = test::run_pixters({"--headless", "--window", "64x36", "--data-dir", data.string(),
+                                "--network", "off", "--script", (d.path() / "s.txt").string()});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    int said = 0, toasts = 0;
+    for (std::size_t at = 0; (at = r.output.find("save area: ", at)) != std::string::npos; ++at)
+      ++said;
+    for (std::size_t at = 0; (at = r.output.find("toast: Nothing will be saved", at)) !=
+                             std::string::npos;
+         ++at)
+      ++toasts;
+    EXPECT_EQ(said, 1) << r.output;
+    EXPECT_EQ(toasts, 1) << r.output;
+    EXPECT_NE(r.output.find("playing without saving anything"), std::string::npos);
+    const auto state = json::parse(test::read_file(d.path() / "state.json"));
+    EXPECT_EQ(state["screen"], "coloring");
+    EXPECT_EQ(state["services"]["toasts"],
+              json::array({"Nothing will be saved: no folder to keep the game in"}));
+    EXPECT_GT(state["entities"]["paint_scene"][0]["scene_hit_cnt"].get<int>(), 0) << "it played";
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(d.path()))
+      files.push_back(e.path().lexically_relative(d.path()).string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"blocker", "s.txt", "state.json"}));
+    for (const char* name : kept) EXPECT_EQ(fs::exists(cwd / name), there[name]) << name;
   }
 }
 

@@ -1,6 +1,8 @@
 #include "game/app/game.hpp"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <unistd.h>
 #endif
 
 #include "game/agegate/register_agegate.hpp"
@@ -36,6 +39,7 @@
 #include "runtime/gfx/image.hpp"
 #include "runtime/platform/atomic_file.hpp"
 #include "runtime/platform/bounded_read.hpp"
+#include "runtime/platform/home_dir.hpp"
 #include "runtime/platform/json_depth.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/gfx/world_hooks.hpp"
@@ -48,15 +52,27 @@ namespace {
 volatile std::sig_atomic_t g_signal_quit = 0;
 void on_signal(int) { g_signal_quit = 1; }
 
+// "" when there is no home to put it in: the game then plays without saving.
 std::string default_data_dir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    return (fs::path(xdg) / "pixters").string();
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return (fs::path(home) / ".local" / "share" / "pixters").string();
-  }
-  return (fs::temp_directory_path() / "pixters").string();
+  const char* home = std::getenv("HOME");
+  const bool home_set = home && *home && fs::path(home).is_absolute();
+  return default_save_area(std::getenv("XDG_DATA_HOME"), home,
+                           home_set ? std::string() : account_home_dir());
 }
+
+// Why the save area cannot hold the game's files, or "" when it can.
+std::string save_area_problem(const std::string& dir) {
+  if (dir.empty()) return "no home folder for this account";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return "cannot create " + dir + ": " + ec.message();
+  if (!fs::is_directory(dir, ec)) return dir + " is not a folder";
+  if (::access(dir.c_str(), W_OK | X_OK) != 0)
+    return "cannot write in " + dir + ": " + std::strerror(errno);
+  return {};
+}
+
+constexpr const char* no_save_toast = "Nothing will be saved: no folder to keep the game in";
 
 // What the app controller in core asks of the layers above it.
 class app_links final : public app_control_links {
@@ -190,11 +206,13 @@ void large_blocks_go_back() {
 bool game::init(std::string& error) {
   large_blocks_go_back();
   load_config();
-  std::error_code ec;
-  fs::create_directories(ctx_.data_dir, ec);
-  if (ec) {
-    error = "cannot create the save area " + ctx_.data_dir + ": " + ec.message();
-    return false;
+  // Without a usable save area the game still plays; it keeps nothing and says so once.
+  const std::string problem = save_area_problem(ctx_.data_dir);
+  if (!problem.empty()) {
+    log_line("save area: " + problem + "; playing without saving anything");
+    ctx_.data_dir.clear();
+    ctx_.paths = save_paths();
+    ctx_.maps = map_storage({});
   }
   if (opts_.headless) {
     platform_ = make_headless_platform(opts_.window_w, opts_.window_h);
@@ -214,6 +232,7 @@ bool game::init(std::string& error) {
   ctx_.set_platform(*platform_);
   open_sound();
   start_services();
+  if (!problem.empty()) services_->toasts->push_toast(no_save_toast);
   if (!init_graphics(error)) return false;
   sync_view();
   register_subsystems();

@@ -13,17 +13,17 @@ bool safe_file_part(std::string_view name) {
 }
 
 std::filesystem::path save_paths::save_map(std::string_view scene) const {
-  if (!safe_file_part(scene)) return {};
+  if (!safe_file_part(scene) || root_.empty()) return {};
   return saves_dir() / (std::string(scene) + ".map");
 }
 
 std::filesystem::path save_paths::save_picture(std::string_view scene) const {
-  if (!safe_file_part(scene)) return {};
+  if (!safe_file_part(scene) || root_.empty()) return {};
   return root_ / ("save_" + std::string(scene) + ".png");
 }
 
 std::filesystem::path save_paths::pack_dir(std::string_view code) const {
-  if (!safe_file_part(code)) return {};
+  if (!safe_file_part(code) || root_.empty()) return {};
   return packs_dir() / std::string(code);
 }
 

@@ -15,20 +15,26 @@ class save_paths {
   save_paths() = default;
   explicit save_paths(std::filesystem::path root) : root_(std::move(root)) {}
 
+  // Without a root (no save area could be found or made) every name is empty: nothing is
+  // read from or written to a folder the game does not own, such as the working folder.
+  bool usable() const { return !root_.empty(); }
   const std::filesystem::path& root() const { return root_; }
-  std::filesystem::path settings() const { return root_ / "setting.json"; }
-  std::filesystem::path saves_dir() const { return root_ / "saves"; }
+  std::filesystem::path settings() const { return in_root("setting.json"); }
+  std::filesystem::path saves_dir() const { return in_root("saves"); }
   // saves/<scene>.map; empty for an unsafe name.
   std::filesystem::path save_map(std::string_view scene) const;
   // save_<scene>.png; empty for an unsafe name.
   std::filesystem::path save_picture(std::string_view scene) const;
-  std::filesystem::path metrics() const { return root_ / "metric.ini"; }
-  std::filesystem::path consent_info() const { return root_ / "consent_info"; }
-  std::filesystem::path packs_dir() const { return root_ / "packs"; }
+  std::filesystem::path metrics() const { return in_root("metric.ini"); }
+  std::filesystem::path consent_info() const { return in_root("consent_info"); }
+  std::filesystem::path packs_dir() const { return in_root("packs"); }
   // packs/<code>/; empty for an unsafe code.
   std::filesystem::path pack_dir(std::string_view code) const;
 
  private:
+  std::filesystem::path in_root(const char* name) const {
+    return root_.empty() ? std::filesystem::path() : root_ / name;
+  }
   std::filesystem::path root_;
 };
 

@@ -35,7 +35,8 @@ void get_setting(game_context& c) {
   game_state& gs = c.gs;
   std::string why;
   auto loaded = c.maps.load(c.paths.settings(), &why);
-  if (!loaded && why != "no file") log_line("settings: " + why + "; starting from defaults");
+  if (!loaded && why != "no file" && c.paths.usable())
+    log_line("settings: " + why + "; starting from defaults");
   json m = loaded ? *loaded : json::object();
 
   ensure(m, "music", 1, &json::is_number);

@@ -187,6 +187,7 @@ int loadSprite(game_context& c, const std::string& path, const std::string& name
     if (c.gfx().sprite_exists(s) && s != c.gfx().placeholder_sprite()) return s;
   }
   if (!safe_relative_path(path)) return fail(c, path, name, "path leaves its folder");
+  if (root == sprite_root::save_area && c.data_dir.empty()) return fail(c, path, name, "no save area");
   const fs::path base(root == sprite_root::assets ? c.assets_dir : c.data_dir);
   std::string why;
   const int s = load_file(c, base / path, why);
@@ -206,6 +207,7 @@ void prefetch_sprites(game_context& c, const std::vector<sprite_request>& pictur
         s >= 0 && c.gfx().sprite_exists(s) && s != c.gfx().placeholder_sprite())
       continue;
     if (!safe_relative_path(p.path)) continue;
+    if (p.root == sprite_root::save_area && c.data_dir.empty()) continue;
     // The same path as loadSprite builds, which is what the look-ups match on.
     const fs::path base(p.root == sprite_root::assets ? c.assets_dir : c.data_dir);
     const fs::path file = base / p.path;

@@ -21,6 +21,7 @@ namespace {
 enum class load_result { ok, missing, bad };
 
 load_result load(const fs::path& file, CSimpleIniA& ini) {
+  if (file.empty()) return load_result::missing;
   // The metrics file holds a few dozen short lines; anything far bigger is not ours.
   const auto f = read_bounded(file, read_cap::small_state);
   if (f.missing()) return load_result::missing;
@@ -42,6 +43,7 @@ long ini_read(const fs::path& file, const std::string& section, const std::strin
 }
 
 bool ini_write(const fs::path& file, const std::vector<ini_value>& values) {
+  if (file.empty()) return false;  // no save area: the game said so once at start
   CSimpleIniA ini;
   if (load(file, ini) == load_result::bad) {
     log_line("metric file unreadable, left as it is: " + file.string());

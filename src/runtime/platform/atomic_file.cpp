@@ -51,6 +51,10 @@ bool atomic_file::open(const fs::path& target, std::string& error, folder how) {
   abandon();
   error_.clear();
   target_ = target;
+  if (target.empty() || !target.has_filename()) {
+    error = error_ = "no file name to write";
+    return false;
+  }
   const fs::path dir = folder_of(target);
   std::error_code ec;
   if (how == folder::create) fs::create_directories(dir, ec);
@@ -156,6 +160,7 @@ bool atomic_write(const fs::path& target, std::string_view bytes, std::string& e
 }
 
 void remove_stale_temps(const fs::path& target) {
+  if (target.empty() || !target.has_filename()) return;
   const std::string prefix = temp_prefix(target);
   std::error_code ec;
   for (fs::directory_iterator it(folder_of(target), ec), end; !ec && it != end; it.increment(ec)) {

@@ -156,15 +156,18 @@ void pack_service::load_index() {
     }
   }
   if (ok) {
-    std::error_code ec;
-    fs::create_directories(packs_dir(), ec);
-    if (!write_atomic(packs_dir() / "index.json", text)) log_line("packs: cannot save the pack list");
+    // Without a save area the list is not kept.
+    if (!packs_dir().empty()) {
+      std::error_code ec;
+      fs::create_directories(packs_dir(), ec);
+      if (!write_atomic(packs_dir() / "index.json", text)) log_line("packs: cannot save the pack list");
+    }
   } else {
     entries.clear();
     log_line("packs: no pack list from the server (" + error + ")");
     // The last list the server sent, else the one that came with the game: a first run
     // without a network still knows which languages exist.
-    if (read_index_file(packs_dir() / "index.json", entries)) {
+    if (!packs_dir().empty() && read_index_file(packs_dir() / "index.json", entries)) {
       log_line("packs: using the saved pack list");
     } else if (!config_.shipped_dir.empty() &&
                read_index_file(config_.shipped_dir / "index.json", entries)) {
@@ -198,7 +201,8 @@ void pack_service::add_installed(std::vector<pack_entry>& entries) const {
 std::optional<fs::path> pack_service::pack_dir(const std::string& code) const {
   if (!valid_pack_code(code)) return std::nullopt;
   std::error_code ec;
-  if (fs::is_regular_file(packs_dir() / code / pack_complete_marker, ec)) return packs_dir() / code;
+  if (!packs_dir().empty() && fs::is_regular_file(packs_dir() / code / pack_complete_marker, ec))
+    return packs_dir() / code;
   if (!config_.shipped_dir.empty() &&
       fs::is_regular_file(config_.shipped_dir / code / pack_complete_marker, ec))
     return config_.shipped_dir / code;
@@ -231,6 +235,10 @@ std::string pack_service::remote_assets_download(const std::string& code) {
   if (config_.online && !config_.online()) {
     log_line("packs: no download of " + code + " while offline");
     return answer("offline");
+  }
+  if (packs_dir().empty()) {
+    log_line("packs: no save area to install " + code + " into");
+    return answer("unknown");
   }
   bool loaded = false;
   {

@@ -67,7 +67,10 @@ class pack_service {
   void remote_assets_cancel();
 
   bool busy() const { return busy_.load(); }
-  std::filesystem::path packs_dir() const { return config_.data_dir / "packs"; }
+  // Empty without a save area: no pack is kept or installed there then.
+  std::filesystem::path packs_dir() const {
+    return config_.data_dir.empty() ? std::filesystem::path() : config_.data_dir / "packs";
+  }
   // Where an installed pack's files are: the save area's download first, then the one installed
   // with the game; none when the pack is not complete in either.
   std::optional<std::filesystem::path> pack_dir(const std::string& code) const;

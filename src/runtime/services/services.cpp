@@ -41,6 +41,7 @@ int toast_frames(const nlohmann::json& config) {
 
 std::unique_ptr<analytics_sink> analytics_file_sink(const services_setup& s) {
   std::string path = s.analytics_log;
+  if (path.empty() && s.data_dir.empty()) return nullptr;  // no save area: nothing is kept
   if (path.empty()) {
     std::string name = config_text(s.config, "analytics_log_file");
     if (name.empty()) name = "analytics.jsonl";

@@ -31,7 +31,8 @@ std::optional<fs::path> voice_files::resolve(const std::string& relative) const 
   // game.
   if (relative.find('/') != std::string::npos) {
     for (const fs::path* root : {&packs_, &shipped_}) {
-      if (!fs::is_regular_file(*root / code / pack_complete_marker, ec)) continue;
+      if (root->empty() || !fs::is_regular_file(*root / code / pack_complete_marker, ec))
+        continue;
       fs::path p = *root / relative;
       if (fs::is_regular_file(p, ec)) return p;
     }

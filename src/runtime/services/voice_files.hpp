@@ -11,7 +11,7 @@ namespace px {
 class voice_files {
  public:
   voice_files(std::filesystem::path data_dir, std::filesystem::path assets_dir)
-      : packs_(std::move(data_dir) / "packs"),
+      : packs_(data_dir.empty() ? std::filesystem::path() : std::move(data_dir) / "packs"),
         shipped_(assets_dir / "packs"),
         assets_(std::move(assets_dir)) {}
 

@@ -223,7 +223,9 @@ bool build_audio(const build_context& ctx) {
     }
   }
   std::vector<job> batches;
-  for (const auto& [voice_key, lines] : festival_lines) {
+  for (const auto& [voice_key_binding, lines] : festival_lines) {
+    // A plain reference: clang before 16 cannot capture a structured binding in a lambda.
+    const std::string& voice_key = voice_key_binding;
     const voice_choice& voice =
         std::find_if(voices.voices.begin(), voices.voices.end(), [&](const auto& v) {
           return v.second.key() == voice_key;

@@ -34,7 +34,10 @@ TEST(save_kill, killed_while_colouring_and_saving_the_files_still_read) {
   }
   const auto data = d.path() / "data";
   const auto store = test::game_store();
-  for (int k = 0; k < 12; ++k) {
+  // Twelve kills at growing moments; on a loaded machine the game may not have saved yet by
+  // then, so the kills go on, later each time, until one run got that far.
+  const auto saved = [&] { return fs::exists(data / "saves" / "fox.map"); };
+  for (int k = 0; k < 12 || (!saved() && k < 40); ++k) {
     SCOPED_TRACE("kill " + std::to_string(k));
     test::run_pixters_killed_after({"--headless", "--window", "320x180", "--data-dir",
                                     data.string(), "--script", script.string()},
@@ -52,7 +55,7 @@ TEST(save_kill, killed_while_colouring_and_saving_the_files_still_read) {
       EXPECT_EQ(img.height, 360);
     }
   }
-  EXPECT_TRUE(fs::exists(data / "saves" / "fox.map")) << "the runs got as far as saving";
+  EXPECT_TRUE(saved()) << "the runs got as far as saving";
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ game_harness::game_harness(game_setup setup) : setup_(std::move(setup)) {
   sink_ = add_log_sink([this](std::string_view line) { log_.emplace_back(line); });
   set_log_quiet(true);
   options o;
-  o.headless = true;
+  o.headless = !setup_.window_platform;
+  if (setup_.window_platform) o.audio = "loopback";
   o.data_dir = setup_.data_dir.string();
   o.assets_dir = setup_.assets_dir.string();
   o.os = setup_.os;

@@ -50,6 +50,8 @@ struct game_setup {
   std::string device_lang;              // as --device-lang; empty: the system locale
   std::string network;                  // as --network: "on", "off", empty: ask the server
   std::filesystem::path config_file;    // as --config; empty: the asset tree's config.json
+  // A real window (needs a display) instead of headless; sound stays on the loopback device.
+  bool window_platform = false;
   // Runs after the game is built and before it starts: fakes go in here.
   std::function<void(game_harness&)> prepare;
 };

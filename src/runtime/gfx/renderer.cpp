@@ -1077,8 +1077,10 @@ void renderer::present() {
           glBindFramebuffer(GL_FRAMEBUFFER, target);
         } else {
           m.show_in_window(*win);
-          m.window_shown_w = w;
-          m.window_shown_h = h;
+          // A composed window image (a fade) stays on screen around the rectangles that a
+          // later frame would send alone: that frame must send all of it.
+          m.window_shown_w = m.window_is_game_image ? w : 0;
+          m.window_shown_h = m.window_is_game_image ? h : 0;
         }
       }
       if (!shown) m.plat->swap_buffers();

@@ -250,8 +250,9 @@ struct renderer::impl {
   std::size_t run_from = 0;
   std::uint32_t run_from_index = 0;
   bool capture = false;
-  // The window shows a whole picture of this size (0: not yet): a later frame may send only
-  // the rectangle that changed.
+  // The window shows the whole game image of this size as the last frame shown left it (0: not
+  // yet, or it shows a composition over it, a transition's): only then may a frame send just
+  // the rectangles that changed.
   int window_shown_w = 0, window_shown_h = 0;
 
   // The batch.

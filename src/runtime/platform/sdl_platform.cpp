@@ -50,15 +50,21 @@ class no_bus_autolaunch {
   bool active_ = false;
 };
 
+// Windows open in this process: SDL_Quit ends them all, so only the last one calls it.
+int g_open_windows = 0;
+
 class sdl_platform final : public platform {
  public:
-  sdl_platform(SDL_Window* window) : window_(window) {}
+  sdl_platform(SDL_Window* window) : window_(window) { ++g_open_windows; }
   ~sdl_platform() override {
     if (gl_) SDL_GL_DeleteContext(gl_);
     SDL_DestroyWindow(window_);
-    SDL_Quit();
+    if (--g_open_windows == 0) SDL_Quit();
   }
   bool headless() const override { return false; }
+  void make_current() override {
+    if (gl_) SDL_GL_MakeCurrent(window_, gl_);
+  }
 
   bool poll(input_state& input) override {
     SDL_Event ev;
@@ -261,6 +267,9 @@ std::unique_ptr<platform> make_window_platform(const window_setup& setup, std::s
     error = SDL_GetError();
     return nullptr;
   }
+  auto quit_unless_open = [] {
+    if (g_open_windows == 0) SDL_Quit();
+  };
   // With no display SDL quietly falls back to an invisible window; a player would see nothing.
   // Only someone who asks for such a driver by name gets one.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -269,7 +278,7 @@ std::unique_ptr<platform> make_window_platform(const window_setup& setup, std::s
       !(asked && SDL_strcmp(asked, driver) == 0)) {
     error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set); start the game from a "
             "desktop session";
-    SDL_Quit();
+    quit_unless_open();
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -287,7 +296,7 @@ std::unique_ptr<platform> make_window_platform(const window_setup& setup, std::s
                        std::max(1, setup.width), std::max(1, setup.height), flags);
   if (!window) {
     error = SDL_GetError();
-    SDL_Quit();
+    quit_unless_open();
     return nullptr;
   }
   return std::make_unique<sdl_platform>(window);

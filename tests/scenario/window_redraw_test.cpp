@@ -1,0 +1,199 @@
+// What a real window shows, frame by frame, must be the whole frame as drawing all of it would
+// show it: the rectangles sent alone (GLX_MESA_copy_sub_buffer) may never leave an older
+// picture around them. Two games play the same run in windows side by side on an X server of
+// the test's own (Xvfb), one sending only what changed and one drawing every frame whole, and
+// the pixels the X server holds for each window are compared after every frame.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_harness.hpp"
+#include "runtime/gfx/renderer.hpp"
+#include "test_support.hpp"
+
+// Last: Xlib's macros (Bool, None, Status) would break the headers above.
+#include <epoxy/glx.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace px {
+namespace {
+
+// Xvfb on a display it picks itself (-displayfd), stopped when the object goes; display()
+// is empty when none could be started.
+class private_x_server {
+ public:
+  private_x_server(int w, int h) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::string fd = std::to_string(fds[1]);
+    const std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
+    const char* argv[] = {"Xvfb",   "-displayfd", fd.c_str(), "-screen", "0",
+                          screen.c_str(), "-nolisten", "tcp", "-noreset", nullptr};
+    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr,
+                                     const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (spawned != 0) {
+      pid_ = -1;
+      ::close(fds[0]);
+      return;
+    }
+    // The server writes its display number once it takes connections.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (::poll(&p, 1, 10000) > 0) {
+      char c = 0;
+      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    ::close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~private_x_server() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  private_x_server(const private_x_server&) = delete;
+  private_x_server& operator=(const private_x_server&) = delete;
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The X window a game draws into (its current GLX drawable) and what the server shows of it.
+struct shown_window {
+  Display* dpy = nullptr;
+  Window win = 0;
+  int w = 0, h = 0;
+
+  static shown_window of(test::game_harness& run) {
+    run.gfx();  // makes its context current
+    shown_window s;
+    s.dpy = glXGetCurrentDisplay();
+    s.win = s.dpy ? glXGetCurrentDrawable() : 0;
+    if (s.win) {
+      XWindowAttributes a{};
+      XGetWindowAttributes(s.dpy, s.win, &a);
+      s.w = a.width;
+      s.h = a.height;
+    }
+    return s;
+  }
+  // One word a pixel (its colour bits), top row first.
+  std::vector<std::uint32_t> pixels() const {
+    std::vector<std::uint32_t> out;
+    XImage* img = XGetImage(dpy, win, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                            AllPlanes, ZPixmap);
+    if (!img) return out;
+    const unsigned long mask = img->red_mask | img->green_mask | img->blue_mask;
+    out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+      if (img->bits_per_pixel == 32) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(img->data + y * img->bytes_per_line);
+        for (int x = 0; x < w; ++x) out[std::size_t(y * w + x)] = row[x] & std::uint32_t(mask);
+      } else {
+        for (int x = 0; x < w; ++x)
+          out[std::size_t(y * w + x)] = static_cast<std::uint32_t>(XGetPixel(img, x, y) & mask);
+      }
+    }
+    XDestroyImage(img);
+    return out;
+  }
+};
+
+// How many pixels differ, and around which rectangle.
+std::string difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                       int w) {
+  int n = 0, x0 = w, y0 = 1 << 30, x1 = -1, y1 = -1;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    const int x = static_cast<int>(i) % w, y = static_cast<int>(i) / w;
+    ++n;
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+    y1 = std::max(y1, y);
+  }
+  std::ostringstream s;
+  s << n << " pixels differ, within (" << x0 << ", " << y0 << ") - (" << x1 << ", " << y1 << ")";
+  return s.str();
+}
+
+// The introduction's first seconds in a window of 1280 x 800: the start screen's fade hands
+// over to the scene while its figures move, so frames send rectangles alone right after a
+// composed one.
+TEST(window_redraw, a_window_shows_every_frame_of_the_introduction_whole) {
+  constexpr int w = 1280, h = 800;
+  private_x_server x(2 * w, h);
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb to start";
+  ::setenv("DISPLAY", x.display().c_str(), 1);
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+
+  // A first launch: English on the device, so the introduction plays at once.
+  auto first_launch = [&](const test::temp_dir& d) {
+    test::game_setup s;
+    s.data_dir = d.path();
+    s.device_lang = "en";
+    s.seed = 5;
+    s.window = {w, h};
+    s.window_platform = true;
+    return s;
+  };
+  test::temp_dir da, db;
+  test::game_harness kept(first_launch(da));
+  if (!kept.ok()) GTEST_SKIP() << "no window: " << kept.error();
+  test::game_harness drawn(first_launch(db));
+  ASSERT_TRUE(drawn.ok()) << drawn.error();
+  drawn.gfx().set_redraw_always(true);
+
+  shown_window ks = shown_window::of(kept), ds = shown_window::of(drawn);
+  if (!ks.win || !ds.win) GTEST_SKIP() << "the window is not drawn through GLX";
+  ASSERT_EQ(ks.w, w);
+  // Side by side: a window that covers another would hide what it shows.
+  XMoveWindow(ks.dpy, ks.win, 0, 0);
+  XMoveWindow(ds.dpy, ds.win, w, 0);
+  XSync(ks.dpy, False);
+
+  int wrong = 0, partial = 0;
+  std::string first_wrong;
+  for (int frame = 1; frame <= 40; ++frame) {
+    kept.frames(1);
+    drawn.frames(1);
+    const auto& st = kept.gfx().last_frame_stats();
+    if (st.redrawn && st.redrawn_pixels < w * h) ++partial;
+    const auto a = ks.pixels(), b = ds.pixels();
+    ASSERT_EQ(a.size(), b.size());
+    if (a != b && wrong++ == 0)
+      first_wrong = "frame " + std::to_string(frame) + ": " + difference(a, b, w);
+  }
+  EXPECT_EQ(kept.screen(), "pixters");
+  EXPECT_GT(partial, 10) << "the run must send rectangles alone to test anything";
+  EXPECT_EQ(wrong, 0) << "first: " << first_wrong;
+}
+
+}  // namespace
+}  // namespace px

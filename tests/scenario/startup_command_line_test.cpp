@@ -48,10 +48,33 @@ TEST(startup_command_line, a_phone_stays_on_start_until_the_asset_report) {
                    "expect entities.start.0.assets_init 1\nexpect entities.app_control.0.depth -200\n"
                    "until-screen langSel 200\n");
   auto r = test::run_pixters({"--headless", "--window", "64x36", "--data-dir", (d.path() / "data").string(), "--os",
-                              "android", "--asset-report-frames", "-1", "--script",
-                              (d.path() / "s.txt").string()});
+                              "android", "--asset-report-frames", "-1", "--verbose",
+                              "--script", (d.path() / "s.txt").string()});
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_NE(r.output.find("start: create objects end"), std::string::npos);
+}
+
+// The debug lines of a picture's opening reach the terminal only with --verbose; the automation
+// and the tests read them either way (the log's sinks).
+TEST(startup_command_line, debug_lines_are_printed_only_when_verbose) {
+  test::temp_dir d;
+  test::write_file(d.path() / "s.txt",
+                   "set settings.lang \"en\"\nset settings.pixt_intro 0\nopen-scene fox\n"
+                   "until-screen coloring 600\nframes 30\n");
+  auto run = [&](bool verbose) {
+    std::vector<std::string> args{"--headless", "--window", "64x36", "--data-dir",
+                                  (d.path() / (verbose ? "v" : "q")).string(), "--script",
+                                  (d.path() / "s.txt").string()};
+    if (verbose) args.push_back("--verbose");
+    return test::run_pixters(args);
+  };
+  const auto quiet = run(false), verbose = run(true);
+  ASSERT_EQ(quiet.exit_code, 0) << quiet.output;
+  ASSERT_EQ(verbose.exit_code, 0) << verbose.output;
+  for (const char* line : {"MULTISLOTS: ", "COL CNT: ", "start: create objects", "voice "}) {
+    EXPECT_EQ(quiet.output.find(line), std::string::npos) << line << " in:\n" << quiet.output;
+    EXPECT_NE(verbose.output.find(line), std::string::npos) << line;
+  }
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ void fsnd::on_command(int n) {
   }
   const bool has_ext = std::filesystem::path(name).has_extension();
   f_name = c.gs.current_mod + "/" + name + (has_ext ? "" : ".ogg");
-  log_line("voice " + name + " priority " + std::to_string(prior) + " extension " +
+  log_debug("voice " + name + " priority " + std::to_string(prior) + " extension " +
            (has_ext ? "given" : "none") + " path " + f_name);
   auto file = c.svc().voices->resolve(f_name);
   if (!file) {
@@ -95,7 +95,7 @@ void fsnd::on_step() {
   if (pos == pre_pos) {
     if (++kill >= stall_frames) {
       close();
-      log_line("KIlll true");
+      log_debug("KIlll true");
       w().destroy(*this);
       call_back();
       return;

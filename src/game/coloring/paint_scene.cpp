@@ -241,8 +241,8 @@ void paint_scene::discover() {
     log_line(text);
     desktop_message(c, text);
   }
-  log_line(multislot_line(d));
-  log_line(col_cnt_line(d));
+  log_debug(multislot_line(d));
+  log_debug(col_cnt_line(d));
   t_.reset(d);
 }
 

@@ -223,7 +223,7 @@ void paint_scene::clear_last() {
     const auto picture = c.paths.save_picture(scene_);
     std::error_code ec;
     if (!picture.empty()) std::filesystem::remove(picture, ec);
-    log_line("clear_images");
+    log_debug("clear_images");
     saved_ = nlohmann::json::object();
     const auto file = c.paths.save_map(scene_);
     std::string error;
@@ -278,7 +278,7 @@ void paint_scene::hint_fired() {
   for (int n = 0; n < region_count; ++n) {
     const auto i = static_cast<std::size_t>(n);
     if (!t_.prest_slots[i] || t_.colors[i] != uncoloured) continue;
-    log_line("HELP FOR INDEX: " + std::to_string(n));
+    log_debug("HELP FOR INDEX: " + std::to_string(n));
     if (!has_slot_named(n)) continue;
     help_show_ = true;
     help_targ_ = n;

@@ -30,7 +30,7 @@ class plain_effects final : public effect_player {
 class logged_voices final : public voice_player {
  public:
   void play(const std::string& line, int priority, callback) override {
-    log_line("voice " + line + " priority " + std::to_string(priority));
+    log_debug("voice " + line + " priority " + std::to_string(priority));
   }
 };
 }  // namespace

@@ -8,6 +8,7 @@ namespace px {
 int parse_options(int argc, const char* const* argv, options& opts) {
   CLI::App app{"Pixters: a colouring game for small children"};
   app.add_flag("--headless", opts.headless, "Run without a window (EGL surfaceless, no display)");
+  app.add_flag("--verbose", opts.verbose, "Print the debug lines too");
   app.add_option("--frames", opts.frames, "Run this many frames, then exit");
   app.add_option("--script", opts.script, "Automation script to run")->check(CLI::ExistingFile);
   app.add_option("--data-dir", opts.data_dir, "Save area (default $XDG_DATA_HOME/pixters)");

@@ -8,6 +8,7 @@ namespace px {
 
 struct options {
   bool headless = false;
+  bool verbose = false;  // debug lines on stderr too
   long long frames = -1;  // -1: until quit
   std::string script;
   std::string data_dir;  // empty: $XDG_DATA_HOME/pixters

@@ -138,7 +138,7 @@ void start::on_command(int n) {
   // Both waits can be satisfied more than once (a repeated report); the objects exist once.
   if (objects_created_) return;
   objects_created_ = true;
-  log_line("start: create objects");
+  log_debug("start: create objects");
   startupset(ctx(*this));
   create_once<app_control>(w(), 1, 1, -1);
   ctx(*this).make_run_long(run_long_moment::objects);
@@ -151,7 +151,7 @@ void start::on_timer(int n) {
     route();
   } else if (n == 1) {
     arm(0, seconds(2));
-    log_line("start: create objects end");
+    log_debug("start: create objects end");
   } else if (n == 2) {
     setup_view(c);
   }

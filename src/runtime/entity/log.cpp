@@ -13,6 +13,7 @@ struct log_state {
   std::set<std::string, std::less<>> once_keys;
   int next_id = 1;
   bool quiet = false;
+  bool verbose = false;
 };
 log_state& state() {
   static log_state s;
@@ -20,13 +21,24 @@ log_state& state() {
 }
 }  // namespace
 
-void log_line(std::string_view line) {
+namespace {
+void write_line(std::string_view line, bool debug) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
-  if (!s.quiet) {
+  if (!s.quiet && (!debug || s.verbose)) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
   }
   for (auto& [id, sink] : s.sinks) sink(line);
+}
+}  // namespace
+
+void log_line(std::string_view line) { write_line(line, false); }
+void log_debug(std::string_view line) { write_line(line, true); }
+
+void set_log_verbose(bool verbose) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.verbose = verbose;
 }
 
 void log_once(std::string_view key, std::string_view line) {

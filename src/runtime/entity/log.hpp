@@ -16,5 +16,9 @@ int add_log_sink(log_sink sink);
 void remove_log_sink(int id);
 // Silences stderr (benchmarks, noisy tests); sinks still receive every line.
 void set_log_quiet(bool quiet);
+// A line for whoever looks into the game's insides: the sinks (tests, the automation) always
+// receive it, stderr only while verbose (--verbose).
+void log_debug(std::string_view line);
+void set_log_verbose(bool verbose);
 
 }  // namespace px

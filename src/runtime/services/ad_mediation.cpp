@@ -143,7 +143,7 @@ bool ad_mediation_sdk::init(const std::string& app_key, int flag) {
   }
   initialised_ = true;
   frames_since_init_ = 0;
-  log_line("ads: initialised (" + std::to_string(flag) + ")");
+  log_debug("ads: initialised (" + std::to_string(flag) + ")");
   return true;
 }
 

@@ -21,7 +21,7 @@ void asset_copy_report::frame() {
 void cross_promotion::init(int flag) {
   if (initialised_) return;
   initialised_ = true;
-  log_line("cross-promotion: initialised (" + std::to_string(flag) + ")");
+  log_debug("cross-promotion: initialised (" + std::to_string(flag) + ")");
   if (post_) post_({{"id", "SPromo"}, {"status", "ready"}});
 }
 

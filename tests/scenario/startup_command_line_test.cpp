@@ -59,7 +59,8 @@ TEST(startup_command_line, a_phone_stays_on_start_until_the_asset_report) {
 TEST(startup_command_line, debug_lines_are_printed_only_when_verbose) {
   test::temp_dir d;
   test::write_file(d.path() / "s.txt",
-                   "set settings.lang \"en\"\nset settings.pixt_intro 0\nopen-scene fox\n"
+                   "set settings.lang \"en\"\nset settings.pixt_intro 0\nuntil-screen menu 600\n"
+                   "open-scene fox\n"
                    "until-screen coloring 600\nframes 30\n");
   auto run = [&](bool verbose) {
     std::vector<std::string> args{"--headless", "--window", "64x36", "--data-dir",

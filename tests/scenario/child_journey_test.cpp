@@ -15,6 +15,7 @@
 #include "game/content/languages.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/swap_room.hpp"
+#include "game/parental/btn_gallery.hpp"
 #include "game/parental/capBtn.hpp"
 #include "game/parental/captcha.hpp"
 #include "game_harness.hpp"
@@ -103,6 +104,16 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
   run.tap(music->x, music->y);
   run.frames(20);
   EXPECT_EQ(run.state_at("settings.music"), 0);
+  // The gallery shows the picture just coloured first; its back key returns to the parents.
+  auto* gallery = run.first<btn_gallery>();
+  ASSERT_NE(gallery, nullptr);
+  run.tap(gallery->x, gallery->y);
+  ASSERT_TRUE(settled(run, "gallery"));
+  run.frames(10);
+  EXPECT_EQ(run.state_at("entities.gallery_control.0.coloured"), nlohmann::json::array({scene}));
+  run.back_key();
+  ASSERT_TRUE(settled(run, "parental"));
+  run.frames(10);
   run.back_key();
   ASSERT_TRUE(settled(run, "menu"));
 

@@ -33,6 +33,9 @@ run_result run_pixters(const std::vector<std::string>& args);
 void run_pixters_killed_after(const std::vector<std::string>& args, int milliseconds);
 
 std::string read_file(const std::filesystem::path& p);
+// The process exists and has not ended (a killed child waiting for its parent to collect it
+// has ended).
+bool process_running(int pid);
 void write_file(const std::filesystem::path& p, const std::string& text);
 
 }  // namespace px::test

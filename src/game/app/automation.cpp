@@ -7,6 +7,8 @@
 
 #include "game/app/game.hpp"
 #include "game/core/screens.hpp"
+#include "game/parental/capBtn.hpp"
+#include "game/parental/captcha.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/platform/json_depth.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -94,6 +96,10 @@ key key_named(const std::string& name) {
   if (name == "enter") return key::enter;
   if (name == "space") return key::space;
   if (name == "ctrl") return key::ctrl;
+  if (name == "up") return key::up;
+  if (name == "down") return key::down;
+  if (name == "page_up") return key::page_up;
+  if (name == "page_down") return key::page_down;
   return key::back;
 }
 }  // namespace
@@ -149,6 +155,20 @@ automation::status automation::before_frame() {
       tap_release_pending_ = true;
       return status::run_frame;
     }
+    if (cmd.name == "solve-gate") {
+      // A grown-up's tap on the gate's right answer, through the same path as a finger.
+      const auto* gate = game_.w().first<captcha>();
+      const capBtn* right = nullptr;
+      if (gate) {
+        for (const auto* b : game_.w().all<capBtn>())
+          if (b->number == gate->num3) right = b;
+      }
+      if (!right) return fail(cmd, "solve-gate: no parental gate is open");
+      touch(static_cast<int>(input_event::kind::touch_down), 0, right->x, right->y);
+      wait_frames_ = 3;
+      tap_release_pending_ = true;
+      return status::run_frame;
+    }
     if (cmd.name == "until-screen") {
       if (screen_by_name(cmd.args[0]) < 0) return fail(cmd, "unknown screen '" + cmd.args[0] + "'");
       until_screen_ = cmd.args[0];
@@ -191,6 +211,10 @@ bool automation::run_instant(const script_command& cmd, std::string& reason) {
     int index = static_cast<int>(key_named(cmd.args[0]));
     game_.input().push({k::key_down, index, 0, 0});
     game_.input().push({k::key_up, index, 0, 0});
+    return true;
+  }
+  if (cmd.name == "wheel") {
+    game_.input().push({k::wheel, 0, 0, script_number(cmd.args[0])});
     return true;
   }
   if (cmd.name == "async") {

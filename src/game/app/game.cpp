@@ -21,6 +21,7 @@
 #include "game/core/screens.hpp"
 #include "game/audio/register_audio.hpp"
 #include "game/coloring/register_coloring.hpp"
+#include "game/gallery/register_gallery.hpp"
 #include "game/core/app_control.hpp"
 #include "game/core/register_core.hpp"
 #include "game/core/transition_gfx.hpp"
@@ -141,6 +142,7 @@ void game::register_subsystems() {
   register_coloring(ctx_);
   register_pixters(ctx_);  // joins colouring's extensions
   register_stories(ctx_);  // so does the story's page turn
+  register_gallery(ctx_);  // and the export of finished pictures
 }
 
 game::~game() {

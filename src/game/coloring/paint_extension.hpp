@@ -18,6 +18,8 @@ class paint_extension {
   virtual void cue(paint_scene& /*s*/) {}
   // A region took a colour (on any screen).
   virtual void coloured(paint_scene& /*s*/) {}
+  // The last region took its colour (on any screen).
+  virtual void completed(paint_scene& /*s*/) {}
 };
 
 // Every extension of the run, in the order they were added.

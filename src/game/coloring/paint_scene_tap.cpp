@@ -62,6 +62,7 @@ void paint_scene::complete() {
   auto& c = ctx(*this);
   cancel(*this, tm_hint);
   host_->completed(*this);
+  extensions(c).each([this](paint_extension& e) { e.completed(*this); });
   record_progress();
   record_finished_coloring(c, scene_metric_name(c));
 }

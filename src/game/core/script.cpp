@@ -33,6 +33,8 @@ const std::map<std::string, command_shape, std::less<>>& shapes() {
       {"expect", {arg_kind::rest, 2, 2, 2}},
       {"set", {arg_kind::rest, 2, 2, 2}},
       {"open-scene", {arg_kind::words, 1, 1, 1}},
+      {"wheel", {arg_kind::number_list, 1, 1, 0}},
+      {"solve-gate", {arg_kind::none, 0, 0, 0}},
       {"quit", {arg_kind::none, 0, 0, 0}},
   };
   return table;
@@ -117,7 +119,8 @@ std::optional<script> parse_script(const std::string& text, const std::string& f
       }
     }
     if (cmd.name == "key") {
-      static const char* keys[] = {"back", "end", "enter", "space", "ctrl"};
+      static const char* keys[] = {"back", "end",  "enter",   "space",    "ctrl",
+                                   "up",   "down", "page_up", "page_down"};
       bool known = false;
       for (auto* k : keys) known = known || cmd.args[0] == k;
       if (!known) return fail("key: unknown key '" + cmd.args[0] + "'");

@@ -5,6 +5,7 @@
 #include "game/core/sprite_loader.hpp"
 #include "game/core/view_fit.hpp"
 #include "game/lang/text_pictures.hpp"
+#include "game/parental/btn_gallery.hpp"
 #include "game/parental/btn_lang_menu.hpp"
 #include "game/parental/legal_link.hpp"
 #include "game/ui/btnBackParental.hpp"
@@ -32,6 +33,8 @@ void parent_control::on_create() {
   wd.create<btnMusic>(312, 272, -2);
   wd.create<btn_lang_menu>(312, 352, -2);
   wd.create<btnOther>(312, 432, -2);
+  // The child's pictures: in the right half's panel, under its drawing.
+  wd.create<btn_gallery>(712, 385, -2);
   const bool ios = c.gs.os_type == os_ios;
   auto& terms = wd.create<legal_link>(712, ios ? 462 : 445, -2);
   terms.key = "terms_of_use";

@@ -105,7 +105,8 @@ bool load_png(const std::string& path, rgba_image& out, std::string& error) {
   return true;
 }
 
-bool save_png(const std::string& path, const rgba_image& image, std::string& error) {
+bool encode_png(const rgba_image& image, std::vector<std::uint8_t>& bytes, std::string& error) {
+  bytes.clear();
   if (image.empty() ||
       image.pixels.size() !=
           static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
@@ -124,15 +125,22 @@ bool save_png(const std::string& path, const rgba_image& image, std::string& err
     png_image_free(&pi);
     return false;
   }
-  std::vector<std::uint8_t> bytes(size);
+  bytes.resize(size);
   if (!png_image_write_to_memory(&pi, bytes.data(), &size, 0, image.pixels.data(), 0,
                                  nullptr)) {
     error = std::string("PNG encoding failed: ") + pi.message;
     png_image_free(&pi);
+    bytes.clear();
     return false;
   }
   png_image_free(&pi);
   bytes.resize(size);
+  return true;
+}
+
+bool save_png(const std::string& path, const rgba_image& image, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (!encode_png(image, bytes, error)) return false;
 
   // The caller's folder must exist: a mistyped screenshot path fails instead of making folders.
   if (!atomic_write(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, error,

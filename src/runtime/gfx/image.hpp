@@ -30,6 +30,8 @@ rgba_image make_image(int width, int height, std::uint32_t colour = 0, std::uint
 bool load_png(const std::string& path, rgba_image& out, std::string& error);
 bool decode_png(const std::uint8_t* data, std::size_t size, rgba_image& out, std::string& error);
 
+// The PNG file's bytes.
+bool encode_png(const rgba_image& image, std::vector<std::uint8_t>& bytes, std::string& error);
 // Writes atomically (temporary file in the same folder, then rename).
 bool save_png(const std::string& path, const rgba_image& image, std::string& error);
 

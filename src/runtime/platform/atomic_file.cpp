@@ -72,6 +72,7 @@ bool atomic_file::open(const fs::path& target, std::string& error, folder how) {
     return false;
   }
   temp_ = pattern;
+  synced_ = false;
   // Held until the rename, so that another writer of the same file, in this process or
   // another, never takes this temporary file for a stale one.
   ::flock(fd_, LOCK_EX | LOCK_NB);
@@ -137,6 +138,38 @@ bool atomic_file::commit(std::string& error) {
   return true;
 }
 
+bool atomic_file::commit_new(const fs::path& target, std::string& error) {
+  taken_ = false;
+  if (fd_ < 0) {
+    error = error_.empty() ? "no file open" : error_;
+    return false;
+  }
+  if (!synced_) {
+    if (::fsync(fd_) != 0) {
+      fail("cannot flush");
+      error = error_;
+      return false;
+    }
+    synced_ = true;
+  }
+  // link() never replaces a name, unlike rename(): a taken name fails with EEXIST and the
+  // temporary file stays, open and locked, for the next name.
+  if (::link(temp_.c_str(), target.c_str()) != 0) {
+    taken_ = errno == EEXIST;
+    error = error_ = "cannot write " + target.string() + ": " + errno_text();
+    if (!taken_) abandon();
+    return false;
+  }
+  ::unlink(temp_.c_str());
+  temp_.clear();
+  const int fd = fd_;
+  fd_ = -1;
+  ::close(fd);
+  target_ = target;
+  sync_folder(folder_of(target_));
+  return true;
+}
+
 void atomic_file::abandon() {
   if (fd_ >= 0) {
     ::close(fd_);
@@ -157,6 +190,28 @@ bool atomic_write(const fs::path& target, std::string_view bytes, std::string& e
     return false;
   }
   return f.commit(error);
+}
+
+bool atomic_write_new(const fs::path& folder, const std::string& stem,
+                      const std::string& extension, std::string_view bytes, fs::path& written,
+                      std::string& error) {
+  atomic_file f;
+  if (!f.open(folder / (stem + extension), error, atomic_file::folder::must_exist)) return false;
+  if (!f.write(bytes)) {
+    error = f.error();
+    return false;
+  }
+  for (int n = 1; n <= 9999; ++n) {
+    const fs::path name = folder / (n == 1 ? stem + extension
+                                           : stem + "-" + std::to_string(n) + extension);
+    if (f.commit_new(name, error)) {
+      written = name;
+      return true;
+    }
+    if (!f.target_taken()) return false;
+  }
+  error = "no free name for " + stem + extension + " in " + folder.string();
+  return false;
 }
 
 void remove_stale_temps(const fs::path& target) {

@@ -28,6 +28,10 @@ class atomic_file {
   bool write_at(std::uint64_t offset, const void* data, std::size_t size);
   // Makes the new contents the target's. False leaves the target untouched.
   bool commit(std::string& error);
+  // The same for a name that must not exist yet: an existing target is never replaced (false,
+  // with target_taken() true, and the temporary file kept for another name).
+  bool commit_new(const std::filesystem::path& target, std::string& error);
+  bool target_taken() const { return taken_; }
   // Drops the temporary file.
   void abandon();
 
@@ -38,6 +42,8 @@ class atomic_file {
   bool fail(const std::string& what);
 
   int fd_ = -1;
+  bool synced_ = false;  // flushed once: trying the next free name needs no second flush
+  bool taken_ = false;
   std::filesystem::path target_, temp_;
   std::string error_;
 };
@@ -45,6 +51,13 @@ class atomic_file {
 // Replaces `target` with `bytes` through an atomic_file.
 bool atomic_write(const std::filesystem::path& target, std::string_view bytes, std::string& error,
                   atomic_file::folder how = atomic_file::folder::create);
+
+// Writes `bytes` as a new file in `folder` named `stem` + `extension`, or `stem`-2 +
+// `extension` and so on when that name is taken: nothing that is there is ever replaced, and
+// nothing half-written is left on failure. The folder must exist. `written` gets the name.
+bool atomic_write_new(const std::filesystem::path& folder, const std::string& stem,
+                      const std::string& extension, std::string_view bytes,
+                      std::filesystem::path& written, std::string& error);
 
 // Flushes a folder's entries (after renames of whole folders).
 void sync_folder(const std::filesystem::path& dir);

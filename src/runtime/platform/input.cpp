@@ -29,8 +29,13 @@ void input_state::begin_frame() {
   }
   for (auto& t : touches_) t.pressed = t.released = false;
   keys_pressed_.fill(false);
+  wheel_ = 0;
   for (const auto& e : events) {
     using k = input_event::kind;
+    if (e.type == k::wheel) {
+      wheel_ += e.y;
+      continue;
+    }
     if (e.type == k::key_down || e.type == k::key_up) {
       if (e.index < 0 || e.index >= key_count) continue;
       const auto i = static_cast<std::size_t>(e.index);
@@ -74,6 +79,7 @@ void input_state::clear() {
   for (auto& t : touches_) t = touch_point{};
   keys_.fill(false);
   keys_pressed_.fill(false);
+  wheel_ = 0;
 }
 
 }  // namespace px

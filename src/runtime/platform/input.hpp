@@ -9,8 +9,8 @@ namespace px {
 
 inline constexpr int max_touches = 5;
 
-enum class key { back, end, enter, space, ctrl };
-inline constexpr int key_count = 5;
+enum class key { back, end, enter, space, ctrl, up, down, page_up, page_down };
+inline constexpr int key_count = 9;
 
 struct touch_point {
   bool down = false;
@@ -20,9 +20,9 @@ struct touch_point {
 };
 
 struct input_event {
-  enum class kind { touch_down, touch_move, touch_up, key_down, key_up } type;
+  enum class kind { touch_down, touch_move, touch_up, key_down, key_up, wheel } type;
   int index = 0;  // touch point 0..4, or the key
-  double x = 0, y = 0;
+  double x = 0, y = 0;  // wheel: y notches, positive away from the user (up the page)
 };
 
 // Maps window pixels to layout units: the game image (display_w x display_h) is centred in
@@ -48,6 +48,10 @@ class input_state {
   void touch_layout(int i, double& lx, double& ly) const;
   bool key_down(key k) const { return keys_[static_cast<std::size_t>(k)]; }
   bool key_pressed(key k) const { return keys_pressed_[static_cast<std::size_t>(k)]; }
+  // The mouse wheel's notches this frame, positive away from the user.
+  double wheel() const { return wheel_; }
+  // This frame's wheel is taken: nobody else sees it.
+  void consume_wheel() { wheel_ = 0; }
   // Forgets every held touch and key (the freeze of the touch pool, the mouse reset).
   void clear();
   // This frame's key press is taken: nobody else sees it.
@@ -67,6 +71,7 @@ class input_state {
   std::array<touch_point, max_touches> touches_{};
   std::array<bool, key_count> keys_{};
   std::array<bool, key_count> keys_pressed_{};
+  double wheel_ = 0;
   view_mapping mapping_;
 };
 

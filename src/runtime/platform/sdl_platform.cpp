@@ -98,6 +98,13 @@ class sdl_platform final : public platform {
             input.push({k::touch_move, 0, ev.motion.x * scale_x(), ev.motion.y * scale_y()});
           }
           break;
+        case SDL_MOUSEWHEEL:
+          if (ev.wheel.which != SDL_TOUCH_MOUSEID && ev.wheel.y != 0) {
+            const double notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y
+                                                                                 : ev.wheel.y;
+            input.push({k::wheel, 0, 0, notches});
+          }
+          break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
@@ -196,6 +203,14 @@ class sdl_platform final : public platform {
       case SDLK_LCTRL:
       case SDLK_RCTRL:
         return static_cast<int>(key::ctrl);
+      case SDLK_UP:
+        return static_cast<int>(key::up);
+      case SDLK_DOWN:
+        return static_cast<int>(key::down);
+      case SDLK_PAGEUP:
+        return static_cast<int>(key::page_up);
+      case SDLK_PAGEDOWN:
+        return static_cast<int>(key::page_down);
       default:
         return -1;
     }

@@ -45,6 +45,11 @@ std::string icon(const std::string& name) {
       {"download", "<path d='M-10,-30 L10,-30 L10,-4 L24,-4 L0,22 L-24,-4 L-10,-4 Z' stroke-linejoin='round'/><rect x='-26' y='24' width='52' height='8' rx='4'/>"},
       {"nonet", "<path d='M-26,14 C-38,14 -38,-4 -24,-4 C-24,-22 0,-26 6,-12 C16,-20 30,-12 26,0 C38,2 36,14 26,14 Z'/><path d='M-16,-22 L18,24' fill='none' stroke-width='7' stroke-linecap='round'/>"},
       {"gear", "<path d='M25.4,-5.7 L35.6,-5.0 L35.6,5.0 L25.4,5.7 L22.0,13.9 L28.8,21.7 L21.7,28.8 L13.9,22.0 L5.7,25.4 L5.0,35.6 L-5.0,35.6 L-5.7,25.4 L-13.9,22.0 L-21.7,28.8 L-28.8,21.7 L-22.0,13.9 L-25.4,5.7 L-35.6,5.0 L-35.6,-5.0 L-25.4,-5.7 L-22.0,-13.9 L-28.8,-21.7 L-21.7,-28.8 L-13.9,-22.0 L-5.7,-25.4 L-5.0,-35.6 L5.0,-35.6 L5.7,-25.4 L13.9,-22.0 L21.7,-28.8 L28.8,-21.7 L22.0,-13.9 Z' stroke-linejoin='round'/><circle r='11' fill='#2b2d42' fill-opacity='0.8'/>"},
+      {"picture", "<rect x='-34' y='-26' width='68' height='52' rx='6'/><path d='M-26,18 L-8,-4 L4,8 L12,0 L26,18 Z' fill='#7fc8f8' stroke-linejoin='round'/><circle cx='14' cy='-12' r='7' fill='#ffd23f'/>"},
+      {"save", "<path d='M-10,-34 L10,-34 L10,-10 L24,-10 L0,14 L-24,-10 L-10,-10 Z' stroke-linejoin='round'/><path d='M-32,8 L-32,30 L32,30 L32,8' fill='none' stroke='#ffffff' stroke-width='8' stroke-linecap='round' stroke-linejoin='round'/>"},
+      {"save_all", "<rect x='-26' y='-34' width='44' height='34' rx='5' fill='#cfe8fb'/><rect x='-18' y='-26' width='44' height='34' rx='5'/><path d='M-6,10 L6,10 L6,20 L16,20 L0,34 L-16,20 L-6,20 Z' stroke-linejoin='round'/>"},
+      {"printer", "<rect x='-20' y='-34' width='40' height='22' rx='3'/><rect x='-34' y='-14' width='68' height='32' rx='7'/><rect x='-20' y='6' width='40' height='28' rx='3'/><path d='M-12,16 L12,16 M-12,25 L6,25' fill='none' stroke-width='3'/><circle cx='24' cy='-4' r='4' fill='#7bd389'/>"},
+      {"page", "<path d='M-24,-34 L12,-34 L26,-20 L26,34 L-24,34 Z' stroke-linejoin='round'/><path d='M12,-34 L12,-20 L26,-20' fill='none'/><circle cx='0' cy='6' r='13' fill='none' stroke-width='3'/><path d='M-10,28 C-4,20 4,20 10,28' fill='none' stroke-width='3'/>"},
       {"retry", "<path d='M22,-16 A28,28 0 1,0 26,12 L14,8 A16,16 0 1,1 10,-10 L0,-2 L30,4 L30,-28 Z'/>"},
   };
   auto it = icons.find(name);

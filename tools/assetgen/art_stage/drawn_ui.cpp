@@ -203,6 +203,17 @@ std::string parental_ramka() {
   return doc(384, 504, frame(384, 504, 14, 34, 22, "#7fc8f8", "#3b8fd0", "#ffffff") +
                            "<rect x='14' y='14' width='356' height='476' rx='22' fill='#ffffff' fill-opacity='0.55'/>");
 }
+std::string gallery_panel() {
+  return doc(664, 472, frame(664, 472, 14, 34, 22, "#7fc8f8", "#3b8fd0", "#ffffff") +
+                           "<rect x='14' y='14' width='636' height='444' rx='22' fill='#ffffff' fill-opacity='0.55'/>");
+}
+std::string gallery_card(bool selected) {
+  if (selected) {
+    return doc(300, 212, "<rect x='4' y='4' width='292' height='204' rx='20' fill='none' stroke='" + std::string(orange) +
+                             "' stroke-width='8'/>");
+  }
+  return doc(300, 212, panel(300, 212, 18, "#ffffff", "#cfe8fb", 4));
+}
 std::string parental_frame() {
   return doc(330, 324, panel(330, 324, 24, cream, "#ffd08a", 5) +
                            "<g transform='translate(165,150)'>"

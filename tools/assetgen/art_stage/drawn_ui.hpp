@@ -29,6 +29,9 @@ std::string pole();
 std::string icon_pill(int w, int h, const std::string& icon_fill, const std::string& icon);
 std::string parental_ramka();
 std::string parental_frame();
+// The gallery's frame around its thumbnails, and a thumbnail's card (or its selection ring).
+std::string gallery_panel();
+std::string gallery_card(bool selected);
 
 // Built-in sprites.
 std::string placeholder();

@@ -117,6 +117,9 @@ std::vector<output_entry> build_table() {
   t.push_back(picture("UI/captcha/captcha_button.png", [] { return round_button(104, blue, ""); }));
   t.push_back(picture("UI/parental/ramka.png", [] { return parental_ramka(); }));
   t.push_back(picture("UI/parental/frame.png", [] { return parental_frame(); }));
+  t.push_back(picture("UI/gallery/panel.png", [] { return gallery_panel(); }));
+  t.push_back(picture("UI/gallery/card.png", [] { return gallery_card(false); }));
+  t.push_back(picture("UI/gallery/selected.png", [] { return gallery_card(true); }));
   // Language labels: each language's own name.
   for (const auto& l : languages()) {
     for (bool on : {true, false}) {
@@ -182,6 +185,12 @@ std::vector<output_entry> build_table() {
   }));
   t.push_back(sprite_svg("spr_btn_language", [] { return icon_pill(300, 76, blue, icon("globe")); }));
   t.push_back(sprite_svg("spr_btn_other_games", [] { return icon_pill(300, 76, orange, icon("gamepad")); }));
+  // The gallery of the parents' area: its way in and its actions (labels drawn by the game).
+  t.push_back(sprite_svg("spr_btn_gallery", [] { return icon_pill(300, 76, purple, icon("picture")); }));
+  t.push_back(sprite_svg("spr_btn_export", [] { return icon_pill(300, 76, green, icon("save")); }));
+  t.push_back(sprite_svg("spr_btn_export_all", [] { return icon_pill(300, 76, blue, icon("save_all")); }));
+  t.push_back(sprite_svg("spr_btn_print", [] { return icon_pill(300, 76, orange, icon("printer")); }));
+  t.push_back(sprite_svg("spr_btn_blank_page", [] { return icon_pill(300, 76, pink, icon("page")); }));
   t.push_back(sprite_svg("spr_btn_close", [] { return round_button(64, red, icon("close")); }));
   t.push_back(sprite_svg("spr_btn_back", [] { return round_button(88, orange, icon("back")); }));
   t.push_back(sprite_svg("spr_btn_parents", [] { return round_button(88, blue, icon("gear")); }));

@@ -85,6 +85,15 @@ void run_pixters_killed_after(const std::vector<std::string>& args, int millisec
 }
 
 bool process_running(int pid) {
+  // A killed process takes a moment to end; a live one is still there after a second.
+  for (int i = 0; i < 100; ++i) {
+    if (!process_alive_now(pid)) return false;
+    ::usleep(10000);
+  }
+  return true;
+}
+
+bool process_alive_now(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text;
   if (!std::getline(stat, text)) return false;

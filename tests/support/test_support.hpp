@@ -35,7 +35,9 @@ void run_pixters_killed_after(const std::vector<std::string>& args, int millisec
 std::string read_file(const std::filesystem::path& p);
 // The process exists and has not ended (a killed child waiting for its parent to collect it
 // has ended).
+// Waits up to a second for it to end.
 bool process_running(int pid);
+bool process_alive_now(int pid);
 void write_file(const std::filesystem::path& p, const std::string& text);
 
 }  // namespace px::test

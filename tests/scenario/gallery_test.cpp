@@ -228,7 +228,7 @@ TEST(gallery, fox_coloured_by_the_child_is_saved_and_printed_as_it_looks_in_the_
   auto* picture = run.first<paint_scene>();
   ASSERT_NE(picture, nullptr);
   const auto at = test::region_points(run.gfx(), *picture, {27, 154, 732, 552});
-  ASSERT_EQ(int(at.size()), picture->t.scene_col_cnt);
+  ASSERT_EQ(int(at.size()), picture->regions().scene_col_cnt);
   std::vector<paint_color*> open;
   for (auto* b : run.w().all<paint_color>())
     if (b->unlock) open.push_back(b);

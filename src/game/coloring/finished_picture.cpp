@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "game/coloring/coloring_assets.hpp"
 #include "game/coloring/region_discovery.hpp"
 #include "game/coloring/region_tables.hpp"
 #include "game/core/game_context.hpp"
 #include "runtime/gfx/renderer.hpp"
+#include "runtime/platform/bounded_read.hpp"
 #include "runtime/skeleton/skeleton_json.hpp"
 #include "runtime/skeleton/skeleton_sprite.hpp"
 
@@ -18,8 +17,6 @@ namespace px {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::uintmax_t max_skeleton_json = 16u << 20;
-
 int count_coloured(const region_discovery& d, const region_tables& t) {
   int n = 0;
   for (int r = 0; r < region_count; ++r) {
@@ -125,13 +122,9 @@ bool render_finished_picture(game_context& c, const finished_picture_request& re
 
 int coloured_regions(game_context& c, const std::string& skeleton, const nlohmann::json& colours) {
   const fs::path file = fs::path(c.assets_dir) / skeleton;
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > max_skeleton_json || ec) return -1;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) return -1;
-  const auto parsed = skel::parse_skeleton_json(text.str(), nullptr, file.string());
+  const auto text = read_bounded(file, read_cap::skeleton);
+  if (!text) return -1;
+  const auto parsed = skel::parse_skeleton_json(text.bytes, nullptr, file.string());
   if (!parsed) return -1;
   std::vector<std::string> names;
   for (const auto& s : parsed.value().slots) names.push_back(s.name);

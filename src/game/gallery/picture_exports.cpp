@@ -130,6 +130,13 @@ bool print_job::start(game_context& c, std::string pdf, const std::string& stem,
   saved_.clear();
   printed_ = false;
   message_.clear();
+  // Without a save area nothing is spooled (nor written to the working folder): the page goes
+  // beside the pictures at once.
+  if (!c.paths.usable()) {
+    running_ = true;
+    end("The game has no save area to prepare the page in.");
+    return true;
+  }
   const fs::path spool = c.paths.root() / "print" / (stem + ".pdf");
   std::string error;
   if (!atomic_write(spool, pdf_, error)) {

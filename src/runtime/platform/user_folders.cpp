@@ -11,13 +11,16 @@
 #include <system_error>
 
 #include "runtime/platform/child_process.hpp"
+#include "runtime/platform/home_dir.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
 
 fs::path pictures_folder() {
   const char* home_env = std::getenv("HOME");
-  const fs::path home = home_env && *home_env ? fs::path(home_env) : fs::path();
+  const fs::path home = home_env && *home_env && fs::path(home_env).is_absolute()
+                            ? fs::path(home_env)
+                            : fs::path(account_home_dir());
   const auto answer = run_program({"xdg-user-dir", "PICTURES"}, std::chrono::seconds(3));
   if (answer.result == child_process::outcome::exited && answer.exit_code == 0) {
     std::string line = answer.output.substr(0, answer.output.find('\n'));

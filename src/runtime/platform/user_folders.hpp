@@ -8,8 +8,8 @@
 namespace px {
 
 // The desktop's pictures folder: what `xdg-user-dir PICTURES` answers (an absolute folder
-// other than the home folder itself, which is its answer when none is set), else ~/Pictures.
-// Empty when there is no home folder either.
+// other than the home folder itself, which is its answer when none is set), else ~/Pictures
+// (HOME, else the account's home). Empty when there is no home folder either.
 std::filesystem::path pictures_folder();
 
 // When a file was last written, in seconds since 1970 (UTC); 0 when that cannot be told.

@@ -92,6 +92,55 @@ TEST(AssetgenExporter, HiddenPixterAndItsTapZoneLiveInSkinCvetikOnly) {
   EXPECT_FALSE(s.regions.count("bbox"));  // never drawn
 }
 
+// The pixter is part of the playback: the set-up pose names no attachment for its slots, and
+// every animation shows them ("start" from its first played frame, so its frame 0 is still
+// the picture without it).
+TEST(AssetgenExporter, HiddenPixterShowsOnlyWhileThePicturePlays) {
+  temp_dir out;
+  auto s = export_fixture(out.path());
+  for (const auto& slot : s.j["slots"]) {
+    const std::string name = slot["name"];
+    const bool pixter = name == "bbox" || name == "cvetik_col";
+    EXPECT_EQ(slot.contains("attachment"), !pixter) << name;
+  }
+  for (const char* slot : {"cvetik_col", "bbox"}) {
+    const auto& start = s.j["animations"]["start"]["slots"][slot]["attachment"];
+    ASSERT_EQ(start.size(), 2u) << slot;
+    EXPECT_EQ(start[0]["time"], 0.0);
+    EXPECT_TRUE(start[0]["name"].is_null()) << slot;
+    EXPECT_GT(start[1]["time"].get<double>(), 0) << slot;
+    EXPECT_LE(start[1]["time"].get<double>(), 2.0 / 60) << slot;
+    EXPECT_EQ(start[1]["name"], slot);
+    const auto& idle = s.j["animations"]["idle"]["slots"][slot]["attachment"];
+    EXPECT_EQ(idle, nlohmann::json::parse(std::string(R"([{"time": 0.0, "name": ")") + slot + "\"}]"));
+  }
+}
+
+// "repeat" plays an animation's keys again after its length, events too.
+TEST(AssetgenExporter, RepeatedAnimationPlaysItsKeysAgain) {
+  temp_dir src, out;
+  const std::string rig = R"({"animations": {
+      "idle": {"duration": 2, "repeat": 3, "bones": {"root": {"rotate": [[0, 0], [1, 10], [2, 0]]}},
+               "events": [[0.5, "pop"]]}}})";
+  assetgen::skeleton_model m;
+  ASSERT_EQ(assetgen::model_from_svg(make_picture(src.path(), svg_text, rig), m), "");
+  ASSERT_EQ(assetgen::write_skeleton(m, out.path(), "pic"), "");
+  facts::skeleton s;
+  ASSERT_TRUE(s.load(out.path() / "pic.json")) << s.error;
+  EXPECT_DOUBLE_EQ(s.duration("idle"), 6);
+  const auto& rot = s.j["animations"]["idle"]["bones"]["root"]["rotate"];
+  ASSERT_EQ(rot.size(), 9u);
+  EXPECT_DOUBLE_EQ(rot[4]["time"].get<double>(), 3);
+  EXPECT_DOUBLE_EQ(rot[4]["angle"].get<double>(), -10);
+  const auto& ev = s.j["animations"]["idle"]["events"];
+  ASSERT_EQ(ev.size(), 3u);
+  EXPECT_DOUBLE_EQ(ev[2]["time"].get<double>(), 4.5);
+  assetgen::skeleton_model bad;
+  EXPECT_NE(assetgen::model_from_svg(
+                make_picture(src.path(), svg_text, R"({"animations": {"idle": {"duration": 2, "repeat": 0}}})"), bad),
+            "");
+}
+
 TEST(AssetgenExporter, AnimationsTurnClockwiseDegreesAndYDownOffsets) {
   temp_dir out;
   auto s = export_fixture(out.path());

@@ -44,6 +44,9 @@ TEST(AssetgenRuntime, HiddenPixterIsFoundOnlyInItsSkin) {
     auto r = px::skel::load_skeleton(f);
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(zone(r.value(), nullptr, "start", 0)) << "tap zone without the pixter skin";
+    // The still picture before playback (set-up pose, frame 0 of "start") has no pixter yet.
+    EXPECT_FALSE(zone(r.value(), "cvetik", nullptr, 0)) << "tap zone in the set-up pose";
+    EXPECT_FALSE(zone(r.value(), "cvetik", "start", 0)) << "tap zone before playback";
     for (const char* anim : {"start", "idle"}) {
       auto z = zone(r.value(), "cvetik", anim, 1.0f);
       ASSERT_TRUE(z) << anim;

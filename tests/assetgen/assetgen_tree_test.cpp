@@ -231,10 +231,11 @@ TEST(AssetgenScenes, CatalogueScenesFollowTheColouringRules) {
     for (const auto& p : pixter) EXPECT_FALSE(def && def->contains(p)) << p << " shows without the pixter skin";
     ASSERT_TRUE(s.skin("cvetik") && s.skin("cvetik")->contains("bbox"));
     for (const char* a : {"start", "idle"}) ASSERT_TRUE(s.j["animations"].contains(a)) << a;
+    // Long enough to come alive; a scene whose voice cues wait longer repeats its motion.
     EXPECT_GE(s.duration("start"), 3.0);
-    EXPECT_LE(s.duration("start"), 6.0);
+    EXPECT_LE(s.duration("start"), 20.0);
     EXPECT_GE(s.duration("idle"), 2.0);
-    EXPECT_LE(s.duration("idle"), 4.0);
+    EXPECT_LE(s.duration("idle"), 20.0);
     expect_loops(s, "idle");
     expect_bbox_holds(s, "cvetik", pixter, {"start", "idle"});
     EXPECT_TRUE(fs::exists(assets / "previews" / ("spr_preview_" + name + ".png")));

@@ -150,7 +150,7 @@ TEST_F(hidden_pixter, no_free_colour_means_no_pixter_and_the_next_button_shows) 
   for (int i = 0; i < 36; i += 2) EXPECT_EQ(colour_entry(i), "balloon");
 }
 
-TEST_F(hidden_pixter, playback_holds_the_colour_and_the_balloon_cues_come_at_60_then_300) {
+TEST_F(hidden_pixter, playback_holds_the_colour_and_the_balloon_cues_come_at_60_then_360) {
   open("balloon", {});
   ASSERT_EQ(s_->pixter_colour(), white);
   EXPECT_EQ(colour_entry(white), "1") << "not held before playback";
@@ -159,18 +159,13 @@ TEST_F(hidden_pixter, playback_holds_the_colour_and_the_balloon_cues_come_at_60_
   run->frames(59);
   EXPECT_EQ(voices.count("coloring_pixter_appear 1"), 0);
   run->frames(1);
-  EXPECT_EQ(voices.count("coloring_pixter_appear 1"), 1);
-  // The next cue is 300 frames on, unless the start animation ends first and its idle loop
-  // brings its own cues.
-  const int start_left = s_->animation_frames() - static_cast<int>(s_->image_index);
-  if (start_left > 300) {
-    run->frames(299);
-    EXPECT_EQ(voices.count("pixter_tap 1"), 0);
-    run->frames(1);
-    EXPECT_EQ(voices.count("pixter_tap 1"), 1);
-  } else {
-    EXPECT_EQ(s_->timer[paint_scene::tm_cue], 300);
-  }
+  EXPECT_EQ(voices.count("coloring_pixter_appear 1"), 1) << "60 frames after play";
+  // The second start cue 300 frames later, still within the start animation.
+  run->frames(299);
+  EXPECT_EQ(voices.count("pixter_tap 1"), 0);
+  run->frames(1);
+  EXPECT_EQ(voices.count("pixter_tap 1"), 1) << "360 frames after play";
+  EXPECT_EQ(s_->skeleton().instance().state().animation_name(), "start");
   // Every later cue says "pixter_tap"; the appearance is announced once.
   run->frames(1500);
   EXPECT_EQ(voices.count("coloring_pixter_appear 1"), 1);
@@ -181,6 +176,34 @@ TEST_F(hidden_pixter, playback_holds_the_colour_and_the_balloon_cues_come_at_60_
   voices.lines.clear();
   open("balloon", {{white, "1"}, {7, "balloon"}});
   EXPECT_EQ(s_->pixter_colour(), 7);
+}
+
+// Before playback the picture is only the picture: no pixter drawn, no tap zone, and a tap
+// where the pixter will stand colours the region there. Playback brings it; stop takes it away.
+TEST_F(hidden_pixter, the_pixter_shows_only_while_the_picture_plays) {
+  open("balloon", {});
+  ASSERT_EQ(s_->cv_col_n, white);
+  EXPECT_FALSE(pixter_centre()) << "a tap zone before playback";
+  auto shows = [&](const std::string& slot) {
+    const auto& pose = s_->skeleton().instance().pose();
+    return pose.current_attachment(pose.data().find_slot(slot)) != nullptr;
+  };
+  for (const auto& slot : s_->slot_list) {
+    const bool pixter = slot.find("cvetik") != std::string::npos || slot == "bbox";
+    EXPECT_FALSE(pixter && shows(slot)) << slot;
+  }
+  s_->command(paint_scene::cmd_play);
+  run->frames(3);
+  const auto at = pixter_centre();
+  ASSERT_TRUE(at) << "playback shows the pixter";
+  EXPECT_TRUE(shows("cvetik_col"));
+  s_->command(paint_scene::cmd_stop);
+  run->frames(1);
+  EXPECT_FALSE(pixter_centre()) << "stopped: the still picture again";
+  run->set_state("draw_col", run->c().gs.draw_colors[4]);
+  s_->tap(at->first, at->second);
+  EXPECT_EQ(run->c().settings().pixter("balloon"), 1) << "an ordinary tap found the pixter";
+  EXPECT_EQ(colour_entry(white), "balloon");
 }
 
 struct find_case {

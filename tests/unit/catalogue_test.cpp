@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <numeric>
 #include <set>
+
+#include "runtime/skeleton/skeleton_instance.hpp"
+#include "runtime/skeleton/skeleton_loader.hpp"
 
 namespace px {
 namespace {
@@ -83,6 +88,30 @@ TEST(catalogue, per_scene_constants) {
   EXPECT_EQ(scene_position_nudge("pool").y, 14);
   EXPECT_EQ(scene_position_nudge("fox").y, 6);
   EXPECT_EQ(scene_position_nudge("clown").y, 0);
+}
+
+// A cue comes only while the animation it is timed against still plays: the start animation
+// outlasts its start cues added up, the idle loop its idle cues (each loop arms them anew).
+TEST(catalogue, every_scene_animation_outlasts_its_voice_cues) {
+  const std::filesystem::path assets = std::filesystem::path(PIXTERS_BUILD_DIR) / "assets";
+  int checked = 0;
+  for (const auto& name : alive_col_list()) {
+    if (is_story(name)) continue;
+    SCOPED_TRACE(name);
+    auto loaded = skel::load_skeleton(assets / "scenes" / (name + ".json"));
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message();
+    skel::skeleton_instance instance(loaded.value().data);
+    const char* animations[] = {"start", "idle"};
+    for (int kind = 0; kind < 2; ++kind) {
+      ASSERT_TRUE(instance.set_animation(animations[kind], kind == 1)) << animations[kind];
+      const auto cues = scene_pixter_time(name, kind);
+      const int last = cues == std::vector<int>{-1} ? 0 : std::accumulate(cues.begin(), cues.end(), 0);
+      EXPECT_GT(instance.state().frame_count(), last)
+          << animations[kind] << " ends before its last cue at frame " << last;
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 39);
 }
 
 }  // namespace

@@ -79,6 +79,47 @@ std::string convert_timeline(const nlohmann::json& keys, const std::string& kind
   return "";
 }
 
+// Plays every timeline of an exported animation `times` times in a row, each copy `length`
+// seconds after the one before. A loop ends where it starts, so the copies join seamlessly.
+void repeat_keys(ojson& anim, double length, int times) {
+  auto copy = [&](ojson& keys) {
+    const ojson one = keys;
+    for (int r = 1; r < times; ++r)
+      for (ojson k : one) {
+        k["time"] = r2(k["time"].get<double>() + r * length);
+        keys.push_back(std::move(k));
+      }
+  };
+  for (const char* group : {"bones", "slots"}) {
+    if (!anim.contains(group)) continue;
+    for (auto& owner : anim[group])
+      for (auto& keys : owner) copy(keys);
+  }
+  if (anim.contains("events")) copy(anim["events"]);
+}
+
+// The hidden pixter belongs to the picture's playback: its parts and its tap zone are left
+// out of the set-up pose (the still, uncoloured picture) and each animation that does not key
+// them itself shows them: "start" from its first played frame (its frame 0 is the still
+// picture the scene stands on before playback and after stop), every other one from its start.
+void show_pixter_while_playing(skeleton_model& m) {
+  for (auto& l : m.layers) {
+    if (!l.only_cvetik) continue;
+    l.shown = false;
+    for (auto it = m.animations.begin(); it != m.animations.end(); ++it) {
+      auto& slot = it.value()["slots"][l.slot];
+      if (slot.contains("attachment")) continue;
+      if (it.key() == "start") {
+        // An attachment key holds until the next one, so frame 0 hides the pixter explicitly.
+        slot["attachment"] = ojson::array(
+            {{{"time", 0.0}, {"name", nullptr}}, {{"time", r2(1.0 / 60.0)}, {"name", l.slot}}});
+      } else {
+        slot["attachment"] = ojson::array({{{"time", 0.0}, {"name", l.slot}}});
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::string check_slot_name(const std::string& name) {
@@ -152,6 +193,12 @@ std::string apply_rig(skeleton_model& m, const nlohmann::json& rig) {
       if (!a.is_object() || !a.contains("duration") || !a["duration"].is_number() || a["duration"].get<double>() <= 0)
         return "animation \"" + an + "\" needs a positive duration";
       double duration = a["duration"];
+      int repeat = 1;
+      if (a.contains("repeat")) {
+        if (!a["repeat"].is_number_integer() || a["repeat"].get<int>() < 1 || a["repeat"].get<int>() > 100)
+          return "animation \"" + an + "\": repeat is a whole number from 1 to 100";
+        repeat = a["repeat"];
+      }
       double last = 0;
       ojson out = ojson::object();
       if (a.contains("bones")) {
@@ -225,9 +272,11 @@ std::string apply_rig(skeleton_model& m, const nlohmann::json& rig) {
           rb["translate"].push_back(hold);
         }
       }
+      if (repeat > 1) repeat_keys(out, duration, repeat);
       m.animations[an] = std::move(out);
     }
   }
+  show_pixter_while_playing(m);
   m.events.assign(events.begin(), events.end());
   return "";
 }

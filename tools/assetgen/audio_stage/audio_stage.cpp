@@ -57,7 +57,12 @@ double rig_duration(const fs::path& rig, const char* animation, double fallback)
     if (!node->is_object() || !node->contains(key)) return fallback;
     node = &(*node)[key];
   }
-  return node->is_number() && node->get<double>() > 0 ? node->get<double>() : fallback;
+  if (!node->is_number() || node->get<double>() <= 0) return fallback;
+  // A repeated animation lasts its length times its repeats; its sound lasts as long.
+  const auto& anim = j["animations"][animation];
+  const int repeat = anim.contains("repeat") && anim["repeat"].is_number_integer()
+                         ? std::clamp(anim["repeat"].get<int>(), 1, 100) : 1;
+  return node->get<double>() * repeat;
 }
 
 bool write_sound(const fs::path& out, const synth::buffer& b, double target, std::string& error) {

@@ -80,6 +80,8 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
   // The first menu closes the introduction for good.
   run.frames(40);
   EXPECT_EQ(run.state_at("settings.pixt_intro"), 0);
+  EXPECT_EQ(run.logged_starting("voice coloring_cvetiki_intro_4 "), 1)
+      << "the introduction's last line on the first menu after it";
 
   // The menu's preview opens the picture in the middle of the strip.
   const std::string scene = run.state_at("game_state.scene").get<std::string>();

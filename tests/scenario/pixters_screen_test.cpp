@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -206,6 +207,47 @@ TEST_F(pixters_intro_run, scripted_from_a_fresh_save_to_the_menu) {
   EXPECT_EQ(events("first", {{"other", tap}}), 4);
   EXPECT_EQ(events("other", {{"pixters", {{"open_brown", "intro"}}}}), 1);
   EXPECT_EQ(events("other", {{"colored", "intro_18"}}), 18);
+}
+
+// The introduction is done once it hands over to the menu: a window closed (the game killed)
+// at the age gate the menu detours to must not bring the introduction back, nor close the
+// colours it opened.
+TEST_F(pixters_intro_run, a_kill_at_the_age_gate_keeps_the_introduction_done) {
+  ASSERT_TRUE(test::play_intro_to_search(*run));
+  run->frames(90);
+  const auto c = box_centre();
+  ASSERT_TRUE(c.has_value());
+  run->tap(c->first, c->second);
+  ASSERT_GE(run->run_until_screen("age_input", 60 * 15), 0);
+  run->frames(10);
+  // What a kill leaves: the save area as it is on disk at this moment.
+  test::temp_dir after;
+  std::filesystem::copy(d.path(), after.path(), std::filesystem::copy_options::recursive |
+                                                   std::filesystem::copy_options::overwrite_existing);
+  run.reset();
+
+  test::game_setup s;
+  s.data_dir = after.path();
+  s.device_lang = "en";
+  s.seed = 3;
+  s.window = window;
+  test::game_harness next(s);
+  ASSERT_TRUE(next.ok()) << next.error();
+  bool intro_again = false;
+  const int frames = next.run_until(
+      [&] {
+        intro_again = intro_again || next.screen() == "pixters";
+        return next.screen() == "menu" || next.screen() == "age_input";
+      },
+      60 * 20);
+  ASSERT_GE(frames, 0) << "the next launch reached " << next.screen();
+  EXPECT_FALSE(intro_again) << "the introduction played again";
+  EXPECT_EQ(next.state_at("settings.pixt_intro"), 0);
+  std::string open;
+  auto& st = next.c().settings();
+  for (std::size_t i = 0; i < st.colour_count(); ++i)
+    if (st.colour_open(i)) open += std::to_string(i) + " ";
+  EXPECT_EQ(open, "4 7 10 12 15 ");
 }
 
 // A voice player whose lines never end: "beach_end" never runs the halfway command.

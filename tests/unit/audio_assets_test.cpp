@@ -94,7 +94,9 @@ TEST(audio_assets, every_sound_the_game_plays_decodes_audibly_without_clipping) 
 double animation_seconds(const fs::path& rig, const char* animation) {
   auto j = nlohmann::json::parse(test::read_file(rig), nullptr, false);
   if (j.is_discarded()) return 0;
-  return j.value("/animations"_json_pointer / animation / "duration", 0.0);
+  // A repeated animation plays its keys "repeat" times in a row.
+  return j.value("/animations"_json_pointer / animation / "duration", 0.0) *
+         j.value("/animations"_json_pointer / animation / "repeat", 1);
 }
 
 TEST(audio_assets, scene_sounds_last_as_long_as_their_animations) {

@@ -62,7 +62,8 @@ void app_control::on_screen_start() {
 
 void app_control::greet() {
   auto& c = ctx(*this);
-  if (!c.settings().flag("pixt_intro")) {
+  // The menu right after the introduction says the introduction's last line instead.
+  if (!c.settings().flag("pixt_intro") && c.gs.intro_done == 0) {
     const char* line = nullptr;
     if (first_start == 1) {
       line = first_greetings[static_cast<std::size_t>(w().rng().irandom(4))];

@@ -5,7 +5,7 @@ namespace px {
 #define PX_GAME_STATE_FIELDS(X)                                                                \
   X(music) X(sound) X(current_mod) X(run_count) X(scene_n) X(scene) X(scenarios_n) X(scenarios_play) \
   X(draw_colors) X(draw_col) X(alive_col) X(update_lang) X(next_room) X(room_pre) X(load_res) \
-  X(load_res_name) X(hello) X(rate) X(spr_text) X(os_type) X(game_width) X(game_height)       \
+  X(load_res_name) X(hello) X(intro_done) X(rate) X(spr_text) X(os_type) X(game_width) X(game_height)       \
   X(view_x) X(view_y) X(view_x_end) X(display_w) X(display_h) X(view_delta_h) X(ref_width)    \
   X(ref_height) X(max_width) X(max_height) X(show_age_window) X(run_time) X(play_time)        \
   X(sprites) X(sound_session)

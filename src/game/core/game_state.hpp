@@ -35,6 +35,9 @@ struct game_state {
   // loadSprite's cache: cache name ("spr_bg_menu") to sprite.
   std::map<std::string, int> sprites;
   int hello = 0;
+  // 1 from the end of the introduction until the menu after it has said the introduction's last
+  // line; "pixt_intro" is cleared already, so a detour or a closed window keeps it done.
+  int intro_done = 0;
   int rate = 1;
   std::vector<int> spr_text;
   int os_type = os_windows;

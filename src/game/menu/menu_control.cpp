@@ -108,8 +108,10 @@ void menu_control::on_timer(int n) {
   auto& c = ctx(*this);
   if (n == tm_back_key) {
     track_back_key = 1;
-    if (c.settings().number("pixt_intro", 0) == 1) {
-      c.settings().set_number("pixt_intro", 0);
+    // The first menu after the introduction (which cleared "pixt_intro" as it ended).
+    if (c.gs.intro_done == 1 || c.settings().number("pixt_intro", 0) == 1) {
+      c.gs.intro_done = 0;
+      if (c.settings().number("pixt_intro", 0) != 0) c.settings().set_number("pixt_intro", 0);
       c.voices().play("coloring_cvetiki_intro_4", 2);
     }
   } else if (n == tm_hint) {

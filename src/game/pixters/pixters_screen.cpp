@@ -568,7 +568,12 @@ bool pixters_intro_host::command(paint_scene& s, int n) {
   }
   if (pc->play_calls == 2) {
     s.save();
-    room_goto_ext(ctx(s), rm_menu, 0, 1);
+    // The introduction is done from here on, whatever comes before the menu settles (the age
+    // gate's detour, a closed window): the next launch must not play it again.
+    auto& c = ctx(s);
+    c.gs.intro_done = 1;
+    c.settings().set_number("pixt_intro", 0);
+    room_goto_ext(c, rm_menu, 0, 1);
   }
   return true;
 }

@@ -182,13 +182,13 @@ TEST_F(hidden_pixter, playback_holds_the_colour_and_the_balloon_cues_come_at_60_
 // where the pixter will stand colours the region there. Playback brings it; stop takes it away.
 TEST_F(hidden_pixter, the_pixter_shows_only_while_the_picture_plays) {
   open("balloon", {});
-  ASSERT_EQ(s_->cv_col_n, white);
+  ASSERT_EQ(s_->pixter_colour(), white);
   EXPECT_FALSE(pixter_centre()) << "a tap zone before playback";
   auto shows = [&](const std::string& slot) {
     const auto& pose = s_->skeleton().instance().pose();
     return pose.current_attachment(pose.data().find_slot(slot)) != nullptr;
   };
-  for (const auto& slot : s_->slot_list) {
+  for (const auto& slot : s_->slot_names()) {
     const bool pixter = slot.find("cvetik") != std::string::npos || slot == "bbox";
     EXPECT_FALSE(pixter && shows(slot)) << slot;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "game/core/swap_room.hpp"
 #include "game_harness.hpp"
 #include "pixters_intro.hpp"
+#include "runtime/services/pack_service.hpp"
 #include "runtime/skeleton/skeleton_pose.hpp"
 #include "test_support.hpp"
 
@@ -93,6 +95,9 @@ TEST_F(pixters_intro_pixels, the_layout_shrinks_in_with_the_picture) {
   EXPECT_FALSE(run->first<paint_frame>()->visible);
   EXPECT_FALSE(run->first<paint_color>()->visible);
   EXPECT_TRUE(scene().visible);
+  // "action_2" lasts while the narrator speaks; the shrink that follows it is what is looked at.
+  ASSERT_GE(run->run_until([&] { return control()->anim == "action_2"; }, 60 * 10), 0);
+  scene().image_index = scene().animation_frames() - 2;
   ASSERT_GE(run->run_until([&] { return control()->fit_counter >= 0.45; }, 60 * 15), 0);
   ASSERT_LT(control()->fit_counter, 0.7);
   EXPECT_TRUE(frozen());
@@ -207,6 +212,42 @@ TEST_F(pixters_intro_run, scripted_from_a_fresh_save_to_the_menu) {
   EXPECT_EQ(events("first", {{"other", tap}}), 4);
   EXPECT_EQ(events("other", {{"pixters", {{"open_brown", "intro"}}}}), 1);
   EXPECT_EQ(events("other", {{"colored", "intro_18"}}), 18);
+}
+
+// Every line of the introduction is heard: "action_2" lasts until "coloring_cvetiki_intro_2"
+// has ended, so "coloring_cvetiki_intro_3" at its end is not refused. English and the language
+// whose line is longest, its pack installed in the save area as the pack service leaves it.
+TEST(pixters_intro_lines, all_three_are_heard_in_english_and_in_chinese) {
+  for (const std::string lang : {"en", "zh"}) {
+    SCOPED_TRACE(lang);
+    test::temp_dir d;
+    if (lang != "en") {
+      const auto pack = std::filesystem::path(PIXTERS_BUILD_DIR) / "assets" / "packs" / (lang + ".tar.gz");
+      // The archive holds the folder "<code>/".
+      const auto dir = d.path() / "packs";
+      std::filesystem::create_directories(dir);
+      const std::string untar = "tar -xzf '" + pack.string() + "' -C '" + dir.string() + "'";
+      ASSERT_EQ(std::system(untar.c_str()), 0) << untar;
+      ASSERT_TRUE(std::filesystem::exists(dir / lang / "coloring_cvetiki_intro_2.ogg"));
+      test::write_file(dir / lang / pack_complete_marker, "{}");
+    }
+    test::game_setup s;
+    s.data_dir = d.path();
+    s.device_lang = lang;
+    s.network = "off";
+    s.seed = 3;
+    test::game_harness run(s);
+    ASSERT_TRUE(run.ok()) << run.error();
+    ASSERT_GE(run.run_until_screen("pixters", 1200), 0);
+    ASSERT_TRUE(test::reach_intro_finding(run));
+    run.frames(30);
+    for (const char* line : {"coloring_cvetiki_intro_1", "coloring_cvetiki_intro_2",
+                             "coloring_cvetiki_intro_3"})
+      EXPECT_EQ(run.logged_starting(std::string("voice ") + line + " priority 0 extension none path " +
+                                    lang + "/"),
+                1)
+          << line;
+  }
 }
 
 // The introduction is done once it hands over to the menu: a window closed (the game killed)

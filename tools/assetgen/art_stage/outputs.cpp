@@ -92,8 +92,8 @@ std::vector<output_entry> build_table() {
   t.push_back(picture("coloring/corner.png", [] { return corner(); }));
   t.push_back(picture("coloring/bar_e.png", [] { return bar(false); }));
   t.push_back(picture("coloring/bar.png", [] { return bar(true); }));
-  t.push_back(picture("coloring/btn_clear.png", [] { return round_button(84, red, icon("eraser")); }));
-  t.push_back(picture("coloring/btn_next.png", [] { return round_button(110, green, icon("next")); }));
+  t.push_back(picture("coloring/btn_clear.png", [] { return round_button(80, red, icon("eraser")); }));
+  t.push_back(picture("coloring/btn_next.png", [] { return round_button(84, green, icon("next")); }));
   t.push_back(picture("coloring/btn_play.png", [] { return round_button(84, green, icon("play")); }));
   t.push_back(picture("coloring/btn_stop.png", [] { return round_button(84, red, icon("stop")); }));
   t.push_back(picture("coloring/btn_pause.png", [] { return round_button(84, orange, icon("pause")); }));

@@ -57,6 +57,10 @@ game_harness::game_harness(game_setup setup) : setup_(std::move(setup)) {
   o.device_lang = setup_.device_lang;
   o.network = setup_.network;
   o.config_file = setup_.config_file.string();
+  const fs::path none = setup_.data_dir / "no-pixters.conf";
+  o.system_conf = (setup_.system_conf.empty() ? none : setup_.system_conf).string();
+  o.user_conf = (setup_.user_conf.empty() ? none : setup_.user_conf).string();
+  o.conf_set = setup_.conf_set;
   // No simulated asset-copy report: the phone tests post it themselves.
   o.asset_report_frames = -1;
   game_ = std::make_unique<game>(std::move(o));
@@ -116,6 +120,17 @@ void game_harness::back_key() {
   in.push({input_event::kind::key_down, static_cast<int>(key::back), 0, 0});
   frames(1);
   in.push({input_event::kind::key_up, static_cast<int>(key::back), 0, 0});
+}
+
+void game_harness::close_window() {
+  auto& in = game_->input();
+  in.push({input_event::kind::key_down, static_cast<int>(key::close), 0, 0});
+  in.push({input_event::kind::key_up, static_cast<int>(key::close), 0, 0});
+  frames(1);
+}
+
+void game_harness::wheel(double notches) {
+  game_->input().push({input_event::kind::wheel, 0, 0, notches});
 }
 
 int game_harness::run_until(const std::function<bool()>& done, int max_frames) {

@@ -52,6 +52,9 @@ struct game_setup {
   std::filesystem::path config_file;    // as --config; empty: the asset tree's config.json
   // A real window (needs a display) instead of headless; sound stays on the loopback device.
   bool window_platform = false;
+  // The parents' pixters.conf files; empty: none (tests never read the machine's own).
+  std::filesystem::path system_conf, user_conf;
+  std::vector<std::string> conf_set;  // as --set KEY=VALUE
   // Runs after the game is built and before it starts: fakes go in here.
   std::function<void(game_harness&)> prepare;
 };
@@ -99,6 +102,10 @@ class game_harness {
   void tap(double x, double y);
   // The device back key: down for one frame, then up.
   void back_key();
+  // The window's close button (or Alt+F4): one close request, then one frame.
+  void close_window();
+  // The mouse wheel turned this many notches (positive: away from the user); no frame runs.
+  void wheel(double notches);
 
   std::string screen() const;
   // The automation's dump of the whole game.

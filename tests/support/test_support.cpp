@@ -37,9 +37,14 @@ temp_dir::~temp_dir() {
 
 namespace {
 // Starts the built game (no shell) with stdout and stderr on `out`.
-pid_t spawn_pixters(const std::vector<std::string>& args, int out, int close_in_child) {
+pid_t spawn_pixters(const std::vector<std::string>& args, int out, int close_in_child,
+                    const std::vector<std::pair<std::string, std::string>>& env = {}) {
   pid_t pid = ::fork();
   if (pid == 0) {
+    // The machine's and the tester's own pixters.conf stay out of the tests.
+    ::setenv("PIXTERS_SYSTEM_CONF", "/nonexistent-pixters/pixters.conf", 1);
+    ::setenv("XDG_CONFIG_HOME", "/nonexistent-pixters", 1);
+    for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
     ::dup2(out, 1);
     ::dup2(out, 2);
     if (close_in_child >= 0) ::close(close_in_child);
@@ -57,10 +62,11 @@ pid_t spawn_pixters(const std::vector<std::string>& args, int out, int close_in_
 }
 }  // namespace
 
-run_result run_pixters(const std::vector<std::string>& args) {
+run_result run_pixters(const std::vector<std::string>& args,
+                       const std::vector<std::pair<std::string, std::string>>& env) {
   int pipefd[2];
   if (::pipe(pipefd) != 0) return {};
-  const pid_t pid = spawn_pixters(args, pipefd[1], pipefd[0]);
+  const pid_t pid = spawn_pixters(args, pipefd[1], pipefd[0], env);
   ::close(pipefd[1]);
   run_result r;
   char buf[4096];

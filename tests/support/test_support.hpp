@@ -2,6 +2,7 @@
 // Helpers shared by the tests: temporary folders, running the game binary, reading files.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace px::test {
@@ -25,8 +26,10 @@ struct run_result {
   std::string output;  // stdout and stderr together
 };
 
-// Runs the built game with these arguments (no shell), capturing its output.
-run_result run_pixters(const std::vector<std::string>& args);
+// Runs the built game with these arguments (no shell), capturing its output. It reads no
+// pixters.conf of the machine's; env (name, value) sets its environment on top.
+run_result run_pixters(const std::vector<std::string>& args,
+                       const std::vector<std::pair<std::string, std::string>>& env = {});
 
 // Starts the built game and kills it (SIGKILL) after this many milliseconds, as a power cut or
 // a killed app would; its output is dropped.

@@ -136,6 +136,29 @@ TEST(ad_mediation, the_consent_manager_asks_again_on_the_device_as_its_mode_says
   }
 }
 
+TEST(ad_mediation, the_age_gate_is_asked_only_where_ads_are_shown_unless_parents_or_config_say) {
+  struct row {
+    json config;
+    bool phone;
+    const char* parents;
+    bool asks;
+  } rows[] = {
+      {json::object(), false, "auto", false},  // the desktop shows no ads
+      {json::object(), true, "auto", true},
+      {json::object(), false, "always", true},
+      {json::object(), true, "never", false},
+      {{{"cmp_ask_age_gate", true}}, false, "auto", true},  // forced (tests)
+      {{{"cmp_ask_age_gate", true}}, false, "never", true},
+      {{{"cmp_ask_age_gate", false}}, true, "always", false},
+  };
+  for (const row& r : rows) {
+    const auto cmp = consent_for_platform(consent_manager_config::from_config(r.config), r.config,
+                                          r.phone, r.parents);
+    EXPECT_EQ(cmp.age_gate != age_gate_mode::never, r.asks)
+        << r.config.dump() << (r.phone ? " phone " : " desktop ") << r.parents;
+  }
+}
+
 TEST(ad_mediation, a_damaged_memory_asks_again_and_stays_as_it_was_until_an_age_is_given) {
   test::temp_dir d;
   const auto state = d.path() / "cmp_state.json";

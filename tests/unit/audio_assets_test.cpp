@@ -73,7 +73,8 @@ const char* const voice_lines[] = {
     "coloring_sc_1_0", "coloring_info", "coloring_blocked_color_2", "coloring_pixter_hide",
     "coloring_blocked_color_1", "coloring_find_pixters", "coloring_sc_1", "coloring_sc_locked_1",
     "coloring_cvetiki_intro_1", "coloring_cvetiki_intro_2", "coloring_cvetiki_intro_3",
-    "coloring_pixter_appear", "pixter_tap", "color_open", "beach_end", "other_1"};
+    "coloring_pixter_appear", "pixter_tap", "color_open", "beach_end", "other_1",
+    "goodbye"};
 
 const double max_peak = std::pow(10.0, -1.0 / 20.0);  // -1 dBFS
 

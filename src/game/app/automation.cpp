@@ -100,6 +100,7 @@ key key_named(const std::string& name) {
   if (name == "down") return key::down;
   if (name == "page_up") return key::page_up;
   if (name == "page_down") return key::page_down;
+  if (name == "close") return key::close;
   return key::back;
 }
 }  // namespace

@@ -35,7 +35,9 @@
 #include "game/metrics/register_metrics.hpp"
 #include "game/parental/register_parental.hpp"
 #include "game/pixters/register_pixters.hpp"
+#include "game/playtime/register_playtime.hpp"
 #include "game/stories/register_stories.hpp"
+#include "game/ui/exit_request.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/platform/atomic_file.hpp"
@@ -119,9 +121,30 @@ game::game(options opts) : opts_(std::move(opts)) {
                                       PIXTERS_INSTALLED_ASSETS, PIXTERS_DEFAULT_ASSETS_DIR);
   ctx_.data_dir = opts_.data_dir.empty() ? default_data_dir() : opts_.data_dir;
   ctx_.paths = save_paths(ctx_.data_dir);
+  read_parents_config();
   ctx_.system_os = os_type_of(opts_.os);
   ctx_.gs.os_type = ctx_.system_os;
   if (opts_.seed) world_.rng().seed(*opts_.seed);
+}
+
+// The family's presets: the system's file, the account's, then the command line. The window's
+// size and full screen are keys of the same file, so the options take the result.
+void game::read_parents_config() {
+  parents_config& p = ctx_.parents;
+  p.read_file(opts_.system_conf.empty() ? system_conf_path() : fs::path(opts_.system_conf));
+  p.read_file(opts_.user_conf.empty() ? user_conf_path() : fs::path(opts_.user_conf));
+  for (const std::string& s : opts_.conf_set) p.set_pair(s, "command line");
+  if (!p.files_read().empty()) {
+    std::string files;
+    for (const std::string& f : p.files_read()) files += (files.empty() ? "" : ", ") + f;
+    log_line("pixters.conf: read " + files);
+  }
+  if (p.given("window")) {
+    const auto [w, h] = p.size("window");
+    opts_.window_w = w;
+    opts_.window_h = h;
+  }
+  if (p.given("fullscreen")) opts_.fullscreen = p.flag("fullscreen");
 }
 
 // Every subsystem adds its screens, run-long entities and services; the order is the order
@@ -130,6 +153,8 @@ void game::register_subsystems() {
   register_core(ctx_);
   ctx_.provide<app_control_links>(ctx_.make_provided<app_links>());
   ctx_.provide<game_exit>(ctx_.make_provided<quit_port>(*this));
+  // The window's close button asks first, from the very first frame.
+  ctx_.add_run_long(run_long_moment::start, [](world& w) { create_exit_request(w); });
   register_agegate(ctx_);
   register_parental(ctx_);
   register_langsel(ctx_);
@@ -143,6 +168,7 @@ void game::register_subsystems() {
   register_pixters(ctx_);  // joins colouring's extensions
   register_stories(ctx_);  // so does the story's page turn
   register_gallery(ctx_);  // and the export of finished pictures
+  register_playtime(ctx_);
 }
 
 game::~game() {
@@ -356,6 +382,7 @@ void game::start_services() {
   s.network = opts_.network;
   s.device_lang = opts_.device_lang;
   s.asset_report_frames = opts_.asset_report_frames;
+  s.age_gate = ctx_.parents.text("age_gate");
   s.post = [this](nlohmann::json m) { world_.post_async(std::move(m)); };
   s.frame = [this] { return world_.frame(); };
   services_ = std::make_unique<services>(std::move(s));
@@ -365,6 +392,7 @@ void game::start_services() {
 int game::run() {
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);
+  std::signal(SIGHUP, on_signal);  // the session ends (logout): save and go like SIGTERM
 
   std::unique_ptr<automation> script_runner;
   if (!opts_.script.empty()) {
@@ -435,6 +463,7 @@ nlohmann::json game::state_json() const {
   out["assets_dir"] = ctx_.assets_dir;
   out["game_state"] = ctx_.gs;
   out["settings"] = ctx_.gs.setting;
+  out["parents"] = ctx_.parents.describe();
   nlohmann::json entities = nlohmann::json::object();
   for (entity* e : world_.entities()) {
     nlohmann::json j = nlohmann::json::object();

@@ -46,6 +46,7 @@ class game {
 
  private:
   void load_config();
+  void read_parents_config();
   void open_sound();
   void start_services();
   bool init_graphics(std::string& error);

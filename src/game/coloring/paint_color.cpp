@@ -1,5 +1,6 @@
 #include "game/coloring/paint_color.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -41,6 +42,7 @@ void paint_color::on_create() {
   spr_shade = loadSprite(c, "coloring/button_color.png", "spr_col_btn_shade");
   spr_ring = loadSprite(c, "coloring/color_ind.png", "spr_col_btn_ind");
   spr_lock = loadSprite(c, "pixters/lock.png", "spr_col_btn_lock");
+  if (c.parents.flag("colour_symbols")) spr_symbol = resource_sprite(c, "spr_color_symbol");
   sprite_index = spr_base;
 }
 
@@ -76,6 +78,13 @@ void paint_color::press() {
   selected = 1;
 }
 
+void draw_colour_symbol(gfx::renderer& r, int symbols, int ind, double x, double y, double scale,
+                        double alpha) {
+  if (!r.sprite_exists(symbols) || ind < 0) return;
+  r.draw_sprite_ext(symbols, ind % std::max(1, r.sprite_frames(symbols)), x, y, scale, scale, 0,
+                    0xFFFFFF, alpha);
+}
+
 void paint_color::on_draw() {
   auto& r = ctx(*this).gfx();
   const int base = spr_base, shade = spr_shade, ring = spr_ring, lock = spr_lock;
@@ -92,9 +101,11 @@ void paint_color::on_draw() {
     r.draw_sprite_ext(shade, 0, x, y, 1, 1, 0, 0xFFFFFF, image_alpha * (0.5 + k / 2));
     const double s = 0.5 + 0.15 * k;
     r.draw_sprite_ext(lock, 0, x, y, s, s, 0, 0xFFFFFF, image_alpha * (1 - k));
+    if (spr_symbol != no_sprite && k > 0) draw_colour_symbol(r, spr_symbol, ind, x, y, 0.8, image_alpha * k);
   } else {
     r.draw_sprite_ext(base, 0, x, y, 1, 1, 0, col, image_alpha);
     r.draw_sprite_ext(shade, 0, x, y, 1, 1, 0, 0xFFFFFF, image_alpha);
+    if (spr_symbol != no_sprite) draw_colour_symbol(r, spr_symbol, ind, x, y, 0.8, image_alpha);
   }
   r.shader_set(previous);
 }

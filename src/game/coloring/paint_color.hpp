@@ -32,7 +32,15 @@ class paint_color final : public mtObj {
 
  private:
   int spr_base = no_sprite, spr_shade = no_sprite, spr_ring = no_sprite, spr_lock = no_sprite;
+  int spr_symbol = no_sprite;  // the parents' colour_symbols: one distinct mark per colour
 };
+
+namespace gfx {
+class renderer;
+}
+// Palette colour ind's symbol (frame ind of the symbols sprite), centred on (x, y).
+void draw_colour_symbol(gfx::renderer& r, int symbols, int ind, double x, double y, double scale,
+                        double alpha);
 
 // A pixter is flying to its colour button; the panel does not react meanwhile.
 bool flying_pixter_exists(const world& w);

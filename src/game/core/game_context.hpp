@@ -15,6 +15,7 @@
 #include "game/core/game_state.hpp"
 #include "game/core/map_storage.hpp"
 #include "game/core/notice_board.hpp"
+#include "game/core/parents_config.hpp"
 #include "game/core/save_paths.hpp"
 #include "game/core/settings_store.hpp"
 #include "game/core/transition_drawing.hpp"
@@ -149,6 +150,7 @@ class game_context final : public world_context {
   // ---- Shared state ----
   game_state gs;
   nlohmann::json config = nlohmann::json::object();  // config.json of the implementation
+  parents_config parents;  // pixters.conf: what the family preset, the command line on top
   std::string assets_dir;
   std::string data_dir;
   save_paths paths;      // every file of the save area

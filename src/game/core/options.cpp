@@ -18,7 +18,11 @@ int parse_options(int argc, const char* const* argv, options& opts) {
       ->check(CLI::IsMember({"windows", "linux", "android", "ios"}));
   std::string window;
   app.add_option("--window", window, "Window size WxH (default 1024x575)");
-  app.add_flag("--fullscreen", opts.fullscreen, "Start full screen (F11 toggles)");
+  auto* fullscreen_opt =
+      app.add_flag("--fullscreen", opts.fullscreen, "Start full screen (F11 toggles)");
+  std::vector<std::string> sets;
+  app.add_option("--set", sets, "A parents' setting KEY=VALUE, as in pixters.conf (wins over it)")
+      ->type_name("KEY=VALUE");
   std::uint64_t seed = 0;
   auto* seed_opt = app.add_option("--seed", seed, "Seed of the random generator");
   app.add_option("--device-lang", opts.device_lang, "Device language code");
@@ -49,6 +53,11 @@ int parse_options(int argc, const char* const* argv, options& opts) {
     }
     opts.window_w = std::stoi(m[1]);
     opts.window_h = std::stoi(m[2]);
+  }
+  opts.conf_set = std::move(sets);
+  if (!window.empty()) opts.conf_set.push_back("window=" + window);
+  if (fullscreen_opt->count() > 0) {
+    opts.conf_set.push_back(std::string("fullscreen=") + (opts.fullscreen ? "true" : "false"));
   }
   if (seed_opt->count() > 0) opts.seed = seed;
   return -1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace px {
 
@@ -26,6 +27,11 @@ struct options {
   std::string screenshot;
   std::string audio_dump;
   int asset_report_frames = 60;
+  // The parents' files (empty: the usual places) and the command line's KEY=VALUE on top
+  // (--set, and --window / --fullscreen, which are keys of the same file).
+  std::string system_conf;
+  std::string user_conf;
+  std::vector<std::string> conf_set;
 };
 
 // Parses argv into opts. Returns -1 to go on, otherwise the exit code (0 after --help).

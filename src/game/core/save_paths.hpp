@@ -27,6 +27,7 @@ class save_paths {
   std::filesystem::path save_picture(std::string_view scene) const;
   std::filesystem::path metrics() const { return in_root("metric.ini"); }
   std::filesystem::path consent_info() const { return in_root("consent_info"); }
+  std::filesystem::path play_time() const { return in_root("play_time.json"); }
   std::filesystem::path packs_dir() const { return in_root("packs"); }
   // packs/<code>/; empty for an unsafe code.
   std::filesystem::path pack_dir(std::string_view code) const;

@@ -15,7 +15,7 @@ struct screen_row {
   int number;
   const char* name;
 };
-constexpr std::array<screen_row, 11> screen_table{{
+constexpr std::array<screen_row, 12> screen_table{{
     {rm_pixters, "pixters"},
     {rm_age_input, "age_input"},
     {rm_coloring, "coloring"},
@@ -27,6 +27,7 @@ constexpr std::array<screen_row, 11> screen_table{{
     {rm_scenarios, "scenarios"},
     {rm_langSel, "langSel"},
     {rm_gallery, "gallery"},
+    {rm_rest, "rest"},
 }};
 }  // namespace
 

@@ -17,6 +17,7 @@ enum screen_number : int {
   rm_parental = 9,
   rm_scenarios = 10,
   rm_langSel = 12,
+  rm_rest = 13,  // the day's play time is used up
   rm_gallery = 14,
 };
 

@@ -120,7 +120,7 @@ std::optional<script> parse_script(const std::string& text, const std::string& f
     }
     if (cmd.name == "key") {
       static const char* keys[] = {"back", "end",  "enter",   "space",    "ctrl",
-                                   "up",   "down", "page_up", "page_down"};
+                                   "up",   "down", "page_up", "page_down", "close"};
       bool known = false;
       for (auto* k : keys) known = known || cmd.args[0] == k;
       if (!known) return fail("key: unknown key '" + cmd.args[0] + "'");

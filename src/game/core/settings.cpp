@@ -39,9 +39,12 @@ void get_setting(game_context& c) {
     log_line("settings: " + why + "; starting from defaults");
   json m = loaded ? *loaded : json::object();
 
-  ensure(m, "music", 1, &json::is_number);
-  ensure(m, "sound", 1, &json::is_number);
-  ensure(m, "lang", "XX", &json::is_string);
+  // The family's presets start the child's own settings (a first run); from then on the
+  // parents' area changes them and setting.json holds.
+  const parents_config& p = c.parents;
+  ensure(m, "music", p.flag("music") ? 1 : 0, &json::is_number);
+  ensure(m, "sound", p.flag("sound") ? 1 : 0, &json::is_number);
+  ensure(m, "lang", p.given("language") ? p.text("language") : "XX", &json::is_string);
   if (!safe_file_part(m["lang"].get<std::string>())) {
     log_line("settings: unusable language code; choosing again");
     m["lang"] = "XX";

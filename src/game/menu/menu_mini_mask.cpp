@@ -1,5 +1,6 @@
 #include "game/menu/menu_mini_mask.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -7,6 +8,7 @@
 #include "game/core/game_context.hpp"
 #include "game/menu/menu_mini.hpp"
 #include "game/menu/menu_preview.hpp"
+#include "game/ui/dialogs.hpp"
 
 namespace px {
 namespace {
@@ -69,7 +71,34 @@ void menu_mini_mask::clamp_bounded() {
   }
 }
 
+// The mouse wheel turns the strip like a fling: a notch towards the user glides to the next
+// slot, one away from the user to the previous one, and the glide ends on the slot exactly.
+void menu_mini_mask::take_wheel() {
+  auto& in = ctx(*this).input();
+  if (in.wheel() == 0) return;
+  const double turned = in.wheel();
+  in.consume_wheel();
+  if (md == 1 || dialog_open(w()) || any_button_frozen(w())) return;
+  wheel_left += turned;
+  const int notches = static_cast<int>(wheel_left);  // whole notches; a touchpad's parts add up
+  if (notches == 0) return;
+  wheel_left -= notches;
+  // Where the glide under way would land, then that many slots on.
+  const int t_now = scroll_spd / 2;
+  const int landing = nearest_slot(offset + sign(t_now) * std::abs(t_now) * (std::abs(t_now) - 1));
+  int target = landing - std::clamp(notches, -3, 3);
+  if (!circular) target = std::clamp(target, 0, max_offset / slot);
+  const int d = target * slot - offset;
+  if (d == 0) return;
+  int t = 1;
+  while (t * (t - 1) < std::abs(d)) ++t;
+  t *= sign(d);
+  snap(t, sign(t) * std::abs(t) * (std::abs(t) - 1));
+  if (auto* o = owner_of(*this)) o->hint_arm(release_hint_frames);
+}
+
 void menu_mini_mask::on_step() {
+  take_wheel();
   if (md == 1) {
     const double tx = mt_mouse_x;
     scroll_spd = static_cast<int>(std::lround(prev_x.value_or(tx) - tx));

@@ -56,6 +56,8 @@ class menu_mini_mask final : public mtObj {
 
  private:
   void snap(int t0, int d0);
+  void take_wheel();
+  double wheel_left = 0;  // parts of a notch not yet turned (touchpads)
   void clamp_bounded();
 };
 

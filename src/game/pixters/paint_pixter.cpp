@@ -23,6 +23,7 @@ void paint_pixter::start() {
   const std::string k = std::to_string(cv_type);
   spr_line_ = loadSprite(c, "pixters/cvetik_" + k + ".png", "spr_pixter_" + k);
   spr_col_ = loadSprite(c, "pixters/cvetik_" + k + "_col.png", "spr_pixter_" + k + "_col");
+  if (c.parents.flag("colour_symbols")) spr_symbol_ = resource_sprite(c, "spr_color_symbol");
   image_angle = point_direction(x, y, targ_x, targ_y) - 90;
   xstart = prev_x = x;
   ystart = prev_y = y;
@@ -59,6 +60,11 @@ void paint_pixter::on_draw() {
   r.draw_sprite_ext(spr_col_, 0, x, y, image_xscale, image_yscale, image_angle, col, image_alpha);
   r.draw_sprite_ext(spr_line_, 0, x, y, image_xscale, image_yscale, image_angle, 0xFFFFFF,
                     image_alpha);
+  // The colour it brings carries its symbol too, so the button it lands on is no surprise.
+  if (spr_symbol_ != no_sprite) {
+    if (const auto* button = w().get_as<paint_color>(targ))
+      draw_colour_symbol(r, spr_symbol_, button->ind, x, y, image_xscale, image_alpha);
+  }
 }
 
 void paint_pixter::describe(nlohmann::json& out) const {

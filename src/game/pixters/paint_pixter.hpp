@@ -29,7 +29,7 @@ class paint_pixter final : public entity {
   double prev_x = 0, prev_y = 0;
 
  private:
-  int spr_line_ = no_sprite, spr_col_ = no_sprite;
+  int spr_line_ = no_sprite, spr_col_ = no_sprite, spr_symbol_ = no_sprite;
   std::optional<smooth_path> path_;
   double travelled_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "game/lang/text_pictures.hpp"
 #include "game/ui/btn_close.hpp"
 #include "game/ui/dialogs.hpp"
+#include "game/ui/parental_gate.hpp"
 #include "game/ui/screen_locker.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -90,6 +91,13 @@ void dlg::on_command(int n) {
     w().destroy(ist);
     close_dialogs(w());
   } else if (n == cmd_exit && name == "exit") {
+    // A family that does not let the child quit puts the parents' sum in front of "yes".
+    if (!ctx(*this).parents.flag("allow_quit")) {
+      captcha(ctx(*this), self(), cmd_exit_passed);
+      return;
+    }
+    command(cmd_exit_passed);
+  } else if (n == cmd_exit_passed && name == "exit") {
     if (auto* quit = ctx(*this).find<game_exit>())
       quit->end_game();
     else

@@ -9,8 +9,9 @@ namespace px {
 
 inline constexpr int max_touches = 5;
 
-enum class key { back, end, enter, space, ctrl, up, down, page_up, page_down };
-inline constexpr int key_count = 9;
+// close: the window's close button or Alt+F4, which the game answers like the back key.
+enum class key { back, end, enter, space, ctrl, up, down, page_up, page_down, close };
+inline constexpr int key_count = 10;
 
 struct touch_point {
   bool down = false;

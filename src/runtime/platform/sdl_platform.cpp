@@ -69,13 +69,22 @@ class sdl_platform final : public platform {
   bool poll(input_state& input) override {
     SDL_Event ev;
     bool open = true;
+    bool close_seen = false;
+    using k = input_event::kind;
+    // The close button and Alt+F4 ask the game, which opens its exit question; only a quit
+    // from elsewhere (the session ending) ends the loop here.
+    const auto ask_to_close = [&] {
+      close_seen = true;
+      input.push({k::key_down, static_cast<int>(key::close), 0, 0});
+      input.push({k::key_up, static_cast<int>(key::close), 0, 0});
+    };
     while (SDL_PollEvent(&ev)) {
-      using k = input_event::kind;
       switch (ev.type) {
         case SDL_QUIT:
-          open = false;
+          if (!close_seen) open = false;
           break;
         case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_CLOSE) ask_to_close();
           if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
               ev.window.event == SDL_WINDOWEVENT_RESTORED ||
               ev.window.event == SDL_WINDOWEVENT_SHOWN) {
@@ -125,6 +134,11 @@ class sdl_platform final : public platform {
           // F11 is the window's own business: the game never sees it.
           if (ev.key.keysym.sym == SDLK_F11) {
             if (ev.type == SDL_KEYDOWN && !ev.key.repeat) toggle_fullscreen();
+            break;
+          }
+          // Without a window manager to turn it into a close request, Alt+F4 is ours.
+          if (ev.key.keysym.sym == SDLK_F4 && (ev.key.keysym.mod & KMOD_ALT)) {
+            if (ev.type == SDL_KEYDOWN && !ev.key.repeat) ask_to_close();
             break;
           }
           int key_index = map_key(ev.key.keysym.sym);
@@ -274,6 +288,8 @@ std::unique_ptr<platform> make_window_platform(const window_setup& setup, std::s
   }
   limit_software_raster_threads();
   bool started = false;
+  // Closing the window is a question the game answers, not a quit.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   {
     no_bus_autolaunch no_fork;
     started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;

@@ -67,6 +67,18 @@ consent_manager_config consent_manager_config::from_config(const nlohmann::json&
   return c;
 }
 
+consent_manager_config consent_for_platform(consent_manager_config cmp,
+                                            const nlohmann::json& config, bool shows_ads,
+                                            const std::string& parents_age_gate) {
+  if (config.is_object()) {
+    const auto it = config.find("cmp_ask_age_gate");
+    if (it != config.end() && it->is_boolean()) return cmp;  // from_config has applied it
+  }
+  const bool asks = parents_age_gate == "always" || (parents_age_gate != "never" && shows_ads);
+  if (!asks) cmp.age_gate = age_gate_mode::never;
+  return cmp;
+}
+
 bool valid_ads_app_key(const std::string& key) {
   if (key.size() != 9) return false;
   for (char c : key) {

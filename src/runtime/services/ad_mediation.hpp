@@ -30,6 +30,13 @@ struct consent_manager_config {
   static consent_manager_config from_config(const nlohmann::json& config);
 };
 
+// Whether the consent manager asks for the age gate at all: only where ads are shown (the
+// phone builds), unless the parents say "never" or "always". "cmp_ask_age_gate" in config.json
+// wins over both: true asks on any system (tests), false never asks.
+consent_manager_config consent_for_platform(consent_manager_config cmp,
+                                            const nlohmann::json& config, bool shows_ads,
+                                            const std::string& parents_age_gate);
+
 // The platform's app key from config.json ("ads_app_key_ios" or "ads_app_key_other").
 std::string ads_app_key(const nlohmann::json& config, bool ios);
 // Nine lower-case hexadecimal characters.

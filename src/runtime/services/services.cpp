@@ -81,7 +81,9 @@ services::services(services_setup s) : config_(s.config) {
   events = std::make_unique<analytics>(std::move(sink), s.frame);
   // The consent manager's memory lives in the save area, beside the game's own files.
   ads = std::make_unique<ad_mediation_sdk>(
-      consent_manager_config::from_config(s.config), s.post,
+      consent_for_platform(consent_manager_config::from_config(s.config), s.config, phone_,
+                           s.age_gate),
+      s.post,
       s.data_dir.empty() ? fs::path() : fs::path(s.data_dir) / "cmp_state.json");
   asset_report = std::make_unique<asset_copy_report>(phone_, s.asset_report_frames, s.post);
   promo = std::make_unique<cross_promotion>(s.post);

@@ -30,6 +30,8 @@ struct services_setup {
   std::string network;         // "on", "off", "" = ask the pack server's host
   std::string device_lang;     // "" = the system locale
   int asset_report_frames = 60;
+  // The parents' "age_gate": "auto" asks only where ads are shown (phones), "never", "always".
+  std::string age_gate = "auto";
   async_poster post;
   std::function<std::uint64_t()> frame;
   // Tests may bring their own sink (an analytics_recorder).

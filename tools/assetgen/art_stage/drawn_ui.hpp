@@ -32,6 +32,9 @@ std::string parental_frame();
 // The gallery's frame around its thumbnails, and a thumbnail's card (or its selection ring).
 std::string gallery_panel();
 std::string gallery_card(bool selected);
+std::string rest_night();
+// Symbol i (0 to 35) of the palette's colour symbols: white with a dark edge, 40 x 40.
+std::string colour_symbol(int i);
 
 // Built-in sprites.
 std::string placeholder();

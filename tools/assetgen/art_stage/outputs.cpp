@@ -120,6 +120,7 @@ std::vector<output_entry> build_table() {
   t.push_back(picture("UI/gallery/panel.png", [] { return gallery_panel(); }));
   t.push_back(picture("UI/gallery/card.png", [] { return gallery_card(false); }));
   t.push_back(picture("UI/gallery/selected.png", [] { return gallery_card(true); }));
+  t.push_back(picture("UI/rest/night.png", [] { return rest_night(); }));
   // Language labels: each language's own name.
   for (const auto& l : languages()) {
     for (bool on : {true, false}) {
@@ -134,6 +135,7 @@ std::vector<output_entry> build_table() {
 
   // Built-in sprites (origin centre unless given).
   t.push_back(sprite_svg("spr_placeholder", [] { return placeholder(); }));
+  t.push_back(sprite("spr_color_symbol", 36, [](int i) { return svg(colour_symbol(i)); }));
   {
     output_entry e = sprite("spr_start", 40, nullptr);
     e.source = "art/scenes/pixters.svg";

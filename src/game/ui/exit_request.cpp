@@ -1,0 +1,53 @@
+#include "game/ui/exit_request.hpp"
+
+#include <cstring>
+
+#include "game/core/game_context.hpp"
+#include "game/core/screens.hpp"
+#include "game/ui/dialogs.hpp"
+#include "game/ui/dlg.hpp"
+#include "runtime/entity/log.hpp"
+
+namespace px {
+namespace {
+// A parental gate is a grown-up's business: a close request does not reach past it.
+bool gate_open(const world& w) {
+  for (const entity* e : w.entities()) {
+    if (std::strcmp(e->type_name(), "captcha") == 0) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void exit_request::on_create() {
+  persistent = true;
+  x = y = -500;
+}
+
+void exit_request::on_begin_step() {
+  auto& c = ctx(*this);
+  if (c.input().key_pressed(key::close)) {
+    c.input().consume_key(key::close);
+    pending = 1;
+    log_line("window: close asked");
+  }
+  if (!pending) return;
+  const int screen = w().current_screen();
+  if (screen == rm_start || screen == rm_swap || c.gs.next_room != no_screen) return;
+  pending = 0;
+  if (gate_open(w())) return;
+  for (dlg* d : w().all<dlg>()) {
+    if (d->name == "exit") {
+      d->on_back_key();
+      return;
+    }
+  }
+  close_dialogs(w());
+  open_dialog(c, "exit", c.gs.view_x + c.gs.game_width / 2, c.gs.view_y + c.gs.game_height / 2);
+}
+
+void create_exit_request(world& w) {
+  if (!w.first<exit_request>()) w.create<exit_request>(-500, -500, 0);
+}
+
+}  // namespace px

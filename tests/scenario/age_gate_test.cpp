@@ -30,10 +30,11 @@ test::game_setup gate_setup(const test::temp_dir& d, const std::string& events =
   return s;
 }
 
-// The consent manager asks at once after the SDK starts.
+// The consent manager asks at once after the SDK starts, on the desktop too.
 fs::path quick_consent_config(const test::temp_dir& d) {
   std::ifstream in(fs::path(PIXTERS_BUILD_DIR) / "assets" / "config.json");
   json config = json::parse(in);
+  config["cmp_ask_age_gate"] = true;
   config["cmp_age_gate_frames"] = 1;
   config["cmp_consent_get_frames"] = 1;
   const auto file = d.path() / "config.json";
@@ -254,6 +255,29 @@ TEST(age_gate, a_device_that_gave_an_age_is_not_asked_again_and_reports_consent_
   EXPECT_TRUE(ads_counter(run).empty()) << "consent reported once per device";
 }
 
+// The desktop game shows no ads, so its consent manager never asks; a phone's does.
+TEST(age_gate, only_where_ads_are_shown_a_first_launch_meets_the_gate) {
+  for (const char* os : {"windows", "linux", "android"}) {
+    SCOPED_TRACE(os);
+    test::temp_dir d;
+    auto setup = gate_setup(d);
+    fs::remove(setup.data_dir / "cmp_state.json");  // a device the consent manager never asked
+    setup.os = os;
+    const bool phone = std::string(os) == "android";
+    test::game_harness run(setup);
+    if (phone) run.w().post_async({{"id", "assets_copy"}});
+    ASSERT_TRUE(test::reach_menu(run));
+    const int asked = run.run_until(
+        [&] { return run.state_at("game_state.show_age_window") != 0; }, 300);
+    EXPECT_EQ(asked >= 0, phone);
+    if (run.screen() != "age_input") {
+      run.w().goto_screen(rm_menu);  // the next entry to the menu
+      run.frames(3);
+    }
+    EXPECT_EQ(run.screen() == "age_input", phone);
+  }
+}
+
 // The scripts a grown-up can run by hand: the first launch answers the gate, the second one on
 // the same save area does not see it.
 TEST(age_gate, the_answering_script_and_a_second_launch_without_the_gate) {
@@ -262,7 +286,8 @@ TEST(age_gate, the_answering_script_and_a_second_launch_without_the_gate) {
   const auto data = (d.path() / "data").string();
   for (const char* script : {"age_gate_answer.txt", "age_gate_second_launch.txt"}) {
     const auto r = test::run_pixters({"--headless", "--data-dir", data, "--seed", "1", "--network",
-                                      "off", "--script", (scripts / script).string()});
+                                      "off", "--set", "age_gate=always", "--script",
+                                      (scripts / script).string()});
     EXPECT_EQ(r.exit_code, 0) << script << "\n" << r.output;
   }
 }

@@ -18,6 +18,7 @@
 #include "game/parental/btn_gallery.hpp"
 #include "game/parental/capBtn.hpp"
 #include "game/parental/captcha.hpp"
+#include "game/playtime/play_budget.hpp"
 #include "game_harness.hpp"
 #include "pixters_intro.hpp"
 #include "region_points.hpp"
@@ -55,6 +56,7 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
   s.device_lang = "en";
   s.seed = 5;
   s.analytics_log = d.path() / "events.jsonl";
+  s.conf_set = {"age_gate=always"};  // as on a phone: the desktop shows no ads and never asks
   test::game_harness run(s);
   ASSERT_TRUE(run.ok()) << run.error();
 
@@ -166,6 +168,28 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
     for (const auto& item : said)
       EXPECT_NE(page.find(item), std::string::npos) << lang.code << " privacy page lacks " << item;
   }
+
+  // A later launch the same day, the parents allowing one minute a day, which is used up: the
+  // narrator says goodbye, the game rests, and the parents' sum leads back to the menu.
+  std::string error;
+  ASSERT_TRUE(test::game_store().save(
+      d.path() / "play_time.json",
+      nlohmann::json{{"day", local_day()}, {"played", frames_per_minute}, {"extra", 0}}, error))
+      << error;
+  s.conf_set = {"play_minutes=1"};
+  test::game_harness later(s);
+  ASSERT_TRUE(settled(later, "rest"));
+  EXPECT_EQ(later.logged_starting("voice goodbye "), 1);
+  later.frames(20);
+  later.tap(62, 50);
+  ASSERT_GE(later.run_until([&] { return later.first<captcha>() != nullptr; }, 30), 0);
+  for (auto* b : later.w().all<capBtn>()) {
+    if (b->number == later.first<captcha>()->num3) {
+      later.tap(b->x, b->y);
+      break;
+    }
+  }
+  ASSERT_TRUE(settled(later, "menu"));
 }
 
 }  // namespace

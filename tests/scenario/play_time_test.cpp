@@ -94,12 +94,18 @@ TEST(play_time, a_playing_picture_finishes_its_animation_first) {
   ASSERT_NE(scene, nullptr);
   scene->play();
   ASSERT_EQ(run.state_at("entities.paint_scene.0.animation"), "start");
+  json last_animation;
   const int frames = run.run_until(
-      [&] { return run.state_at("entities.play_clock.0.phase") == "resting"; }, 3000);
+      [&] {
+        if (run.count<paint_scene>() > 0) {
+          last_animation = run.state_at("entities.paint_scene.0.animation");
+        }
+        return run.state_at("entities.play_clock.0.phase") == "resting";
+      },
+      3000);
   ASSERT_GE(frames, 0);
   EXPECT_GT(frames, 30) << "not cut short at the limit";
-  EXPECT_EQ(run.state_at("entities.paint_scene.0.animation"), "idle")
-      << "the start animation has ended";
+  EXPECT_EQ(last_animation, "idle") << "the start animation had ended";
   ASSERT_GE(run.run_until_screen("rest", 300), 0);
 }
 

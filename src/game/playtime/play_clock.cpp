@@ -4,6 +4,7 @@
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/swap_room.hpp"
+#include "game/ui/btn.hpp"
 #include "runtime/entity/log.hpp"
 
 namespace px {
@@ -38,9 +39,8 @@ bool play_clock::counts_here() const {
 
 // Nothing is cut short: no screen change under way, no picture or story page playing.
 bool play_clock::calm() const {
-  const auto& c = ctx(*this);
   const int s = w().current_screen();
-  if (s == rm_start || s == rm_swap || c.gs.next_room != no_screen) return false;
+  if (s == rm_start || s == rm_swap || transition_in_progress(w())) return false;
   for (const paint_scene* p : w().all<paint_scene>()) {
     if (p->running() && !p->skeleton().empty() &&
         p->skeleton().instance().state().animation_name() == "start") {

@@ -4,6 +4,7 @@
 
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
+#include "game/ui/btn.hpp"
 #include "game/ui/dialogs.hpp"
 #include "game/ui/dlg.hpp"
 #include "runtime/entity/log.hpp"
@@ -33,7 +34,7 @@ void exit_request::on_begin_step() {
   }
   if (!pending) return;
   const int screen = w().current_screen();
-  if (screen == rm_start || screen == rm_swap || c.gs.next_room != no_screen) return;
+  if (screen == rm_start || screen == rm_swap || transition_in_progress(w())) return;
   pending = 0;
   if (gate_open(w())) return;
   for (dlg* d : w().all<dlg>()) {

@@ -9,12 +9,11 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "game/content/languages.hpp"
 #include "runtime/entity/log.hpp"
+#include "runtime/platform/bounded_read.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
@@ -22,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A parents' file is a dozen lines; anything far bigger is not one.
-constexpr std::uintmax_t max_conf_bytes = 64 * 1024;
+constexpr std::uintmax_t max_conf_bytes = 64 * read_cap::kib;
 
 const conf_key* find_key(std::string_view name) {
   for (const conf_key& k : parents_keys) {
@@ -118,27 +117,15 @@ fs::path user_conf_path() {
 
 void parents_config::read_file(const fs::path& file) {
   if (file.empty()) return;
-  std::error_code ec;
-  const auto st = fs::status(file, ec);
-  if (ec || !fs::exists(st)) return;  // no file: nothing preset there
   const std::string name = file.string();
-  if (!fs::is_regular_file(st)) {
-    log_line("pixters.conf: " + name + " is not a regular file; ignored");
+  const bounded_file in = read_bounded(file, max_conf_bytes);
+  if (in.missing()) return;  // no file: nothing preset there
+  if (!in) {
+    log_line("pixters.conf: " + name + ": " + in.why + "; ignored");
     return;
   }
-  const auto bytes = fs::file_size(file, ec);
-  if (ec || bytes > max_conf_bytes) {
-    log_line("pixters.conf: " + name + " is too large or unreadable; ignored");
-    return;
-  }
-  std::ifstream in(file, std::ios::binary);
-  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   CSimpleIniA ini;
-  if (!in.good() && !in.eof()) {
-    log_line("pixters.conf: cannot read " + name + "; ignored");
-    return;
-  }
-  if (ini.LoadData(data) < 0) {
+  if (ini.LoadData(in.bytes) < 0) {
     log_line("pixters.conf: " + name + " is no INI file; ignored");
     return;
   }

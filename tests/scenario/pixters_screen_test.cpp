@@ -38,6 +38,7 @@ class pixters_intro_run : public ::testing::Test {
     s.seed = 3;
     s.analytics_log = d.path() / "analytics.jsonl";
     s.window = window;
+    s.conf_set = {"age_gate=always"};  // the age gate as on a phone (the desktop never asks)
     run = std::make_unique<test::game_harness>(s);
     ASSERT_TRUE(run->ok()) << run->error();
     ASSERT_GE(run->run_until_screen("pixters", 1200), 0);
@@ -272,6 +273,7 @@ TEST_F(pixters_intro_run, a_kill_at_the_age_gate_keeps_the_introduction_done) {
   s.device_lang = "en";
   s.seed = 3;
   s.window = window;
+  s.conf_set = {"age_gate=always"};
   test::game_harness next(s);
   ASSERT_TRUE(next.ok()) << next.error();
   bool intro_again = false;

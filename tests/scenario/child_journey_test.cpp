@@ -3,6 +3,7 @@
 // screens show here first.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -20,6 +21,7 @@
 #include "game/parental/captcha.hpp"
 #include "game/playtime/play_budget.hpp"
 #include "game_harness.hpp"
+#include "line_art_samples.hpp"
 #include "pixters_intro.hpp"
 #include "region_points.hpp"
 #include "test_support.hpp"
@@ -168,6 +170,36 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
     for (const auto& item : said)
       EXPECT_NE(page.find(item), std::string::npos) << lang.code << " privacy page lacks " << item;
   }
+
+  // A grown-up puts a drawing of the family's own in the pictures folder and passes through
+  // the parents' area: leaving it brings the picture in. Left round the circle from the start
+  // of the catalogue to it, and it is coloured like any scene.
+  test::write_file(d.path() / "pictures" / "our_house.svg", test::house_svg());
+  fs::last_write_time(d.path() / "pictures" / "our_house.svg",
+                      fs::file_time_type::clock::now() - std::chrono::minutes(1));
+  run.frames(40);
+  run.tap(62, 50);
+  ASSERT_GE(run.run_until([&] { return run.first<captcha>() != nullptr; }, 60), 0);
+  const int again = run.first<captcha>()->num3;
+  for (auto* b : run.w().all<capBtn>())
+    if (b->number == again) run.tap(b->x, b->y);
+  ASSERT_TRUE(settled(run, "parental"));
+  run.back_key();
+  ASSERT_TRUE(settled(run, "menu"));
+  run.frames(40);
+  for (int step = 0; step < 45 && run.state_at("game_state.scene").get<std::string>().rfind("own_", 0) != 0; ++step) {
+    run.tap(262, 488);
+    run.frames(40);
+  }
+  const std::string own = run.state_at("game_state.scene").get<std::string>();
+  ASSERT_EQ(own.rfind("own_", 0), 0u) << own;
+  run.tap(512, 210);
+  ASSERT_TRUE(settled(run, "coloring"));
+  run.frames(30);
+  colour_every_region(run);
+  EXPECT_EQ(run.state_at("settings.completed." + own), 1);
+  run.tap(62, 50);
+  ASSERT_TRUE(settled(run, "menu"));
 
   // A later launch the same day, the parents allowing one minute a day, which is used up: the
   // narrator says goodbye, the game rests, and the parents' sum leads back to the menu.

@@ -52,7 +52,7 @@ std::vector<std::string> game_sound_names() {
       "snd_startup", "snd_click", "snd_click_alt", "snd_tick", "msc_menu", "msc_play",
       "msc_pixters", cue::paint_fill, cue::paint_pick, cue::paint_clear, cue::paint_clear_long,
       cue::pixters_action, cue::pixters_action_2, cue::intro_idle_1, cue::intro_idle_2,
-      cue::intro_idle_3, cue::intro_idle_4, cue::pixter_search, cue::pixter_search_idle};
+      cue::intro_idle_3, cue::intro_idle_4, cue::pixter_search, cue::pixter_search_idle, cue::own_cheer};
   for (int i = 0; i < 4; ++i) names.push_back("anim_scene_pixters_idle_" + std::to_string(i));
   for (const auto& name : alive_col_list()) {
     if (is_story(name)) {
@@ -74,7 +74,7 @@ const char* const voice_lines[] = {
     "coloring_blocked_color_1", "coloring_find_pixters", "coloring_sc_1", "coloring_sc_locked_1",
     "coloring_cvetiki_intro_1", "coloring_cvetiki_intro_2", "coloring_cvetiki_intro_3",
     "coloring_pixter_appear", "pixter_tap", "color_open", "beach_end", "other_1",
-    "goodbye"};
+    "goodbye", "own_alive"};
 
 const double max_peak = std::pow(10.0, -1.0 / 20.0);  // -1 dBFS
 

@@ -33,6 +33,7 @@
 #include "game/menu/register_menu.hpp"
 #include "game/metrics/events.hpp"
 #include "game/metrics/register_metrics.hpp"
+#include "game/own/register_own.hpp"
 #include "game/parental/register_parental.hpp"
 #include "game/pixters/register_pixters.hpp"
 #include "game/playtime/register_playtime.hpp"
@@ -163,6 +164,7 @@ void game::register_subsystems() {
   ctx_.add_run_long(run_long_moment::route, [](world& w) {
     if (ctx(w).gs.os_type != os_ios && !w.first<SPromo>()) w.create<SPromo>(0, 0, -1);
   });
+  register_own(ctx_);  // before the menu, which lists its pictures
   register_menu(ctx_);
   register_coloring(ctx_);
   register_pixters(ctx_);  // joins colouring's extensions

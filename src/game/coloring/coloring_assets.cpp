@@ -14,10 +14,11 @@ namespace fs = std::filesystem;
 
 
 int load_scene_sprite(game_context& c, const std::string& path, const std::string& cache,
-                      bool& owned) {
+                      bool& owned, bool in_save_area) {
   owned = false;
   // The loader logs and shows a failure itself and hands out the shared placeholder.
-  const int s = loadSprite(c, path, cache);
+  const int s = loadSprite(c, path, cache, origin_centre, origin_centre,
+                           in_save_area ? sprite_root::save_area : sprite_root::assets);
   owned = s != c.gfx().placeholder_sprite();
   return s;
 }

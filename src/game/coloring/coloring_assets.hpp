@@ -8,8 +8,9 @@ class game_context;
 
 // The skeleton at `path` (relative to the assets root) as a sprite; the placeholder when it
 // cannot be loaded (logged as "sprite load error: "). owned: whether the caller deletes it.
+// in_save_area: the path is relative to the save area (a family's own picture).
 int load_scene_sprite(game_context& c, const std::string& path, const std::string& cache,
-                      bool& owned);
+                      bool& owned, bool in_save_area = false);
 
 // The tiling paper grain for the paint shaders: the asset tree's "sprites/spr_grid.png", or a
 // small grain made here when the tree has none.

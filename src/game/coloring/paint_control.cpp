@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/coloring/own_picture_host.hpp"
 #include "game/coloring/paint_btn_clear.hpp"
 #include "game/coloring/paint_btn_next.hpp"
 #include "game/coloring/paint_btn_play_stop.hpp"
@@ -82,7 +83,7 @@ void paint_control::on_create() {
   auto& c = ctx(*this);
   auto& wd = w();
   auto& next = wd.create<paint_btn_next>(713, 533, -4);
-  auto& scene = wd.create<paint_scene>(380, 354, -2, make_catalogue_host());
+  auto& scene = wd.create<paint_scene>(380, 354, -2, make_coloring_host(c));
   auto& frame = wd.create<paint_frame>(380, 335, -3);
   frame.scene = scene.self();
   auto& progress = wd.create<paint_progress>(24, 108, -2);

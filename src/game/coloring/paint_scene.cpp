@@ -137,7 +137,7 @@ void paint_scene::on_create() {
 
 void paint_scene::load_skeleton() {
   auto& c = ctx(*this);
-  sprite_index = load_scene_sprite(c, setup_.file, setup_.cache, owns_sprite_);
+  sprite_index = load_scene_sprite(c, setup_.file, setup_.cache, owns_sprite_, setup_.in_save_area);
   scene_sprite_ = sprite_index;
   view_.attach(c.gfx(), sprite_index);
   image_xscale = image_yscale = scale_;

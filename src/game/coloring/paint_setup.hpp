@@ -31,6 +31,8 @@ struct paint_setup {
   bool clearing_undoes_progress = true;
   // Taking a colour off stops the playback first.
   bool clearing_stops = true;
+  // The file lies in the save area (a family's own picture), not in the asset tree.
+  bool in_save_area = false;
 };
 
 // scene: the catalogue name (the story's on scenarios); page: scenarios_n.

@@ -1,5 +1,6 @@
 #include "game/coloring/register_coloring.hpp"
 
+#include "game/coloring/own_picture_host.hpp"
 #include "game/coloring/paint_control.hpp"
 #include "game/coloring/paint_extension.hpp"
 #include "game/coloring/paint_setup.hpp"
@@ -28,8 +29,9 @@ void register_coloring(game_context& c) {
   c.make_provided<paint_extensions>();
   // The picture and the frame around it, the largest files the screen reads.
   set_screen_pictures(c, rm_coloring, [](game_context& gc) {
-    const paint_setup s = setup_for(paint_layout::coloring, gc.gs.scene, gc.gs.scenarios_n);
-    return std::vector<sprite_request>{{s.file, s.cache},
+    const paint_setup s = coloring_setup(gc);
+    return std::vector<sprite_request>{{s.file, s.cache,
+                                        s.in_save_area ? sprite_root::save_area : sprite_root::assets},
                                        {"coloring/deck.png", "spr_paint_frame"},
                                        {"coloring/col_frame.png", "spr_paint_col_frame"},
                                        {"coloring/bar_e.png", "spr_paint_progress"},

@@ -195,6 +195,8 @@ palette_place palette_place_of(int index) {
   return {index / 18, index % 18 / 3 + 1, index % 3 + 1};
 }
 
+bool is_own_picture(std::string_view name) { return name.substr(0, 4) == "own_"; }
+
 bool is_story(std::string_view name) {
   return name.substr(0, 3) == "sc_";
 }

@@ -29,6 +29,9 @@ palette_place palette_place_of(int index);
 
 bool is_story(std::string_view name);
 
+// A family's own picture ("own_" and its content hash) stands in the menu after the catalogue.
+bool is_own_picture(std::string_view name);
+
 // The palette name of a colour ("turqoise", "english_violet " as shipped); "" for a non-palette
 // value.
 std::string get_color_name(std::uint32_t colour);
@@ -70,6 +73,8 @@ inline constexpr const char* intro_idle_3 = "snd_intro_idle_3";
 inline constexpr const char* intro_idle_4 = "snd_intro_idle_4";
 inline constexpr const char* pixter_search = "snd_pixter_search";
 inline constexpr const char* pixter_search_idle = "snd_pixter_search_idle";
+// The cheer of a family's own picture coming alive.
+inline constexpr const char* own_cheer = "snd_own_cheer";
 // The menu strip's tick while it turns, and the interface clicks.
 inline constexpr const char* tick = "snd_tick";
 inline constexpr const char* click = "snd_click";

@@ -39,6 +39,8 @@ int parse_options(int argc, const char* const* argv, options& opts) {
   app.add_option("--audio-dump", opts.audio_dump, "Write the loopback mix here (WAV)");
   app.add_option("--asset-report-frames", opts.asset_report_frames,
                  "Phones: frames until the asset-copy report; -1 never");
+  app.add_option("--add-picture", opts.add_pictures,
+                 "Add these line-art files (PNG, JPEG, SVG) to the family's own pictures");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

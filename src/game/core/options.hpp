@@ -32,6 +32,7 @@ struct options {
   std::string system_conf;
   std::string user_conf;
   std::vector<std::string> conf_set;
+  std::vector<std::string> add_pictures;  // copied into the pictures folder at start-up
 };
 
 // Parses argv into opts. Returns -1 to go on, otherwise the exit code (0 after --help).

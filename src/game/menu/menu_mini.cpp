@@ -7,6 +7,7 @@
 #include "game/core/game_context.hpp"
 #include "game/core/save_paths.hpp"
 #include "game/core/sprite_loader.hpp"
+#include "game/own/own_pictures.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/skeleton/skeleton_sprite.hpp"
 
@@ -40,6 +41,22 @@ pixter_colours read_pixter_colours(const game_context& c) {
   return out;
 }
 
+namespace {
+// The thumbnail of an own picture: its saved colouring, else the lines the import drew.
+sprite_request own_lines(const game_context& c, const std::string& name) {
+  const auto* own = c.find<own_pictures>();
+  const auto* p = own ? own->find(name) : nullptr;
+  return {p ? own_pictures::thumbnail_path(*p) : std::string(), "spr_own_thumb_" + name,
+          sprite_root::save_area};
+}
+
+sprite_request own_thumbnail(const game_context& c, const std::string& name, bool& saved) {
+  saved = safe_file_part(name) && std::filesystem::exists(c.paths.save_picture(name));
+  if (saved) return {"save_" + name + ".png", "save_" + name, sprite_root::save_area};
+  return own_lines(c, name);
+}
+}  // namespace
+
 menu_entry_pictures menu_pictures_of(const game_context& c, const std::string& name) {
   menu_entry_pictures p;
   const std::string type = std::to_string(pixter_get_type(name));
@@ -60,6 +77,11 @@ std::vector<sprite_request> menu_pictures(const game_context& c) {
   for (const auto& name : list) {
     if (is_story(name)) {
       all.push_back({"previews/preview_" + name + ".json", "spr_preview_" + name});
+      continue;
+    }
+    if (is_own_picture(name)) {
+      bool saved = false;
+      all.push_back(own_thumbnail(c, name, saved));
       continue;
     }
     const auto p = menu_pictures_of(c, name);
@@ -91,6 +113,18 @@ bool menu_mini::build_menu_entry(int index, pixter_colours& colours) {
       sprite_index = generate_preview(skel, coloured, pages);
     }
     return coloured == 0;
+  }
+  if (is_own_picture(name)) {
+    // No pixter hides in a family's own picture, so it has no badge.
+    bool saved = false;
+    const auto thumb = own_thumbnail(c, name, saved);
+    sprite_index = loadSprite(c, thumb.path, thumb.name, origin_centre, origin_centre, thumb.root);
+    if (saved && sprite_index == r.placeholder_sprite()) {
+      saved = false;
+      const auto lines = own_lines(c, name);
+      sprite_index = loadSprite(c, lines.path, lines.name, origin_centre, origin_centre, lines.root);
+    }
+    return c.settings().completed(name) == 0 && !saved;
   }
   cv_type = pixter_get_type(name);
   const auto pictures = menu_pictures_of(c, name);

@@ -1,5 +1,6 @@
 #include "game/metrics/events.hpp"
 
+#include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
@@ -45,6 +46,8 @@ std::string scene_metric_name(const game_context& c) {
   const int screen = c.w().current_screen();
   const bool to_pixters = screen == rm_pixters || (screen == rm_swap && c.gs.next_room == rm_pixters);
   if (to_pixters) return c.settings().flag("pixt_intro") ? "intro" : "gallery";
+  // A family's own picture is reported as "own": never its file or its hash.
+  if (is_own_picture(c.gs.scene)) return "own";
   if (screen == rm_scenarios && c.gs.scenarios_play == 0)
     return c.gs.scene + "_" + std::to_string(c.gs.scenarios_n);
   return c.gs.scene;

@@ -7,6 +7,7 @@
 #include "game/lang/text_pictures.hpp"
 #include "game/parental/btn_gallery.hpp"
 #include "game/parental/btn_lang_menu.hpp"
+#include "game/parental/btn_own_pictures.hpp"
 #include "game/parental/legal_link.hpp"
 #include "game/ui/btnBackParental.hpp"
 #include "game/ui/btnOther.hpp"
@@ -33,6 +34,8 @@ void parent_control::on_create() {
   wd.create<btnMusic>(312, 272, -2);
   wd.create<btn_lang_menu>(312, 352, -2);
   wd.create<btnOther>(312, 432, -2);
+  // The family's own pictures, in the right-hand frame above the legal links.
+  wd.create<btn_own_pictures>(712, 180, -2);
   // The child's pictures: in the right half's panel, under its drawing.
   wd.create<btn_gallery>(712, 385, -2);
   const bool ios = c.gs.os_type == os_ios;

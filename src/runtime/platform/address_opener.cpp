@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <system_error>
 
 #include "runtime/entity/log.hpp"
 
@@ -119,6 +120,37 @@ bool address_opener::open(const std::string& address) {
   if (!launch_) return true;
   if (!launch_(address)) {
     log_line("open address: the viewer did not start");
+    return false;
+  }
+  return true;
+}
+
+bool address_opener::open_folder(const std::string& folder) {
+  std::error_code ec;
+  const std::filesystem::path p(folder);
+  if (p.is_absolute()) std::filesystem::create_directories(p, ec);
+  if (!p.is_absolute() || !std::filesystem::is_directory(p, ec)) {
+    log_line("open folder refused (not a folder): " + folder);
+    return false;
+  }
+  // Every byte outside the unreserved set is escaped, so the path stays one plain address.
+  std::string address = "file://";
+  static const char* hex = "0123456789ABCDEF";
+  for (const unsigned char ch : p.lexically_normal().string()) {
+    if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+      address += static_cast<char>(ch);
+    } else {
+      address += '%';
+      address += hex[ch >> 4];
+      address += hex[ch & 15];
+    }
+  }
+  log_line("open folder: " + address);
+  opened_.push_back(address);
+  if (opened_.size() > 32) opened_.erase(opened_.begin());
+  if (!launch_) return true;
+  if (!launch_(address)) {
+    log_line("open folder: the file manager did not start");
     return false;
   }
   return true;

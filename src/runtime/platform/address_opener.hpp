@@ -31,6 +31,9 @@ class address_opener {
 
   // Checks, logs and opens. False when refused or when the viewer did not start.
   bool open(const std::string& address);
+  // Opens a folder of the game's own (made first if missing) in the desktop's file manager as
+  // a file:// address. Only an absolute path that is a folder passes.
+  bool open_folder(const std::string& folder);
   // Collects viewers that have exited (called once per frame).
   void reap();
 

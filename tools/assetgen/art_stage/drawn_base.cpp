@@ -50,6 +50,7 @@ std::string icon(const std::string& name) {
       {"save_all", "<rect x='-26' y='-34' width='44' height='34' rx='5' fill='#cfe8fb'/><rect x='-18' y='-26' width='44' height='34' rx='5'/><path d='M-6,10 L6,10 L6,20 L16,20 L0,34 L-16,20 L-6,20 Z' stroke-linejoin='round'/>"},
       {"printer", "<rect x='-20' y='-34' width='40' height='22' rx='3'/><rect x='-34' y='-14' width='68' height='32' rx='7'/><rect x='-20' y='6' width='40' height='28' rx='3'/><path d='M-12,16 L12,16 M-12,25 L6,25' fill='none' stroke-width='3'/><circle cx='24' cy='-4' r='4' fill='#7bd389'/>"},
       {"page", "<path d='M-24,-34 L12,-34 L26,-20 L26,34 L-24,34 Z' stroke-linejoin='round'/><path d='M12,-34 L12,-20 L26,-20' fill='none'/><circle cx='0' cy='6' r='13' fill='none' stroke-width='3'/><path d='M-10,28 C-4,20 4,20 10,28' fill='none' stroke-width='3'/>"},
+      {"folder", "<path d='M-34,-24 L-10,-24 L-4,-16 L34,-16 L34,26 L-34,26 Z' stroke-linejoin='round'/><path d='M-20,20 L-6,2 L2,11 L9,4 L20,20 Z' fill='#2b2d42' fill-opacity='0.5' stroke='none'/>"},
       {"retry", "<path d='M22,-16 A28,28 0 1,0 26,12 L14,8 A16,16 0 1,1 10,-10 L0,-2 L30,4 L30,-28 Z'/>"},
   };
   auto it = icons.find(name);

@@ -193,6 +193,8 @@ std::vector<output_entry> build_table() {
   t.push_back(sprite_svg("spr_btn_export_all", [] { return icon_pill(300, 76, blue, icon("save_all")); }));
   t.push_back(sprite_svg("spr_btn_print", [] { return icon_pill(300, 76, orange, icon("printer")); }));
   t.push_back(sprite_svg("spr_btn_blank_page", [] { return icon_pill(300, 76, pink, icon("page")); }));
+  // A family's own pictures: the folder they go in.
+  t.push_back(sprite_svg("spr_btn_own_pictures", [] { return icon_pill(300, 76, blue, icon("folder")); }));
   t.push_back(sprite_svg("spr_btn_close", [] { return round_button(64, red, icon("close")); }));
   t.push_back(sprite_svg("spr_btn_back", [] { return round_button(88, orange, icon("back")); }));
   t.push_back(sprite_svg("spr_btn_parents", [] { return round_button(88, blue, icon("gear")); }));

@@ -174,6 +174,24 @@ buffer pixter_search_idle(const sound_recipe&) {
   return finish(b, 0.2);
 }
 
+// A family's own picture comes alive: a rising fanfare over a little round of claps.
+buffer own_cheer(const sound_recipe&) {
+  auto b = buffer::silence(2.6);
+  const int notes[] = {67, 72, 76, 79, 84};
+  for (int i = 0; i < 5; ++i) {
+    mallet(b, {.freq = midi_hz(notes[i]), .start = 0.1 * i, .length = 0.5, .decay = 0.35,
+               .gain = 0.5}, 0.6);
+  }
+  tone(b, {.freq = midi_hz(84), .start = 0.5, .length = 1.2, .attack = 0.03, .decay = 0.8,
+           .release = 0.3, .gain = 0.3, .vibrato = 0.5});
+  noise_source claps(4646);
+  for (int i = 0; i < 12; ++i) {
+    noise_burst(b, claps, 0.45 + 0.13 * i + 0.03 * claps.uniform(), 0.05, 1200, 4000, 1.0, 0.22,
+                (i % 3 - 1) * 0.4, 0.005);
+  }
+  return finish(b, 0.3);
+}
+
 // A giggle for each of the four hidden pixters of the introduction.
 buffer pixters_idle_position(const sound_recipe& r) {
   int which = r.name.back() - '0';
@@ -202,6 +220,7 @@ std::vector<sound_recipe> fixed_effects() {
       {"snd_pixters_action_2", 0, pixters_action_2},
       {"snd_pixter_search", 0, pixter_search},
       {"snd_pixter_search_idle", 0, pixter_search_idle},
+      {"snd_own_cheer", 0, own_cheer},
   };
   for (int i = 1; i <= 4; ++i) out.push_back({"snd_intro_idle_" + std::to_string(i), 0, intro_idle});
   for (int i = 0; i < 4; ++i) {

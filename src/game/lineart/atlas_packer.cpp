@@ -1,9 +1,9 @@
-#include "packer.hpp"
+#include "game/lineart/atlas_packer.hpp"
 
 #include <algorithm>
 #include <numeric>
 
-namespace assetgen {
+namespace px::lineart {
 
 namespace {
 
@@ -115,4 +115,4 @@ pack_result pack(const std::vector<pack_item>& items, int page_size) {
   return r;
 }
 
-}  // namespace assetgen
+}  // namespace px::lineart

@@ -1,0 +1,266 @@
+#include "game/own/own_pictures.hpp"
+
+#include <sodium.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "game/lineart/line_art.hpp"
+#include "game/lineart/region_picture.hpp"
+#include "runtime/entity/log.hpp"
+#include "runtime/platform/atomic_file.hpp"
+
+namespace px {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* index_file = "index.json";
+
+std::int64_t mtime_ns(const struct stat& st) {
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+std::string size_text(std::uintmax_t n) {
+  const double mb = static_cast<double>(n) / (1024.0 * 1024.0);
+  char buf[32];
+  if (mb >= 1024)
+    std::snprintf(buf, sizeof buf, "%.1f GB", mb / 1024);
+  else
+    std::snprintf(buf, sizeof buf, "%.0f MB", mb);
+  return buf;
+}
+
+bool done(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_regular_file(dir / lineart::description_file, ec) &&
+         fs::is_regular_file(dir / lineart::skeleton_file, ec);
+}
+
+}  // namespace
+
+std::string content_hash(std::string_view bytes) {
+  unsigned char out[16];
+  crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(bytes.data()),
+                     bytes.size(), nullptr, 0);
+  static const char* digits = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char b : out) {
+    hex += digits[b >> 4];
+    hex += digits[b & 15];
+  }
+  return hex;
+}
+
+bool import_line_art(std::string_view bytes, const std::string& source, const fs::path& store,
+                     std::string& hash, std::string& why) {
+  hash = content_hash(bytes).substr(0, 16);
+  const fs::path dir = store / hash;
+  if (done(dir)) return true;  // the same picture again: nothing to trace
+  lineart::grey_image g;
+  if (!lineart::decode(bytes, g, why)) return false;
+  lineart::trace_options o;
+  o.box_w = 860;  // the thumbnail's 641 x 360 at the colouring scale
+  o.box_h = 483;
+  lineart::traced t;
+  if (!lineart::trace(g, o, t, why)) return false;
+  return lineart::write_picture(t, source, dir, why);
+}
+
+const own_picture* own_pictures::find(std::string_view name) const {
+  for (const auto& p : list_)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+std::string own_pictures::skeleton_path(const own_picture& p) {
+  return "own/" + p.dir.filename().string() + "/" + lineart::skeleton_file;
+}
+
+std::string own_pictures::thumbnail_path(const own_picture& p) {
+  return "own/" + p.dir.filename().string() + "/" + lineart::thumbnail_file;
+}
+
+void own_pictures::load_index() {
+  index_loaded_ = true;
+  index_.clear();
+  std::ifstream in(store_ / index_file);
+  if (!in) return;
+  const auto j = nlohmann::json::parse(in, nullptr, false);
+  if (!j.is_array()) {
+    log_line("own pictures: " + (store_ / index_file).string() + " is damaged; every file is read again");
+    return;
+  }
+  for (const auto& e : j) {
+    if (!e.is_object()) continue;
+    known k;
+    k.file = e.value("file", "");
+    k.size = e.value("size", std::uintmax_t{0});
+    k.mtime = e.value("mtime", std::int64_t{0});
+    k.hash = e.value("hash", "");
+    if (!k.file.empty() && k.hash.size() == 16) index_.push_back(std::move(k));
+  }
+}
+
+void own_pictures::save_index() const {
+  nlohmann::json j = nlohmann::json::array();
+  for (const auto& k : index_)
+    j.push_back({{"file", k.file}, {"size", k.size}, {"mtime", k.mtime}, {"hash", k.hash}});
+  std::string why;
+  if (!atomic_write(store_ / index_file, j.dump(1), why)) log_line("own pictures: index not written: " + why);
+}
+
+bool own_pictures::make(const fs::path& file, known& k, std::string& why, bool& retry) {
+  retry = false;
+  struct stat before {};
+  if (::stat(file.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) {
+    why = "not a regular file";
+    return false;
+  }
+  k.size = static_cast<std::uintmax_t>(before.st_size);
+  k.mtime = mtime_ns(before);
+  const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::system_clock::now().time_since_epoch()).count();
+  if (now - k.mtime < std::int64_t{settle_seconds} * 1000000000) {
+    retry = true;
+    why = "still being written";
+    return false;
+  }
+  for (const auto& old : index_) {
+    if (old.file == k.file && old.size == k.size && old.mtime == k.mtime && done(store_ / old.hash)) {
+      k.hash = old.hash;  // unchanged since it was traced: nothing is read
+      return true;
+    }
+  }
+  if (k.size == 0) {
+    why = "the file is empty";
+    return false;
+  }
+  if (k.size > max_file_size) {
+    why = "too large (" + size_text(k.size) + "; at most " + size_text(max_file_size) + ")";
+    return false;
+  }
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      why = "cannot be read";
+      return false;
+    }
+    bytes.resize(static_cast<std::size_t>(k.size));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  struct stat after {};
+  if (::stat(file.c_str(), &after) != 0 || after.st_size != before.st_size ||
+      mtime_ns(after) != k.mtime || bytes.size() != k.size) {
+    retry = true;
+    why = "changed while it was read";
+    return false;
+  }
+  return import_line_art(bytes, k.file, store_, k.hash, why);
+}
+
+bool own_pictures::scan() {
+  if (!index_loaded_) load_index();
+  std::vector<own_picture> found;
+  std::vector<own_problem> problems;
+  std::vector<std::string> pending;
+  std::vector<known> index;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  if (fs::is_directory(folder_, ec)) {
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string n = it->path().filename().string();
+      if (n.empty() || n[0] == '.') continue;  // hidden files and other programs' temporaries
+      if (it->is_directory(ec)) continue;
+      files.push_back(it->path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    known k;
+    k.file = file.filename().string();
+    std::string why;
+    bool retry = false;
+    if (!make(file, k, why, retry)) {
+      if (retry) {
+        pending.push_back(k.file);
+        // Kept as it was, so that the picture it made stays until the new one is ready.
+        for (const auto& old : index_)
+          if (old.file == k.file && done(store_ / old.hash)) index.push_back(old);
+      } else {
+        problems.push_back({k.file, why});
+      }
+      continue;
+    }
+    index.push_back(k);
+  }
+  for (const auto& k : index) {
+    const std::string name = "own_" + k.hash;
+    if (std::any_of(found.begin(), found.end(), [&](const own_picture& p) { return p.name == name; }))
+      continue;  // the same picture under two names shows once
+    found.push_back({name, k.file, store_ / k.hash});
+  }
+  // One line per file that cannot be used, when it is first seen so.
+  for (const auto& p : problems) {
+    const bool known_before = std::any_of(problems_.begin(), problems_.end(), [&](const own_problem& q) {
+      return q.file == p.file && q.reason == p.reason;
+    });
+    if (!known_before) log_line("own pictures: " + p.file + " cannot be used: " + p.reason);
+  }
+  const bool index_changed =
+      index.size() != index_.size() ||
+      !std::equal(index.begin(), index.end(), index_.begin(), [](const known& a, const known& b) {
+        return a.file == b.file && a.size == b.size && a.mtime == b.mtime && a.hash == b.hash;
+      });
+  index_ = std::move(index);
+  if (index_changed && (!index_.empty() || fs::exists(store_ / index_file, ec))) save_index();
+  problems_ = std::move(problems);
+  pending_ = std::move(pending);
+  const bool changed =
+      found.size() != list_.size() ||
+      !std::equal(found.begin(), found.end(), list_.begin(),
+                  [](const own_picture& a, const own_picture& b) { return a.name == b.name; });
+  list_ = std::move(found);
+  return changed;
+}
+
+std::vector<own_problem> own_pictures::add(const std::vector<fs::path>& files) {
+  std::vector<own_problem> failed;
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  for (const auto& f : files) {
+    const std::string base = f.filename().string();
+    if (!fs::is_regular_file(f, ec)) {
+      failed.push_back({f.string(), "not a file"});
+      continue;
+    }
+    fs::path target = folder_ / base;
+    const std::string stem = f.stem().string(), ext = f.extension().string();
+    for (int n = 2; fs::exists(target, ec); ++n) target = folder_ / (stem + "-" + std::to_string(n) + ext);
+    // Through the one atomic write, so a scan never sees half a copy.
+    std::ifstream in(f, std::ios::binary);
+    std::string bytes;
+    if (fs::file_size(f, ec) > max_file_size) {
+      failed.push_back({f.string(), "too large (" + size_text(fs::file_size(f, ec)) + ")"});
+      continue;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string why;
+    if (!atomic_write(target, bytes, why)) {
+      failed.push_back({f.string(), why});
+      continue;
+    }
+    // Copied now, so it has settled: its time is set back past the wait.
+    const auto old = fs::last_write_time(target, ec) - std::chrono::seconds(settle_seconds + 1);
+    fs::last_write_time(target, old, ec);
+  }
+  scan();
+  return failed;
+}
+
+}  // namespace px

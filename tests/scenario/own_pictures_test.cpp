@@ -1,0 +1,298 @@
+// A family's own pictures: line art in the pictures folder becomes pictures in the menu after
+// the catalogue, coloured like any scene and celebrated when done; files that cannot be used
+// are logged once, listed in the parents' area and touch nothing else.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+
+#include "game/coloring/paint_color.hpp"
+#include "game/coloring/paint_scene.hpp"
+#include "game/core/game_context.hpp"
+#include "game/core/swap_room.hpp"
+#include "game/parental/btn_own_pictures.hpp"
+#include "game/parental/capBtn.hpp"
+#include "game/parental/captcha.hpp"
+#include "game_harness.hpp"
+#include "line_art_samples.hpp"
+#include "recorders.hpp"
+#include "region_points.hpp"
+#include "test_support.hpp"
+
+namespace px {
+namespace {
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+constexpr int catalogue_size = 41;
+
+bool settled(test::game_harness& run, const std::string& screen) {
+  return run.run_until_screen(screen, 60 * 10) >= 0 &&
+         run.run_until([&] { return run.count<swap_room>() == 0; }, 60 * 5) >= 0;
+}
+
+// As if copied in a while ago (a file changed in the last seconds waits for the next scan).
+void settle(const fs::path& f) {
+  fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+}
+
+void write(const fs::path& f, const std::string& bytes) {
+  test::write_file(f, bytes);
+  settle(f);
+}
+
+// Screenshots for a person to look at, when PIXTERS_OWN_SHOTS names a folder.
+void shot(test::game_harness& run, const std::string& name) {
+  const char* dir = std::getenv("PIXTERS_OWN_SHOTS");
+  if (!dir || !*dir) return;
+  std::string err;
+  gfx::save_png((fs::path(dir) / name).string(), run.window_image(), err);
+}
+
+void colour_every_region(test::game_harness& run) {
+  auto* picture = run.first<paint_scene>();
+  ASSERT_NE(picture, nullptr);
+  const auto at = test::region_points(run.gfx(), *picture, {27, 154, 732, 552});
+  ASSERT_EQ(int(at.size()), picture->t.scene_col_cnt);
+  int k = 0;
+  std::vector<paint_color*> open;
+  for (auto* b : run.w().all<paint_color>())
+    if (b->unlock) open.push_back(b);
+  ASSERT_FALSE(open.empty());
+  for (auto [n, p] : at) {
+    // A few colours in turn, so the finished picture looks coloured in.
+    if (k++ % 3 == 0) run.tap(open[(k / 3) % open.size()]->x, open[(k / 3) % open.size()]->y);
+    run.tap(p.x, p.y);
+  }
+  run.frames(70);
+  EXPECT_EQ(picture->t.scene_hit_cnt, picture->t.scene_col_cnt);
+}
+
+std::string own_name(test::game_harness& run, int k) {
+  return run.state_at("entities.own_shelf.0.pictures." + std::to_string(k) + ".name").get<std::string>();
+}
+
+TEST(own_pictures, three_drawings_of_a_family_are_coloured_to_completion_and_come_alive) {
+  test::temp_dir d;
+  const fs::path pictures = d.path() / "pictures";
+  fs::create_directories(pictures);
+  // A clean SVG, a scanned page with broken lines and dust, a photo of a drawing.
+  write(pictures / "a_house.svg", test::house_svg());
+  test::write_scanned_page(pictures / "b_fish_scan.png", 1200);
+  settle(pictures / "b_fish_scan.png");
+  test::write_photo_jpeg(pictures / "c_flower_photo.jpg");
+  settle(pictures / "c_flower_photo.jpg");
+
+  // Every colour open, as after the pixters have been found.
+  auto setup = test::menu_setup(d.path(), {{"last_scene", catalogue_size},
+                                           {"colors", std::vector<std::string>(36, "0")}});
+  setup.window = test::full_window;
+  setup.analytics_log = d.path() / "events.jsonl";
+  auto voices = std::make_shared<test::recorded_voices>();
+  setup.prepare = [voices](test::game_harness& h) { h.c().set_voices(*voices); };
+  test::game_harness run(setup);
+  ASSERT_TRUE(test::reach_menu(run)) << run.error();
+  ASSERT_EQ(run.state_at("entities.own_shelf.0.problems"), json::array());
+  ASSERT_EQ(run.state_at("entities.own_shelf.0.pictures").size(), 3u);
+  EXPECT_EQ(run.state_at("game_state.alive_col").size(), catalogue_size + 3u);
+  run.frames(40);
+  // The strip stands on the first own picture, after the catalogue's last entry.
+  EXPECT_EQ(run.state_at("game_state.scene"), own_name(run, 0));
+  shot(run, "menu_own.png");
+
+  for (int k = 0; k < 3; ++k) {
+    const std::string name = own_name(run, k);
+    ASSERT_EQ(run.state_at("game_state.scene"), name) << k;
+    run.tap(512, 210);
+    ASSERT_TRUE(settled(run, "coloring"));
+    run.frames(30);
+    EXPECT_EQ(run.state_at("entities.paint_scene.0.cv_col_n"), -1) << "no pixter hides here";
+    colour_every_region(run);
+    EXPECT_EQ(run.state_at("settings.completed." + name), 1) << name;
+    // Three seconds later it bounces and sparkles, with the cheer and the narrator.
+    ASSERT_GE(run.run_until([&] { return run.state_at("entities.paint_scene.0.speed") == 1; }, 60 * 5), 0);
+    EXPECT_EQ(run.state_at("entities.paint_scene.0.animation"), "start");
+    EXPECT_EQ(voices->count("own_alive 3"), k + 1);
+    bool cheer = false;
+    for (const auto& s : run.state_at("sound.playing"))
+      if (s.value("name", "") == "snd_own_cheer") cheer = true;
+    EXPECT_TRUE(cheer);
+    run.frames(30);
+    if (k == 0) shot(run, "own_alive.png");
+    run.frames(170);
+    EXPECT_EQ(run.state_at("entities.paint_scene.0.animation"), "idle");
+    EXPECT_TRUE(fs::exists(run.paths().save_picture(name)));
+    run.tap(62, 50);
+    ASSERT_TRUE(settled(run, "menu"));
+    run.frames(40);
+    if (k < 2) {
+      run.tap(762, 488);
+      run.frames(40);
+    }
+  }
+  shot(run, "menu_own_coloured.png");
+
+  // Play is reported as "own": never the file's name nor its hash.
+  const std::regex hash("own_[0-9a-f]{16}");
+  int own_events = 0;
+  for (const auto& e : run.analytics()) {
+    const std::string line = e.dump();
+    EXPECT_FALSE(std::regex_search(line, hash)) << line;
+    for (const char* file : {"house", "fish", "flower"}) EXPECT_EQ(line.find(file), std::string::npos) << line;
+    if (line.find("\"own\"") != std::string::npos || line.find("\"own_") != std::string::npos) ++own_events;
+  }
+  EXPECT_GT(own_events, 0);
+}
+
+// Every file of the save area, byte for byte.
+std::map<std::string, std::string> files_of(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const std::string rel = fs::relative(e.path(), root).string();
+    if (e.is_regular_file() && rel.rfind("pictures/", 0) != 0 && rel != "setting.json" &&
+        rel != "metric.ini" && rel != "analytics.jsonl" && rel != "own/index.json")
+      out[rel] = test::read_file(e.path());
+  }
+  return out;
+}
+
+void enter_parents_area(test::game_harness& run) {
+  run.tap(62, 50);
+  ASSERT_GE(run.run_until([&] { return run.first<captcha>() != nullptr; }, 60), 0);
+  const int answer = run.first<captcha>()->num3;
+  for (auto* b : run.w().all<capBtn>())
+    if (b->number == answer) run.tap(b->x, b->y);
+  ASSERT_TRUE(settled(run, "parental"));
+}
+
+TEST(own_pictures, bad_files_are_logged_once_listed_for_parents_and_touch_nothing_else) {
+  test::temp_dir d;
+  const fs::path pictures = d.path() / "pictures";
+  fs::create_directories(pictures);
+  write(pictures / "house.svg", test::house_svg());
+  std::string house_name;
+  {
+    // A first visit: the house imported and a region of it and of the fox coloured and saved.
+    test::game_harness run(test::menu_setup(d.path()));
+    ASSERT_TRUE(test::reach_menu(run)) << run.error();
+    house_name = own_name(run, 0);
+    std::string error;
+    ASSERT_TRUE(run.save_map(run.paths().save_map(house_name), {{"0", 255}}, error)) << error;
+    ASSERT_TRUE(run.save_map(run.paths().save_map("fox"), {{"1", 65280}}, error)) << error;
+  }
+  const auto before = files_of(d.path());
+  ASSERT_TRUE(before.count("saves/" + house_name + ".map"));
+
+  const std::string png = test::read_file(fs::path(PIXTERS_FIXTURES_DIR) / "paint" / "regions.png");
+  write(pictures / "notes.png", "shopping: milk, bread\n");
+  write(pictures / "cut_short.png", png.substr(0, png.size() / 3));
+  write(pictures / "nothing.svg", "");
+  {
+    // Two gigabytes that take no room: the size alone refuses it, nothing is read.
+    const fs::path big = pictures / "huge.png";
+    std::ofstream(big) << "x";
+    ASSERT_EQ(::truncate(big.c_str(), 2LL * 1024 * 1024 * 1024), 0);
+    settle(big);
+  }
+  write(pictures / "open_lines.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300"><path d="M20 150 H 380 M200 20 V 120" stroke="black" stroke-width="6"/></svg>)");
+  {
+    std::string dots = R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="600">)";
+    for (int y = 6; y < 600; y += 12)
+      for (int x = 6; x < 800; x += 12)
+        dots += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"4\" height=\"4\"/>";
+    write(pictures / "specks.svg", dots + "</svg>");
+  }
+  // Being written right now: left for the next scan.
+  test::write_file(pictures / "still_copying.svg", test::house_svg() + "<!-- new -->");
+
+  auto setup = test::menu_setup(d.path());
+  setup.window = test::full_window;
+  test::game_harness run(setup);
+  ASSERT_TRUE(test::reach_menu(run)) << run.error();
+  const auto problems = run.state_at("entities.own_shelf.0.problems");
+  std::map<std::string, std::string> why;
+  for (const auto& p : problems) why[p["file"]] = p["reason"];
+  const std::map<std::string, std::string> expected_words = {
+      {"notes.png", "not a PNG, JPEG or SVG"}, {"cut_short.png", "PNG"},
+      {"nothing.svg", "empty"},              {"huge.png", "too large (2.0 GB"},
+      {"open_lines.svg", "no enclosed area"}, {"specks.svg", "specks"}};
+  ASSERT_EQ(why.size(), expected_words.size()) << problems.dump();
+  for (const auto& [file, words] : expected_words) {
+    EXPECT_NE(why[file].find(words), std::string::npos) << file << ": " << why[file];
+    EXPECT_EQ(run.logged_starting("own pictures: " + file + " cannot be used: "), 1) << file;
+  }
+  EXPECT_EQ(run.state_at("entities.own_shelf.0.pending"), json::array({"still_copying.svg"}));
+  EXPECT_EQ(run.state_at("entities.own_shelf.0.pictures").size(), 1u);
+  const auto after = files_of(d.path());
+  for (const auto& [file, bytes] : before) {
+    ASSERT_TRUE(after.count(file)) << file << " is gone";
+    EXPECT_TRUE(after.at(file) == bytes) << file << " changed";
+  }
+  EXPECT_EQ(after.size(), before.size()) << "no file was added";
+
+  // The parents' area lists them under the folder's button, which opens the folder.
+  run.frames(40);
+  enter_parents_area(run);
+  auto* button = run.first<btn_own_pictures>();
+  ASSERT_NE(button, nullptr);
+  // The first three with their reasons, and how many more.
+  const std::string notice = run.state_at("entities.btn_own_pictures.0.notice").get<std::string>();
+  for (const char* file : {"cut_short.png: ", "huge.png: too large", "notes.png: not a PNG"})
+    EXPECT_NE(notice.find(file), std::string::npos) << notice;
+  EXPECT_NE(notice.find("+ 3"), std::string::npos) << notice;
+  run.frames(30);
+  shot(run, "parents_own.png");
+  run.tap(button->x, button->y);
+  run.frames(20);
+  EXPECT_EQ(run.state_at("entities.btn_own_pictures.0.opened"), 1);
+  EXPECT_EQ(run.state_at("services.opened").back(), "file://" + pictures.lexically_normal().string());
+
+  // Meanwhile the copy has finished and the house was taken away: leaving the area brings the
+  // new picture in and takes the house out of the menu, its save kept.
+  settle(pictures / "still_copying.svg");
+  fs::remove(pictures / "house.svg");
+  run.back_key();
+  ASSERT_TRUE(settled(run, "menu"));
+  EXPECT_EQ(run.state_at("entities.own_shelf.0.pending"), json::array());
+  ASSERT_EQ(run.state_at("entities.own_shelf.0.pictures").size(), 1u);
+  EXPECT_NE(own_name(run, 0), house_name);
+  EXPECT_EQ(run.state_at("game_state.alive_col").size(), catalogue_size + 1u);
+  EXPECT_TRUE(fs::exists(run.paths().save_map(house_name)));
+  EXPECT_EQ(run.logged_starting("own pictures: notes.png cannot be used: "), 1) << "logged once";
+}
+
+TEST(own_pictures, add_picture_copies_files_in_and_a_second_import_reads_nothing_twice) {
+  test::temp_dir d;
+  const fs::path svg = d.path() / "drawing.svg";
+  test::write_file(svg, test::house_svg());
+  const auto first = test::run_pixters({"--headless", "--frames", "5", "--audio", "none",
+                                        "--data-dir", d.str(), "--add-picture", svg.string()});
+  ASSERT_EQ(first.exit_code, 0) << first.output;
+  EXPECT_TRUE(fs::exists(d.path() / "pictures" / "drawing.svg"));
+  int made = 0;
+  for (const auto& e : fs::directory_iterator(d.path() / "own"))
+    if (e.is_directory() && fs::exists(e.path() / "picture.info")) ++made;
+  EXPECT_EQ(made, 1);
+  const auto stamp = fs::last_write_time(d.path() / "own" / "index.json");
+  // The same file again under another name: one picture, nothing traced again.
+  const auto second = test::run_pixters({"--headless", "--frames", "5", "--audio", "none",
+                                         "--data-dir", d.str(), "--add-picture", svg.string()});
+  ASSERT_EQ(second.exit_code, 0) << second.output;
+  EXPECT_TRUE(fs::exists(d.path() / "pictures" / "drawing-2.svg"));
+  made = 0;
+  for (const auto& e : fs::directory_iterator(d.path() / "own"))
+    if (e.is_directory()) ++made;
+  EXPECT_EQ(made, 1);
+  EXPECT_NE(fs::last_write_time(d.path() / "own" / "index.json"), stamp);
+}
+
+}  // namespace
+}  // namespace px

@@ -54,10 +54,11 @@ TEST(frame_cache, kept_frames_match_drawn_frames_at_rest_filling_and_hinting) {
       ASSERT_TRUE(drawn.gfx().last_frame_stats().redrawn);
     }
     EXPECT_TRUE(kept.window_image().pixels == drawn.window_image().pixels) << when;
-    // Each run has its own temporary asset tree; everything else must match.
+    // Each run has its own temporary asset tree and save area; everything else must match.
     auto state_of = [](test::game_harness& h) {
       auto j = h.state();
       j.erase("assets_dir");
+      for (auto& shelf : j["entities"]["own_shelf"]) shelf.erase("folder");
       return j;
     };
     EXPECT_EQ(state_of(kept), state_of(drawn)) << when;

@@ -60,7 +60,7 @@ void colour_every_region(test::game_harness& run) {
   auto* picture = run.first<paint_scene>();
   ASSERT_NE(picture, nullptr);
   const auto at = test::region_points(run.gfx(), *picture, {27, 154, 732, 552});
-  ASSERT_EQ(int(at.size()), picture->t.scene_col_cnt);
+  ASSERT_EQ(int(at.size()), picture->regions().scene_col_cnt);
   int k = 0;
   std::vector<paint_color*> open;
   for (auto* b : run.w().all<paint_color>())
@@ -72,7 +72,7 @@ void colour_every_region(test::game_harness& run) {
     run.tap(p.x, p.y);
   }
   run.frames(70);
-  EXPECT_EQ(picture->t.scene_hit_cnt, picture->t.scene_col_cnt);
+  EXPECT_EQ(picture->regions().scene_hit_cnt, picture->regions().scene_col_cnt);
 }
 
 std::string own_name(test::game_harness& run, int k) {
@@ -91,6 +91,9 @@ TEST(own_pictures, three_drawings_of_a_family_are_coloured_to_completion_and_com
   settle(pictures / "c_flower_photo.jpg");
 
   // Every colour open, as after the pixters have been found.
+  if (const char* dir = std::getenv("PIXTERS_OWN_SHOTS"); dir && *dir)
+    for (const auto& e : fs::directory_iterator(pictures))
+      fs::copy_file(e.path(), fs::path(dir) / e.path().filename(), fs::copy_options::overwrite_existing);
   auto setup = test::menu_setup(d.path(), {{"last_scene", catalogue_size},
                                            {"colors", std::vector<std::string>(36, "0")}});
   setup.window = test::full_window;

@@ -77,6 +77,7 @@ void menu_control::on_create() {
   }
   for (int k = 0; k < entries; ++k)
     if (wants_help[static_cast<std::size_t>(k)]) help_list.push_back(k);
+  minis[static_cast<std::size_t>(gs.scene_n)]->ensure_image();
   const int selected_image = minis[static_cast<std::size_t>(gs.scene_n)]->sprite_index;
   if (help_list.empty())
     for (int k = 0; k < entries; ++k)

@@ -1,6 +1,7 @@
 #include "game/menu/menu_mini.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "game/content/catalogue.hpp"
@@ -70,6 +71,13 @@ menu_entry_pictures menu_pictures_of(const game_context& c, const std::string& n
   return p;
 }
 
+bool own_thumbnail_at_once(const game_context& c, int index) {
+  const int entries = static_cast<int>(c.gs.alive_col.size());
+  if (entries <= 0) return true;
+  const int d = std::abs(index - c.gs.scene_n) % entries;
+  return std::min(d, entries - d) <= own_thumbnails_at_once;
+}
+
 std::vector<sprite_request> menu_pictures(const game_context& c) {
   std::vector<sprite_request> all;
   // Before the menu's first entry the list may not be set yet; the menu sets it to this one.
@@ -81,7 +89,8 @@ std::vector<sprite_request> menu_pictures(const game_context& c) {
     }
     if (is_own_picture(name)) {
       bool saved = false;
-      all.push_back(own_thumbnail(c, name, saved));
+      const int index = static_cast<int>(&name - list.data());
+      if (own_thumbnail_at_once(c, index)) all.push_back(own_thumbnail(c, name, saved));
       continue;
     }
     const auto p = menu_pictures_of(c, name);
@@ -118,6 +127,12 @@ bool menu_mini::build_menu_entry(int index, pixter_colours& colours) {
     // No pixter hides in a family's own picture, so it has no badge.
     bool saved = false;
     const auto thumb = own_thumbnail(c, name, saved);
+    if (!own_thumbnail_at_once(c, index)) {
+      later_ = thumb;
+      has_later_ = true;
+      sprite_index = r.placeholder_sprite();
+      return c.settings().completed(name) == 0 && !saved;
+    }
     sprite_index = loadSprite(c, thumb.path, thumb.name, origin_centre, origin_centre, thumb.root);
     if (saved && sprite_index == r.placeholder_sprite()) {
       saved = false;
@@ -229,13 +244,23 @@ bool menu_mini::contains(double px, double py) const {
   return px >= x - half_w && px <= x + half_w && py >= y - half_h && py <= y + half_h;
 }
 
+void menu_mini::ensure_image() {
+  if (!has_later_) return;
+  has_later_ = false;
+  auto& c = ctx(*this);
+  sprite_index = loadSprite(c, later_.path, later_.name, origin_centre, origin_centre, later_.root);
+}
+
 void menu_mini::on_end_step() {
   if (wrap_length <= 0) return;
-  const double right = ctx(*this).gs.view_x_end + 250;
+  const auto& gs = ctx(*this).gs;
+  const double right = gs.view_x_end + 250;
   if (x > right)
     x -= wrap_length;
   else if (x < right - wrap_length)
     x += wrap_length;
+  // A thumbnail left for later is read a little before it scrolls into view.
+  if (has_later_ && x > gs.view_x - 750 && x < gs.view_x_end + 750) ensure_image();
 }
 
 void menu_mini::draw_image() const {

@@ -222,6 +222,7 @@ void menu_mini_mask::reset_preview(int direction) {
     gs.scene = gs.alive_col[static_cast<std::size_t>(n)];
     for (auto* m : w().all<menu_mini>()) {
       if (m->numb != n) continue;
+      m->ensure_image();
       if (preview) {
         preview->set_frame(is_story(gs.scene));
         preview->show(m->sprite_index, direction);

@@ -87,7 +87,7 @@ void btn_own_pictures::on_draw() {
   // On a card of its own, so the frame's drawing does not show through the small print.
   const bool note = notice_ >= 0 && r.sprite_exists(notice_);
   const double bottom = note ? y + 82 + r.sprite_height(notice_) : y + 70;
-  r.draw_rectangle(x - 158, y + 38, x + 158, bottom, card_cream, 1);
+  r.draw_rectangle(x - 158, y + 34, x + 158, bottom, card_cream, 1);
   if (where_ >= 0 && r.sprite_exists(where_)) r.draw_sprite_ext(where_, 0, x, y + 44, 1, 1, 0, note_grey, 1);
   if (note) r.draw_sprite_ext(notice_, 0, x, y + 76, 1, 1, 0, warn_red, 1);
 }

@@ -272,7 +272,7 @@ TEST(own_pictures, bad_files_are_logged_once_listed_for_parents_and_touch_nothin
   EXPECT_EQ(run.logged_starting("own pictures: notes.png cannot be used: "), 1) << "logged once";
 }
 
-TEST(own_pictures, add_picture_copies_files_in_and_a_second_import_reads_nothing_twice) {
+TEST(own_pictures, add_picture_copies_files_in_and_adding_the_same_again_changes_nothing) {
   test::temp_dir d;
   const fs::path svg = d.path() / "drawing.svg";
   test::write_file(svg, test::house_svg());
@@ -285,16 +285,19 @@ TEST(own_pictures, add_picture_copies_files_in_and_a_second_import_reads_nothing
     if (e.is_directory() && fs::exists(e.path() / "picture.info")) ++made;
   EXPECT_EQ(made, 1);
   const auto stamp = fs::last_write_time(d.path() / "own" / "index.json");
-  // The same file again under another name: one picture, nothing traced again.
+  // The same drawing again, from another place under the same name: nothing is copied or
+  // traced again, and the index stays as it was.
+  const fs::path again = d.path() / "elsewhere" / "drawing.svg";
+  test::write_file(again, test::house_svg());
   const auto second = test::run_pixters({"--headless", "--frames", "5", "--audio", "none",
-                                         "--data-dir", d.str(), "--add-picture", svg.string()});
+                                         "--data-dir", d.str(), "--add-picture", again.string()});
   ASSERT_EQ(second.exit_code, 0) << second.output;
-  EXPECT_TRUE(fs::exists(d.path() / "pictures" / "drawing-2.svg"));
+  EXPECT_FALSE(fs::exists(d.path() / "pictures" / "drawing-2.svg"));
   made = 0;
   for (const auto& e : fs::directory_iterator(d.path() / "own"))
     if (e.is_directory()) ++made;
   EXPECT_EQ(made, 1);
-  EXPECT_NE(fs::last_write_time(d.path() / "own" / "index.json"), stamp);
+  EXPECT_EQ(fs::last_write_time(d.path() / "own" / "index.json"), stamp);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/lineart/region_picture.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/platform/atomic_file.hpp"
+#include "runtime/platform/bounded_read.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
@@ -87,9 +88,12 @@ std::string own_pictures::thumbnail_path(const own_picture& p) {
 void own_pictures::load_index() {
   index_loaded_ = true;
   index_.clear();
-  std::ifstream in(store_ / index_file);
-  if (!in) return;
-  const auto j = nlohmann::json::parse(in, nullptr, false);
+  const auto read = read_bounded(store_ / index_file, read_cap::config);
+  if (!read) {
+    if (!read.missing()) log_line("own pictures: " + (store_ / index_file).string() + ": " + read.why);
+    return;
+  }
+  const auto j = nlohmann::json::parse(read.bytes, nullptr, false);
   if (!j.is_array()) {
     log_line("own pictures: " + (store_ / index_file).string() + " is damaged; every file is read again");
     return;
@@ -143,17 +147,12 @@ bool own_pictures::make(const fs::path& file, known& k, std::string& why, bool& 
     why = "too large (" + size_text(k.size) + "; at most " + size_text(max_file_size) + ")";
     return false;
   }
-  std::string bytes;
-  {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      why = "cannot be read";
-      return false;
-    }
-    bytes.resize(static_cast<std::size_t>(k.size));
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  auto read = read_bounded(file, max_file_size);
+  if (!read) {
+    why = read.why.empty() ? "cannot be read" : read.why;
+    return false;
   }
+  const std::string& bytes = read.bytes;
   struct stat after {};
   if (::stat(file.c_str(), &after) != 0 || after.st_size != before.st_size ||
       mtime_ns(after) != k.mtime || bytes.size() != k.size) {
@@ -233,25 +232,32 @@ std::vector<own_problem> own_pictures::add(const std::vector<fs::path>& files) {
   std::vector<own_problem> failed;
   std::error_code ec;
   fs::create_directories(folder_, ec);
+  if (!index_loaded_) load_index();
   for (const auto& f : files) {
     const std::string base = f.filename().string();
     if (!fs::is_regular_file(f, ec)) {
       failed.push_back({f.string(), "not a file"});
       continue;
     }
+    const auto read = read_bounded(f, max_file_size);
+    if (!read) {
+      failed.push_back({f.string(), read.why});
+      continue;
+    }
+    // A picture already in the folder is not copied again (adding twice changes nothing).
+    const std::string hash = content_hash(read.bytes).substr(0, 16);
+    if (std::any_of(index_.begin(), index_.end(), [&](const known& k) {
+          return k.hash == hash && fs::exists(folder_ / k.file, ec);
+        })) {
+      log_line("own pictures: " + base + " is there already");
+      continue;
+    }
     fs::path target = folder_ / base;
     const std::string stem = f.stem().string(), ext = f.extension().string();
     for (int n = 2; fs::exists(target, ec); ++n) target = folder_ / (stem + "-" + std::to_string(n) + ext);
     // Through the one atomic write, so a scan never sees half a copy.
-    std::ifstream in(f, std::ios::binary);
-    std::string bytes;
-    if (fs::file_size(f, ec) > max_file_size) {
-      failed.push_back({f.string(), "too large (" + size_text(fs::file_size(f, ec)) + ")"});
-      continue;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::string why;
-    if (!atomic_write(target, bytes, why)) {
+    if (!atomic_write(target, read.bytes, why)) {
       failed.push_back({f.string(), why});
       continue;
     }

@@ -29,6 +29,9 @@ class save_paths {
   std::filesystem::path consent_info() const { return in_root("consent_info"); }
   std::filesystem::path play_time() const { return in_root("play_time.json"); }
   std::filesystem::path packs_dir() const { return in_root("packs"); }
+  // A family's own line art, and what the game made of it.
+  std::filesystem::path own_pictures_dir() const { return in_root("pictures"); }
+  std::filesystem::path own_store_dir() const { return in_root("own"); }
   // packs/<code>/; empty for an unsafe code.
   std::filesystem::path pack_dir(std::string_view code) const;
 

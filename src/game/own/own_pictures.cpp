@@ -164,6 +164,7 @@ bool own_pictures::make(const fs::path& file, known& k, std::string& why, bool& 
 }
 
 bool own_pictures::scan() {
+  if (folder_.empty() || store_.empty()) return false;
   if (!index_loaded_) load_index();
   std::vector<own_picture> found;
   std::vector<own_problem> problems;
@@ -230,6 +231,10 @@ bool own_pictures::scan() {
 
 std::vector<own_problem> own_pictures::add(const std::vector<fs::path>& files) {
   std::vector<own_problem> failed;
+  if (folder_.empty() || store_.empty()) {
+    for (const auto& f : files) failed.push_back({f.string(), "no save area to keep it in"});
+    return failed;
+  }
   std::error_code ec;
   fs::create_directories(folder_, ec);
   if (!index_loaded_) load_index();

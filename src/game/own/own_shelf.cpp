@@ -47,8 +47,12 @@ void own_shelf::on_create() {
   auto& c = ctx(*this);
   auto* own = c.find<own_pictures>();
   if (!own) return;
-  const fs::path root = c.paths.root();
-  *own = own_pictures(root / "pictures", root / "own");
+  // Without a save area there is nowhere to keep what the pictures become: none are shown.
+  if (!c.paths.usable()) {
+    for (const auto& f : c.opts().add_pictures) log_line("own pictures: " + f + " not added: no save area");
+    return;
+  }
+  *own = own_pictures(c.paths.own_pictures_dir(), c.paths.own_store_dir());
   const auto& files = c.opts().add_pictures;
   if (!files.empty()) {
     std::vector<fs::path> paths(files.begin(), files.end());

@@ -21,6 +21,7 @@
 #include "game/parental/captcha.hpp"
 #include "game/playtime/play_budget.hpp"
 #include "game_harness.hpp"
+#include "parents_gate.hpp"
 #include "line_art_samples.hpp"
 #include "pixters_intro.hpp"
 #include "region_points.hpp"
@@ -99,11 +100,7 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
   run.tap(62, 50);
   ASSERT_TRUE(settled(run, "menu"));
   run.frames(40);
-  run.tap(62, 50);
-  ASSERT_GE(run.run_until([&] { return run.first<captcha>() != nullptr; }, 60), 0);
-  const int answer = run.first<captcha>()->num3;
-  for (auto* b : run.w().all<capBtn>())
-    if (b->number == answer) run.tap(b->x, b->y);
+  test::answer_parents_gate(run);
   ASSERT_TRUE(settled(run, "parental"));
   auto* music = run.first<btnMusic>();
   ASSERT_NE(music, nullptr);
@@ -178,11 +175,7 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
   fs::last_write_time(d.path() / "pictures" / "our_house.svg",
                       fs::file_time_type::clock::now() - std::chrono::minutes(1));
   run.frames(40);
-  run.tap(62, 50);
-  ASSERT_GE(run.run_until([&] { return run.first<captcha>() != nullptr; }, 60), 0);
-  const int again = run.first<captcha>()->num3;
-  for (auto* b : run.w().all<capBtn>())
-    if (b->number == again) run.tap(b->x, b->y);
+  test::answer_parents_gate(run);
   ASSERT_TRUE(settled(run, "parental"));
   run.back_key();
   ASSERT_TRUE(settled(run, "menu"));
@@ -213,14 +206,7 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
   ASSERT_TRUE(settled(later, "rest"));
   EXPECT_EQ(later.logged_starting("voice goodbye "), 1);
   later.frames(20);
-  later.tap(62, 50);
-  ASSERT_GE(later.run_until([&] { return later.first<captcha>() != nullptr; }, 30), 0);
-  for (auto* b : later.w().all<capBtn>()) {
-    if (b->number == later.first<captcha>()->num3) {
-      later.tap(b->x, b->y);
-      break;
-    }
-  }
+  test::answer_parents_gate(later, 30);
   ASSERT_TRUE(settled(later, "menu"));
 }
 

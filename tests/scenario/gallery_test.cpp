@@ -26,6 +26,7 @@
 #include "game/parental/capBtn.hpp"
 #include "game/parental/captcha.hpp"
 #include "game_harness.hpp"
+#include "parents_gate.hpp"
 #include "region_points.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/platform/user_folders.hpp"
@@ -120,11 +121,7 @@ fs::path short_print_limit(const fs::path& dir) {
 
 // From the menu through the parents' gate and the parents' area to the gallery.
 void open_gallery(test::game_harness& run) {
-  run.tap(62, 50);
-  ASSERT_GE(run.run_until([&] { return run.first<captcha>() != nullptr; }, 60), 0);
-  const int answer = run.first<captcha>()->num3;
-  for (auto* b : run.w().all<capBtn>())
-    if (b->number == answer) run.tap(b->x, b->y);
+  test::answer_parents_gate(run);
   ASSERT_TRUE(settled(run, "parental"));
   auto* button = run.first<btn_gallery>();
   ASSERT_NE(button, nullptr);

@@ -21,6 +21,7 @@
 #include "game/parental/capBtn.hpp"
 #include "game/parental/captcha.hpp"
 #include "game_harness.hpp"
+#include "parents_gate.hpp"
 #include "line_art_samples.hpp"
 #include "recorders.hpp"
 #include "region_points.hpp"
@@ -167,11 +168,7 @@ std::map<std::string, std::string> files_of(const fs::path& root) {
 }
 
 void enter_parents_area(test::game_harness& run) {
-  run.tap(62, 50);
-  ASSERT_GE(run.run_until([&] { return run.first<captcha>() != nullptr; }, 60), 0);
-  const int answer = run.first<captcha>()->num3;
-  for (auto* b : run.w().all<capBtn>())
-    if (b->number == answer) run.tap(b->x, b->y);
+  test::answer_parents_gate(run);
   ASSERT_TRUE(settled(run, "parental"));
 }
 

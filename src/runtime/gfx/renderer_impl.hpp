@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "runtime/gfx/backend.hpp"
 #include "runtime/gfx/gl_objects.hpp"
 #include "runtime/gfx/picture_prefetch.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -172,11 +173,9 @@ struct target_state {
 struct renderer::impl {
   platform* plat = nullptr;  // null on the null back end
   std::string shader_dir;
-  // The null back end (create_null): all the bookkeeping, no GL call. Checked where GL is
-  // reached (the batch flush, target binds, texture uploads, clears, read-backs), never per
-  // drawn quad.
-  bool null_gl = false;
-  int null_window_w = 0, null_window_h = 0;  // the null back end's window
+  // GL, or nothing (create_null). Asked where the bookkeeping meets pixels (the batch flush,
+  // texture uploads, read-backs), never per drawn quad.
+  std::unique_ptr<backend> dev;
   int max_texture_size = 0;                  // GL_MAX_TEXTURE_SIZE, read once
 
   std::vector<sprite_data> sprites;
@@ -273,6 +272,7 @@ struct renderer::impl {
   void window_size(int& w, int& h) const;
   void drawable_size(int& w, int& h) const;
   void apply_blend();
+  void apply_blend_gl(blend_mode mode);
   void bind_target(const target_state& t);
   void push_target_state(int surface, const view_rect& view);
   // Makes the window image a copy of its own (see window_is_game_image).
@@ -284,7 +284,16 @@ struct renderer::impl {
   void show_in_window(const surface_data& win);
   // Before the game image is drawn into, as the game image shown in the window.
   void before_drawing_into(int surface);
+
+  // batch.cpp
   void flush();
+  gpu_vertex vertex(double x, double y, double u, double v, std::uint32_t colour,
+                    double alpha) const;
+  // Adds a quad (corners in order top-left, top-right, bottom-right, bottom-left).
+  void add_quad(const std::shared_ptr<texture_obj>& tex, const std::array<gpu_vertex, 4>& q);
+  void use_texture(const std::shared_ptr<texture_obj>& tex);
+
+  // gl_ops.cpp
   // Records an operation; outside a frame it runs at once.
   void record(gl_op op);
   void look_put(const void* data, std::size_t n);
@@ -292,12 +301,13 @@ struct renderer::impl {
   // Sends the kept operations to GL now; inside a frame the frame will then be shown.
   void sync();
   void run_ops();
+
+  // partial_redraw.cpp
   // The rectangle of the game image in which this frame differs from the last one shown,
   // when everything else is the same; false when the whole frame must be drawn. The frames'
   // operations are matched from the front and from the back; what lies between them, and
   // the triangles of matched draws that moved or changed, make the rectangle.
   bool changed_rect(std::array<int, 4>& rect);
-  void apply_blend_gl(blend_mode mode);
 
   // frame_memory.cpp
   // The remembered frame that looks exactly like this one, or null.
@@ -323,12 +333,6 @@ struct renderer::impl {
   // change_index) of this frame.
   void take_prefix();
   void drop_prefix();
-  void write_uniform_op(const gl_op& op);
-  gpu_vertex vertex(double x, double y, double u, double v, std::uint32_t colour,
-                    double alpha) const;
-  // Adds a quad (corners in order top-left, top-right, bottom-right, bottom-left).
-  void add_quad(const std::shared_ptr<texture_obj>& tex, const std::array<gpu_vertex, 4>& q);
-  void use_texture(const std::shared_ptr<texture_obj>& tex);
 
   // sprites.cpp
   sprite_data* sprite(int id);
@@ -353,6 +357,7 @@ struct renderer::impl {
                    std::string& error);
   const uniform_info* find_uniform(const std::string& name);
   const uniform_info* find_uniform(int location);
+  void write_uniform_op(const gl_op& op);
 
   // debug_font.cpp
   bool ensure_font();
@@ -363,8 +368,7 @@ void blit_rect(GLuint from, GLuint to, const std::array<int, 4>& src, int dx, in
 // A texture of w x h with a framebuffer on it; false when GL refuses.
 bool make_target(gl_texture& tex, gl_framebuffer& fbo, int w, int h);
 
-// Shared texture helpers.
+// A texture holding the picture (the GL back end).
 std::shared_ptr<texture_obj> upload_texture(const rgba_image& image);
-void set_texture_repeat(texture_obj& t, bool repeat);
 
 }  // namespace px::gfx

@@ -16,34 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool read_text(const fs::path& p, std::string& out) {
-  auto f = read_bounded(p, read_cap::shader);
-  if (!f) {
-    if (!f.missing()) log_line("shader source " + p.string() + " unreadable: " + f.why);
-    return false;
-  }
-  out = std::move(f.bytes);
-  return true;
-}
-
-gl_shader_object compile(GLenum kind, const std::string& source, std::string& error) {
-  gl_shader_object sh(glCreateShader(kind));
-  const char* text = source.c_str();
-  glShaderSource(sh.get(), 1, &text, nullptr);
-  glCompileShader(sh.get());
-  GLint ok = 0;
-  glGetShaderiv(sh.get(), GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    GLint len = 0;
-    glGetShaderiv(sh.get(), GL_INFO_LOG_LENGTH, &len);
-    std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
-    glGetShaderInfoLog(sh.get(), len, nullptr, log.data());
-    error = (kind == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + log;
-    return gl_shader_object();
-  }
-  return sh;
-}
-
 int components_of(GLenum type) {
   switch (type) {
     case GL_FLOAT:
@@ -185,80 +157,9 @@ shader_data* renderer::impl::shader(int id) {
 
 int renderer::impl::build_shader(const std::string& name, const std::string& vertex,
                                  const std::string& fragment, std::string& error) {
-  if (null_gl) {  // a name without a program or uniforms
-    shader_data sd;
-    sd.name = name;
-    sd.used = true;
-    shaders.push_back(std::move(sd));
-    const int id = static_cast<int>(shaders.size() - 1);
-    shader_by_name[name] = id;
-    return id;
-  }
-  const std::string pre = shader_preamble(shader_dialect::gl330);
-  gl_shader_object vs = compile(GL_VERTEX_SHADER, pre + vertex, error);
-  if (!vs) return no_shader;
-  gl_shader_object fs_obj = compile(GL_FRAGMENT_SHADER, pre + fragment, error);
-  if (!fs_obj) return no_shader;
   shader_data sd;
   sd.name = name;
-  sd.program = gl_program(glCreateProgram());
-  const GLuint prog = sd.program.get();
-  glAttachShader(prog, vs.get());
-  glAttachShader(prog, fs_obj.get());
-  glBindAttribLocation(prog, 0, "a_position");
-  glBindAttribLocation(prog, 1, "a_texcoord");
-  glBindAttribLocation(prog, 2, "a_colour");
-  glBindAttribLocation(prog, 3, "a_data0");
-  glBindAttribLocation(prog, 4, "a_data1");
-  glBindAttribLocation(prog, 5, "a_data2");
-  glBindFragDataLocation(prog, 0, "out_colour");
-  glLinkProgram(prog);
-  GLint ok = 0;
-  glGetProgramiv(prog, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    GLint len = 0;
-    glGetProgramiv(prog, GL_INFO_LOG_LENGTH, &len);
-    std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
-    glGetProgramInfoLog(prog, len, nullptr, log.data());
-    error = "link: " + log;
-    return no_shader;
-  }
-  glDetachShader(prog, vs.get());
-  glDetachShader(prog, fs_obj.get());
-
-  glUseProgram(prog);
-  GLint count = 0;
-  glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
-  int next_unit = 1;
-  for (GLint i = 0; i < count; ++i) {
-    char buf[256];
-    GLsizei len = 0;
-    GLint size = 0;
-    GLenum type = 0;
-    glGetActiveUniform(prog, static_cast<GLuint>(i), sizeof buf, &len, &size, &type, buf);
-    std::string uname(buf, static_cast<std::size_t>(len));
-    uniform_info info;
-    info.type = type;
-    info.size = size;
-    info.location = glGetUniformLocation(prog, uname.c_str());
-    if (info.location < 0) continue;  // a member of a block, not settable here
-    std::string base = uname;
-    if (base.size() > 3 && base.ends_with("[0]")) base.resize(base.size() - 3);
-    sd.by_name[base] = info;
-    sd.by_name[base + "[0]"] = info;
-    sd.by_location[info.location] = info;
-    if (type == GL_SAMPLER_2D) {
-      if (base == "u_texture") {
-        glUniform1i(info.location, 0);
-      } else if (next_unit < 16) {
-        sd.sampler_units[base] = next_unit;
-        glUniform1i(info.location, next_unit);
-        ++next_unit;
-      }
-    }
-  }
-  sd.u_matrix = glGetUniformLocation(prog, "u_matrix");
-  sd.u_texture = glGetUniformLocation(prog, "u_texture");
+  if (!dev->build_program(sd, vertex, fragment, error)) return no_shader;
   sd.used = true;
   shaders.push_back(std::move(sd));
   const int id = static_cast<int>(shaders.size() - 1);
@@ -273,9 +174,9 @@ void renderer::impl::write_uniform_op(const gl_op& op) {
 }
 
 const uniform_info* renderer::impl::find_uniform(const std::string& name) {
-  if (null_gl) return nullptr;  // no uniforms, and nothing worth a log line
   shader_data* s = shader(current_shader);
-  if (!s) return nullptr;
+  // Without a program (the null back end) there are no uniforms, and nothing worth a log line.
+  if (!s || !s->program) return nullptr;
   auto it = s->by_name.find(name);
   if (it == s->by_name.end()) {
     // A uniform the compiler dropped as unused is not an error; say so once.
@@ -302,15 +203,14 @@ int renderer::shader(const std::string& name) {
   impl& m = *p_;
   if (auto it = m.shader_by_name.find(name); it != m.shader_by_name.end()) return it->second;
   std::string vertex, fragment, error;
-  if (m.null_gl) return m.build_shader(name, vertex, fragment, error);
   const fs::path dir(m.shader_dir);
-  if (!read_text(dir / (name + ".fsh"), fragment)) {
+  if (!m.dev->read_source(dir / (name + ".fsh"), fragment)) {
     m.log_once("sh:" + name, "shader " + name + ": cannot read " +
                                  (dir / (name + ".fsh")).string());
     return no_shader;
   }
-  if (!read_text(dir / (name + ".vsh"), vertex) &&
-      !read_text(dir / "shd_default.vsh", vertex)) {
+  if (!m.dev->read_source(dir / (name + ".vsh"), vertex) &&
+      !m.dev->read_source(dir / "shd_default.vsh", vertex)) {
     m.log_once("sh:" + name, "shader " + name + ": no vertex stage");
     return no_shader;
   }
@@ -322,9 +222,8 @@ int renderer::shader(const std::string& name) {
 int renderer::shader_from_source(const std::string& name, const std::string& vertex,
                                  const std::string& fragment, std::string& error) {
   impl& m = *p_;
-  if (m.null_gl) return m.build_shader(name, vertex, fragment, error);
   std::string vs = vertex;
-  if (vs.empty() && !read_text(fs::path(m.shader_dir) / "shd_default.vsh", vs)) {
+  if (vs.empty() && !m.dev->read_source(fs::path(m.shader_dir) / "shd_default.vsh", vs)) {
     error = "no default vertex stage";
     return no_shader;
   }
@@ -414,8 +313,8 @@ namespace {
 // Binds a texture to a sampler of the current shader; `what` names the source in the log.
 void bind_sampler(renderer::impl& m, const std::string& name,
                   const std::shared_ptr<texture_obj>& tex, bool repeat, const char* what) {
-  if (m.null_gl) return;
   shader_data* s = m.shader(m.current_shader);
+  if (s && !s->program) return;  // the null back end's: nothing is sampled
   if (!s || !tex) {
     m.log_once("samp:" + name, "sampler " + name + ": no shader or no such " + what);
     return;
@@ -429,7 +328,8 @@ void bind_sampler(renderer::impl& m, const std::string& name,
   if (tex->repeat != repeat) {
     // Draws kept so far sample it as it was.
     m.sync();
-    set_texture_repeat(*tex, repeat);
+    tex->repeat = repeat;
+    m.dev->apply_wrap(*tex);
     ++tex->version;
   }
   std::erase_if(s->bound, [&](const auto& bound) { return bound.first == it->second; });

@@ -9,30 +9,6 @@
 
 namespace px::gfx {
 
-std::shared_ptr<texture_obj> upload_texture(const rgba_image& image) {
-  auto t = std::make_shared<texture_obj>();
-  t->tex = make_texture();
-  t->width = image.width;
-  t->height = image.height;
-  glBindTexture(GL_TEXTURE_2D, t->tex.get());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               image.pixels.empty() ? nullptr : image.pixels.data());
-  return t;
-}
-
-void set_texture_repeat(texture_obj& t, bool repeat) {
-  if (t.repeat == repeat) return;
-  t.repeat = repeat;
-  glBindTexture(GL_TEXTURE_2D, t.tex.get());
-  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-}
-
 sprite_data* renderer::impl::sprite(int id) {
   if (id < 0 || id >= static_cast<int>(sprites.size())) return nullptr;
   sprite_data& s = sprites[static_cast<std::size_t>(id)];
@@ -94,15 +70,7 @@ int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double 
   }
   // The byte mask goes before the upload: the driver's copy of the texture is made meanwhile.
   px.alpha = {};
-  if (null_gl) {
-    s.tex = std::make_shared<texture_obj>();
-    s.tex->width = strip.width;
-    s.tex->height = strip.height;
-    s.tex->pixels = std::move(strip);
-  } else {
-    s.tex = upload_texture(strip);
-    strip = {};
-  }
+  s.tex = dev->sprite_texture(std::move(strip));
   s.frames = frames;
   s.columns = columns;
   s.frame_w = fw;
@@ -280,7 +248,7 @@ void renderer::sprite_delete(int sprite) {
     m.release_driver_textures();
   }
   // Kept for a load of the same file before the next frame is drawn (see released).
-  if (!doomed.file.empty() && doomed.tex && !doomed.tex->repeat && !m.null_gl) {
+  if (!doomed.file.empty() && doomed.tex && !doomed.tex->repeat && m.dev->draws()) {
     m.released.push_back(std::move(doomed));
   }
 }
@@ -358,14 +326,8 @@ rgba_image renderer::sprite_image(int sprite, int frame) const {
   const sprite_data* s = p_->sprite(sprite);
   if (!s || s->custom) return {};
   const int f = p_->wrap_frame(*s, frame);
-  if (p_->null_gl) {
-    return crop(s->tex->pixels, (f % s->columns) * s->frame_w, (f / s->columns) * s->frame_h,
-                s->frame_w, s->frame_h);
-  }
-  rgba_image strip = make_image(s->tex->width, s->tex->height);
   p_->flush();
-  glBindTexture(GL_TEXTURE_2D, s->tex->tex.get());
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, strip.pixels.data());
+  const rgba_image strip = p_->dev->texture_pixels(*s->tex);
   return crop(strip, (f % s->columns) * s->frame_w, (f / s->columns) * s->frame_h, s->frame_w,
               s->frame_h);
 }

@@ -21,25 +21,6 @@ const surface_data* renderer::impl::surface(int id) const {
   return s.used ? &s : nullptr;
 }
 
-namespace {
-
-bool build_surface(surface_data& s, int width, int height, bool null_gl) {
-  if (null_gl) {  // the size only: nothing is ever drawn into it
-    s.tex = std::make_shared<texture_obj>();
-    s.tex->width = width;
-    s.tex->height = height;
-    return true;
-  }
-  s.tex = upload_texture(make_image(width, height));
-  s.fbo = make_framebuffer();
-  glBindFramebuffer(GL_FRAMEBUFFER, s.fbo.get());
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.tex->tex.get(),
-                         0);
-  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-}
-
-}  // namespace
-
 int renderer::surface_create(int width, int height) {
   impl& m = *p_;
   if (width <= 0 || height <= 0 || width > max_surface_side || height > max_surface_side) {
@@ -49,7 +30,7 @@ int renderer::surface_create(int width, int height) {
   }
   m.flush();
   surface_data s;
-  const bool ok = build_surface(s, width, height, m.null_gl);
+  const bool ok = m.dev->make_surface(s, width, height);
   if (!m.targets.empty()) m.bind_target(m.targets.back());
   if (!ok) {
     m.log_once("surf-fbo", "framebuffer incomplete for a surface");
@@ -113,7 +94,7 @@ void renderer::surface_resize(int surface, int width, int height) {
       [&](const gl_op& op) { return op.what != gl_op::kind::uniform && op.surface == surface; });
   if (drawn_into) m.sync();
   surface_data fresh;
-  if (!build_surface(fresh, width, height, m.null_gl)) {
+  if (!m.dev->make_surface(fresh, width, height)) {
     m.log_once("surf-fbo", "framebuffer incomplete for a surface");
   } else {
     fresh.used = true;
@@ -191,14 +172,8 @@ bool renderer::impl::read_pixels(int surf, int x, int y, int w, int h, rgba_imag
   // Only the part inside the surface is read; the rest stays zero.
   const int sx0 = std::max(0, x), sy0 = std::max(0, y);
   const int sx1 = std::min(s->tex->width, x + w), sy1 = std::min(s->tex->height, y + h);
-  if (sx1 > sx0 && sy1 > sy0 && !null_gl) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s->fbo.get());
-    glPixelStorei(GL_PACK_ROW_LENGTH, w);
-    // Surface rows are stored top row first, so GL row r is image row r.
-    glReadPixels(sx0, sy0, sx1 - sx0, sy1 - sy0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 out.at(sx0 - x, sy0 - y));
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  }
+  if (sx1 > sx0 && sy1 > sy0)
+    dev->read_surface(*s, sx0, sy0, sx1 - sx0, sy1 - sy0, w, out.at(sx0 - x, sy0 - y));
   return true;
 }
 
@@ -209,8 +184,8 @@ bool renderer::surface_read(int surface, int x, int y, int width, int height,
 
 bool renderer::surface_save_png(int surface, int x, int y, int width, int height,
                                 const std::string& path, std::string& error) {
-  if (p_->null_gl) {
-    error = "no renderer output in this run (null renderer): " + path + " not written";
+  if (const std::string why = p_->dev->no_pictures(); !why.empty()) {
+    error = why + ": " + path + " not written";
     return false;
   }
   rgba_image img;
@@ -231,8 +206,8 @@ rgba_image renderer::read_window() {
 }
 
 bool renderer::screenshot(const std::string& path, std::string& error) {
-  if (p_->null_gl) {
-    error = "no renderer output in this run (null renderer): " + path + " not written";
+  if (const std::string why = p_->dev->no_pictures(); !why.empty()) {
+    error = why + ": " + path + " not written";
     return false;
   }
   rgba_image img = read_window();

@@ -345,7 +345,7 @@ TEST(app_control, makes_the_text_pictures_at_once_and_again_when_the_language_sc
   EXPECT_EQ(run.c().gs.spr_text.size(), 12u);
   for (int spr : run.c().gs.spr_text) EXPECT_TRUE(run.gfx().sprite_exists(spr));
 
-  counted_links links(*run.c().find<app_control_links>());
+  counted_links links(run.c().find<app_control_links>());
   run.c().provide<app_control_links>(links);
   room_goto_ext(run.c(), rm_langSel);
   ASSERT_TRUE(settled(run, "langSel"));

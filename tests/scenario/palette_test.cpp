@@ -11,6 +11,7 @@
 
 #include "game/coloring/paint_btn_switch.hpp"
 #include "game/coloring/paint_color.hpp"
+#include "game/coloring/paint_flight.hpp"
 #include "game/coloring/paint_control.hpp"
 #include "game/coloring/paint_frame.hpp"
 #include "game/coloring/paint_scene.hpp"
@@ -29,7 +30,7 @@ using test::recorded_effects;
 
 
 // Stands in for the pixters layer's flying pixter, known to the panel by its type name.
-class fake_flying_pixter final : public entity {
+class fake_flying_pixter final : public paint_flight {
  public:
   const char* type_name() const override { return "paint_pixter"; }
   void on_draw() override {}

@@ -21,7 +21,10 @@ struct recorded_voices final : voice_player {
 };
 
 struct recorded_effects final : effect_player {
-  void snd(std::string_view name) override { names.emplace_back(name); }
+  sound::sound_handle play(std::string_view name, const effect_options&) override {
+    names.emplace_back(name);
+    return {};
+  }
   std::vector<std::string> names;
 };
 

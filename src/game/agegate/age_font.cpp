@@ -24,8 +24,7 @@ int glyph_of(char ch) {
 }
 
 age_font& font(game_context& c) {
-  auto* f = c.find<age_font>();
-  if (!f) f = &c.make_provided<age_font>();
+  auto* f = &c.keep<age_font>();
   const int sprite = resource_sprite(c, "fnt_age");
   if (f->sprite == sprite) return *f;
   f->sprite = sprite;

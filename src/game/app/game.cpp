@@ -39,6 +39,8 @@
 #include "game/playtime/register_playtime.hpp"
 #include "game/stories/register_stories.hpp"
 #include "game/ui/exit_request.hpp"
+#include "game/ui/dialogs.hpp"
+#include "game/ui/parental_gate.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/image.hpp"
 #include "runtime/platform/atomic_file.hpp"
@@ -168,9 +170,13 @@ void game::register_subsystems() {
   register_menu(ctx_);
   register_coloring(ctx_);
   register_pixters(ctx_);  // joins colouring's extensions
-  register_stories(ctx_);  // so does the story's page turn
+  register_stories(ctx_);
   register_gallery(ctx_);  // and the export of finished pictures
   register_playtime(ctx_);
+  // The common buttons and dialogs call these; their owners sit above them.
+  ctx_.require<parental_gate>("the parental gate");
+  ctx_.require<game_exit>("the game's exit");
+  ctx_.require<start_lang_choices>("the start-language dialog's choices");
 }
 
 game::~game() {
@@ -266,6 +272,7 @@ bool game::init(std::string& error) {
   if (!init_graphics(error)) return false;
   sync_view();
   register_subsystems();
+  if (!ctx_.check_required(error)) return false;
   world_.start(rm_start);
   return true;
 }

@@ -12,7 +12,9 @@ namespace {
 class snd_effects final : public effect_player {
  public:
   explicit snd_effects(game_context& c) : c_(c) {}
-  void snd(std::string_view name) override { px::snd(c_, name); }
+  sound::sound_handle play(std::string_view name, const effect_options& how) override {
+    return px::snd(c_, name, how.loop, how.priority, how.in_session);
+  }
 
  private:
   game_context& c_;

@@ -11,7 +11,8 @@ namespace px {
 class game_context;
 
 // Plays a built-in sound unless the switches forbid it (sound 0; music 0 for a track, whose
-// name contains "msc"). With in_session the handle joins the sound session.
+// name contains "msc"). With in_session the handle joins the sound session. The body of the
+// game's effect player and of the screen music; everything else plays through effects().
 sound::sound_handle snd(game_context& c, std::string_view name, bool loop = false,
                         int priority = sound::default_priority, bool in_session = true);
 

@@ -48,7 +48,7 @@ void paint_btn_clear::on_step() {
     if (count_clear >= hold_start && count_clear % 4 == 0) {
       auto& c = ctx(*this);
       if (!c.sound().is_playing(cue::paint_clear_long) && c.gs.sound != 0)
-        c.sound().play(cue::paint_clear_long, true);
+        c.effects().snd(cue::paint_clear_long, {.loop = true, .in_session = false});
       clear_one();
       const auto* s = w().get_as<paint_scene>(scene);
       if (!s || s->regions().scene_hit_cnt <= 0) {

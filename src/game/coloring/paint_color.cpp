@@ -1,9 +1,9 @@
 #include "game/coloring/paint_color.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
+#include "game/coloring/paint_flight.hpp"
 #include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/sprite_loader.hpp"
@@ -27,12 +27,7 @@ std::uint32_t merge_colour(std::uint32_t a, std::uint32_t b, double t) {
 }
 }  // namespace
 
-bool flying_pixter_exists(const world& w) {
-  // The flying pixter belongs to the pixters layer, which colouring cannot include.
-  for (const auto* e : w.entities())
-    if (std::strcmp(e->type_name(), "paint_pixter") == 0) return true;
-  return false;
-}
+bool flying_pixter_exists(const world& w) { return w.first<paint_flight>() != nullptr; }
 
 void paint_color::on_create() {
   // Loaded once: a missing picture is reported once, not every frame. The face gives the

@@ -76,9 +76,7 @@ class catalogue_host final : public paint_host {
 
  private:
   static const paint_extensions& extensions(const paint_scene& s) {
-    static const paint_extensions none;
-    const auto* e = ctx(s).find<paint_extensions>();
-    return e ? *e : none;
+    return ctx(s).keep<paint_extensions>();
   }
 };
 }  // namespace

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/audio/bg.hpp"
-#include "game/audio/snd.hpp"
 #include "game/coloring/paint_btn_next.hpp"
 #include "game/coloring/paint_extension.hpp"
 #include "game/coloring/paint_btn_play_stop.hpp"
@@ -61,7 +60,7 @@ void paint_scene::play() {
 }
 
 void paint_scene::play_animation_sound(const std::string& name) {
-  const auto h = snd(ctx(*this), name);
+  const auto h = ctx(*this).effects().snd(name);
   anim_snd_ = h ? static_cast<int>(h.id) : -1;
 }
 

@@ -31,11 +31,7 @@ constexpr int hint_delay = seconds(8);
 
 void cancel(entity& e, int timer) { e.timer.at(static_cast<std::size_t>(timer)) = -1; }
 
-const paint_extensions& extensions(const game_context& c) {
-  static const paint_extensions none;
-  const auto* e = c.find<paint_extensions>();
-  return e ? *e : none;
-}
+const paint_extensions& extensions(game_context& c) { return c.keep<paint_extensions>(); }
 }  // namespace
 
 std::string paint_scene::counted_name() const {

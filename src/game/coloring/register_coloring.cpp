@@ -26,7 +26,7 @@ void register_coloring(game_context& c) {
   c.w().register_screen(rm_coloring, "coloring", create_coloring);
   c.set_scene_opener(c.make_provided<coloring_opener>(c));
   // The pixters, the introduction and the hands add themselves here.
-  c.make_provided<paint_extensions>();
+  c.keep<paint_extensions>();
   // The picture and the frame around it, the largest files the screen reads.
   set_screen_pictures(c, rm_coloring, [](game_context& gc) {
     const paint_setup s = coloring_setup(gc);

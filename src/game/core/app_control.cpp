@@ -43,15 +43,12 @@ void app_control::on_create() {
 void app_control::on_command(int n) {
   if (n != cmd_rebuild) return;
   auto& c = ctx(*this);
-  if (auto* links = c.find<app_control_links>())
-    links->rebuild_texts(c);
-  else
-    log_line("app_control: no text pictures without the language layer");
+  c.find<app_control_links>().rebuild_texts(c);
 }
 
 void app_control::on_timer(int n) {
   if (n != tm_ads) return;
-  if (auto* links = ctx(*this).find<app_control_links>()) links->create_ad_mediation(w());
+  ctx(*this).find<app_control_links>().create_ad_mediation(w());
 }
 
 void app_control::on_screen_start() {
@@ -63,11 +60,11 @@ void app_control::on_screen_start() {
 void app_control::greet() {
   auto& c = ctx(*this);
   // The menu right after the introduction says the introduction's last line instead.
-  if (!c.settings().flag("pixt_intro") && c.gs.intro_done == 0) {
+  if (!c.settings().pixt_intro() && c.gs.intro_done == 0) {
     const char* line = nullptr;
     if (first_start == 1) {
       line = first_greetings[static_cast<std::size_t>(w().rng().irandom(4))];
-      if (auto* links = c.find<app_control_links>()) links->report_first_entrance(c);
+      c.find<app_control_links>().report_first_entrance(c);
     } else if (c.gs.hello == 1) {
       line = language_greetings[static_cast<std::size_t>(w().rng().irandom(1))];
     }

@@ -1,6 +1,7 @@
 #include "game/core/game_context.hpp"
 
 #include <cassert>
+#include <stdexcept>
 
 #include "game/core/options.hpp"
 #include "runtime/entity/log.hpp"
@@ -19,8 +20,9 @@ namespace {
 class plain_effects final : public effect_player {
  public:
   explicit plain_effects(game_context& c) : c_(c) {}
-  void snd(std::string_view name) override {
-    if (c_.gs.sound != 0) c_.sound().play(name);
+  sound::sound_handle play(std::string_view name, const effect_options& how) override {
+    if (c_.gs.sound == 0) return {};
+    return c_.sound().play(name, how.loop, how.priority);
   }
 
  private:
@@ -49,6 +51,19 @@ struct game_context::stand_ins {
 };
 
 game_context::game_context() : settings_(gs.setting, maps, paths) {}
+
+bool game_context::check_required(std::string& error) const {
+  for (const auto& [type, what] : required_) {
+    if (provides(type)) continue;
+    error = "nothing provides " + what;
+    return false;
+  }
+  return true;
+}
+
+void game_context::missing(const char* type) {
+  throw std::logic_error(std::string("game_context: nothing provides ") + type);
+}
 game_context::~game_context() = default;
 
 game_context::stand_ins& game_context::own() const {

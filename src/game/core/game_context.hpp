@@ -39,10 +39,23 @@ class text_sprites;
 // Effects under the sound switch (snd); the audio subsystem brings the real player.
 class game_context;
 
+// How an effect plays: looping, its priority, and whether it joins the sound session that
+// the colouring screen cuts off when it ends.
+struct effect_options {
+  bool loop = false;
+  int priority = sound::default_priority;
+  bool in_session = true;
+};
+
+// The one way the game plays a built-in sound: under the sound switch (and the music switch
+// for a track, whose name holds "msc"); the handle is empty when nothing plays.
 class effect_player {
  public:
   virtual ~effect_player() = default;
-  virtual void snd(std::string_view name) = 0;
+  virtual sound::sound_handle play(std::string_view name, const effect_options& how) = 0;
+  sound::sound_handle snd(std::string_view name, const effect_options& how = {}) {
+    return play(name, how);
+  }
 };
 
 // The automation's open-scene: sets the scene and goes to its screen. Colouring brings it.
@@ -133,10 +146,31 @@ class game_context final : public world_context {
     provide(ref);
     return ref;
   }
+  bool provides(std::type_index t) const { return provided_.count(t) != 0; }
   template <class T>
-  T* find() const {
+  bool provides() const {
+    return provides(std::type_index(typeid(T)));
+  }
+  // A subsystem that calls an interface says so as it registers; the composition root checks
+  // that each was provided before the first screen (check_required), so find never fails in a
+  // composed game.
+  template <class T>
+  void require(const char* what) {
+    required_.emplace_back(std::type_index(typeid(T)), what);
+  }
+  // False, naming the first missing interface, when a required one was never provided.
+  bool check_required(std::string& error) const;
+  template <class T>
+  T& find() const {
     const auto it = provided_.find(std::type_index(typeid(T)));
-    return it == provided_.end() ? nullptr : static_cast<T*>(it->second);
+    if (it == provided_.end()) missing(typeid(T).name());
+    return *static_cast<T*>(it->second);
+  }
+  // State the context keeps for a subsystem for the rest of the run, made at its first use.
+  template <class T>
+  T& keep() {
+    if (!provides<T>()) return make_provided<T>();
+    return find<T>();
   }
 
   // Entities that live for the whole run, in the order start-up makes them at each moment.
@@ -179,7 +213,9 @@ class game_context final : public world_context {
   scene_opener* opener_ = nullptr;
   const options* opts_ = nullptr;
   settings_store settings_;
+  [[noreturn]] static void missing(const char* type);
   std::unordered_map<std::type_index, void*> provided_;
+  std::vector<std::pair<std::type_index, std::string>> required_;
   std::vector<std::shared_ptr<void>> kept_;
   std::vector<std::function<void(world&)>> run_long_[static_cast<std::size_t>(run_long_moment::count)];
 

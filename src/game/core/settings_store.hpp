@@ -35,7 +35,15 @@ class settings_store {
   bool colour_open(std::size_t i) const { return colour_entry(i) == "0"; }
   void set_colour_entry(std::size_t i, const std::string& value);
 
-  // ---- Flags and numbers at the top of the map ----
+  // ---- The values at the top of the map ----
+  // "pixt_intro": the pixters introduction is still to come (1 on a fresh save).
+  bool pixt_intro() const { return flag("pixt_intro"); }
+  void set_pixt_intro(int value) { set_number("pixt_intro", value); }
+  // "last_scene": the catalogue entry the menu opened last.
+  int last_scene() const { return number("last_scene", 0); }
+  void set_last_scene(int value) { set_number("last_scene", value); }
+
+  // Any flag or number by its key (the automation's and the tests' reads).
   // A non-zero number or true.
   bool flag(const char* key) const;
   int number(const char* key, int fallback = 0) const;

@@ -60,8 +60,7 @@ struct skeleton_prefetch {
 };
 
 skeleton_prefetch& prefetches(game_context& c) {
-  if (auto* p = c.find<skeleton_prefetch>()) return *p;
-  return c.make_provided<skeleton_prefetch>();
+  return c.keep<skeleton_prefetch>();
 }
 
 int load_file(game_context& c, const fs::path& file, std::string& why) {
@@ -102,8 +101,7 @@ struct resource_sprites {
 };
 
 resource_sprites& resources(game_context& c) {
-  if (auto* r = c.find<resource_sprites>()) return *r;
-  return c.make_provided<resource_sprites>();
+  return c.keep<resource_sprites>();
 }
 
 }  // namespace

@@ -189,9 +189,7 @@ void start::route() {
   c.make_run_long(run_long_moment::route);
 
   if (gs.current_mod != "XX" && gs.current_mod != "en") {
-    auto* check = c.find<pack_check>();
-    const std::string rs = check ? check->remote_assets_check(gs.current_mod)
-                                 : c.svc().packs->remote_assets_check(gs.current_mod);
+    const std::string rs = c.find<pack_check>().remote_assets_check(gs.current_mod);
     log_line("use_rasc rs = " + rs);
     if (rs != R"({"r":"ready"})") {
       auto answer = nlohmann::json::parse(rs, nullptr, false);
@@ -204,7 +202,7 @@ void start::route() {
   }
   if (gs.current_mod == "XX") {
     room_goto_ext(c, rm_langSel, 0, 1);
-  } else if (c.settings().flag("pixt_intro")) {
+  } else if (c.settings().pixt_intro()) {
     room_goto_ext(c, rm_pixters, 0, 1);
   } else {
     room_goto_ext(c, rm_menu, 0, 1);

@@ -92,10 +92,7 @@ void begin_swap_screen(world& w) {
   auto transitions = w.all<swap_room>();
   if (transitions.empty() || transitions.back()->clear != 1) return;
   auto& c = ctx(w);
-  if (auto* r = c.find<sprite_release>())
-    r->free_res(c);
-  else
-    FreeRes(c);
+  c.find<sprite_release>().free_res(c);
 #if defined(__GLIBC__)
   // The old screen's pictures and entities have just gone; their pages go back to the system
   // instead of staying resident in the heap's gaps.

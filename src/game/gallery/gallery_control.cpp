@@ -27,7 +27,9 @@ constexpr double buttons_x = 842;
 constexpr double wheel_step = 70;
 constexpr double key_step = 12;
 
-gallery_service* service(game_context& c) { return c.find<gallery_service>(); }
+gallery_service* service(game_context& c) {
+  return c.provides<gallery_service>() ? &c.find<gallery_service>() : nullptr;
+}
 
 void delete_sprite(gfx::renderer& r, int& s) {
   if (s >= 0) r.sprite_delete(s);

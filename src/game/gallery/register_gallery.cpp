@@ -69,7 +69,7 @@ void register_gallery(game_context& c) {
   g.sources.add(c.make_provided<catalogue_pictures>());
   g.print_limit = print_limit(c.config);
   c.w().register_screen(rm_gallery, "gallery", create_gallery);
-  if (auto* list = c.find<paint_extensions>()) list->add(c.make_provided<export_on_complete>());
+  c.keep<paint_extensions>().add(c.make_provided<export_on_complete>());
 }
 
 }  // namespace px

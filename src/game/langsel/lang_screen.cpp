@@ -157,7 +157,7 @@ bool lang_control::start_download(const std::string& code) {
 
 void lang_control::go_on() {
   auto& c = ctx(*this);
-  room_goto_ext(c, c.settings().flag("pixt_intro") ? rm_pixters : rm_menu, 0, 1);
+  room_goto_ext(c, c.settings().pixt_intro() ? rm_pixters : rm_menu, 0, 1);
 }
 
 void lang_control::offer_toast() {

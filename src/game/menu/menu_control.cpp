@@ -20,11 +20,8 @@ namespace {
 constexpr int frames_per_second = 60;
 constexpr int repeat_hint_frames = 9 * frames_per_second;
 
-bool gate_or_dialog_open(const world& w) {
-  if (dialog_open(w)) return true;
-  for (const entity* e : w.entities())
-    if (std::string_view(e->type_name()) == "captcha") return true;
-  return false;
+bool gate_or_dialog_open(world& w) {
+  return dialog_open(w) || ctx(w).find<parental_gate>().showing();
 }
 }  // namespace
 
@@ -40,12 +37,12 @@ void menu_control::on_create() {
   arm(tm_back_key, 30);
 
   // A stored entry the catalogue no longer has starts the menu on entry 0, and is repaired.
-  const int stored = c.settings().number("last_scene", 0);
+  const int stored = c.settings().last_scene();
   if (gs.scene_n < 0 || gs.scene_n >= entries) gs.scene_n = 0;
   if (stored < 0 || stored >= entries) {
     log_line("menu: \"last_scene\" " + std::to_string(stored) + " is no entry; starting on " +
              std::to_string(gs.scene_n));
-    c.settings().set_number("last_scene", gs.scene_n);
+    c.settings().set_last_scene(gs.scene_n);
   }
   gs.scene = gs.alive_col[static_cast<std::size_t>(gs.scene_n)];
 
@@ -110,9 +107,9 @@ void menu_control::on_timer(int n) {
   if (n == tm_back_key) {
     track_back_key = 1;
     // The first menu after the introduction (which cleared "pixt_intro" as it ended).
-    if (c.gs.intro_done == 1 || c.settings().number("pixt_intro", 0) == 1) {
+    if (c.gs.intro_done == 1 || c.settings().pixt_intro()) {
       c.gs.intro_done = 0;
-      if (c.settings().number("pixt_intro", 0) != 0) c.settings().set_number("pixt_intro", 0);
+      if (c.settings().pixt_intro()) c.settings().set_pixt_intro(0);
       c.voices().play("coloring_cvetiki_intro_4", 2);
     }
   } else if (n == tm_hint) {

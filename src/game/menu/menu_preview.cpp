@@ -105,14 +105,14 @@ void menu_preview::on_step() {
   auto& c = ctx(*this);
   // The desktop test key opens at once, without the squeeze.
   if (c.gs.os_type == os_windows && c.input().key_pressed(key::ctrl)) {
-    c.settings().set_number("last_scene", c.gs.scene_n);
+    c.settings().set_last_scene(c.gs.scene_n);
     room_goto_ext(c, is_story(c.gs.scene) ? rm_scenarios_preview : rm_coloring, 0, 1);
   }
 }
 
 void menu_preview::open() {
   auto& c = ctx(*this);
-  c.settings().set_number("last_scene", c.gs.scene_n);
+  c.settings().set_last_scene(c.gs.scene_n);
   if (story_screen) {
     room_goto_ext(c, rm_scenarios, 0, 1);
     return;

@@ -45,7 +45,7 @@ void send_event_1st(game_context& c, std::string_view name, std::vector<event_it
 std::string scene_metric_name(const game_context& c) {
   const int screen = c.w().current_screen();
   const bool to_pixters = screen == rm_pixters || (screen == rm_swap && c.gs.next_room == rm_pixters);
-  if (to_pixters) return c.settings().flag("pixt_intro") ? "intro" : "gallery";
+  if (to_pixters) return c.settings().pixt_intro() ? "intro" : "gallery";
   // A family's own picture is reported as "own": never its file or its hash.
   if (is_own_picture(c.gs.scene)) return "own";
   if (screen == rm_scenarios && c.gs.scenarios_play == 0)

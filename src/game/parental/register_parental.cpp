@@ -13,6 +13,7 @@ class captcha_gate final : public parental_gate {
  public:
   explicit captcha_gate(game_context& c) : c_(c) {}
   void open(callback passed) override { open_captcha(c_, passed.target, passed.command); }
+  bool showing() const override { return c_.w().first<class captcha>() != nullptr; }
 
  private:
   game_context& c_;

@@ -1,15 +1,15 @@
 #pragma once
 // The found pixter flying from the finger to its colour's button; at the end the button opens.
-// Colour buttons and page switches wait while one flies (they look for this type's name).
+// Colour buttons and page switches wait while one flies (a paint_flight).
 #include <cstdint>
 #include <optional>
 
+#include "game/coloring/paint_flight.hpp"
 #include "game/pixters/smooth_path.hpp"
-#include "runtime/entity/entity.hpp"
 
 namespace px {
 
-class paint_pixter final : public entity {
+class paint_pixter final : public paint_flight {
  public:
   static constexpr double speed = 175;  // units a frame
   static constexpr int depth_flying = -5;

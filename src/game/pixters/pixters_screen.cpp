@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/audio/bg.hpp"
-#include "game/audio/snd.hpp"
 #include "game/coloring/help_hand.hpp"
 #include "game/coloring/paint_color.hpp"
 #include "game/coloring/paint_control.hpp"
@@ -138,7 +137,7 @@ void start_search(paint_scene& s, pixters_control& pc) {
   c.voices().play("other_1", 4);
   pc.anim = "search";
   s.set_animation("search", true);
-  snd(c, "snd_pixter_search");
+  c.effects().snd("snd_pixter_search");
   s.arm(paint_scene::tm_cue, 70);
 }
 }  // namespace
@@ -182,7 +181,7 @@ void pixters_control::on_create() {
   auto& c = ctx(*this);
   auto& wd = w();
   c.gs.scene = "pixters";
-  intro = c.settings().flag("pixt_intro");
+  intro = c.settings().pixt_intro();
   fit_counter = 0;
   fit_speed = 0.06;
   scl_x = 2.02;
@@ -243,7 +242,7 @@ void pixters_control::on_timer(int n) {
   if (!s) return;
   switch (n) {
     case tm_open:
-      snd(c, "snd_pixters_action");
+      c.effects().snd("snd_pixters_action");
       if (intro) c.voices().play("coloring_cvetiki_intro_1", 0);
       break;
     case tm_wash:
@@ -421,7 +420,7 @@ paint_setup pixters_gallery_host::setup(const game_context& c) const {
 
 void pixters_gallery_host::animation_end(paint_scene& s) {
   auto* pc = s.w().get_as<pixters_control>(control_);
-  if (pc && pc->anim == "action_1") snd(ctx(s), "snd_pixters_action");
+  if (pc && pc->anim == "action_1") ctx(s).effects().snd("snd_pixters_action");
 }
 
 void pixters_intro_host::animation_end(paint_scene& s) {
@@ -431,26 +430,26 @@ void pixters_intro_host::animation_end(paint_scene& s) {
   if (pc->anim == "action_1") {
     pc->anim = "action_2";
     s.set_animation("action_2", true);
-    snd(c, "snd_pixters_action_2");
+    c.effects().snd("snd_pixters_action_2");
     pc->arm(pixters_control::tm_wash, seconds(2));
     pc->arm(pixters_control::tm_voice_2, seconds(4));
   } else if (pc->anim == "action_2") {
     pc->anim = "idle";
     s.set_animation("idle", true);
-    for (int i = 1; i <= 4; ++i) snd(c, "snd_intro_idle_" + std::to_string(i));
+    for (int i = 1; i <= 4; ++i) c.effects().snd("snd_intro_idle_" + std::to_string(i));
     c.voices().play("coloring_cvetiki_intro_3", 0);
     s.count_only(intro_regions);
     pc->arm(pixters_control::tm_find_hint, seconds(10));
     pc->fit_counter = pc->fit_speed;  // the zoom-out's first step
   } else if (pc->anim == "idle") {
     for (std::size_t i = 0; i < pc->cv_num.size(); ++i)
-      if (pc->cv_num[i] >= 0) snd(c, "anim_scene_pixters_idle_" + std::to_string(i));
+      if (pc->cv_num[i] >= 0) c.effects().snd("anim_scene_pixters_idle_" + std::to_string(i));
   } else if (pc->anim == "search") {
     pc->anim = "search_idle";
     s.set_animation("search_idle", true);
-    snd(c, "snd_pixter_search_idle");
+    c.effects().snd("snd_pixter_search_idle");
   } else if (pc->anim == "search_idle") {
-    snd(c, "snd_pixter_search_idle");
+    c.effects().snd("snd_pixter_search_idle");
   }
 }
 
@@ -588,7 +587,7 @@ void pixters_intro_host::cue(paint_scene& s) {
 void create_pixters(world& w) {
   auto& c = ctx(w);
   setup_view(c);
-  if (!c.settings().flag("pixt_intro")) w.create<btnBack>(62, 50, -10);
+  if (!c.settings().pixt_intro()) w.create<btnBack>(62, 50, -10);
   w.create<pixters_control>(-500, -500, -10);
 }
 

@@ -12,12 +12,7 @@ namespace px {
 
 void register_pixters(game_context& c) {
   c.w().register_screen(rm_pixters, "pixters", create_pixters);
-  auto* list = c.find<paint_extensions>();
-  if (!list) {
-    log_line("pixters: colouring is not registered; no hidden pixters");
-    return;
-  }
-  list->add(c.make_provided<hidden_pixter>());
+  c.keep<paint_extensions>().add(c.make_provided<hidden_pixter>());
 }
 
 }  // namespace px

@@ -98,10 +98,7 @@ void dlg::on_command(int n) {
     }
     command(cmd_exit_passed);
   } else if (n == cmd_exit_passed && name == "exit") {
-    if (auto* quit = ctx(*this).find<game_exit>())
-      quit->end_game();
-    else
-      log_line("dlg: nobody can end the game here");
+    ctx(*this).find<game_exit>().end_game();
   }
 }
 
@@ -159,22 +156,17 @@ void dlg::show() {
     picture(0, y - 90, "UI/dlg/no_connection.png", "spr_no_connect");
     const double wide = (r.sprite_exists(sprite_index) ? r.sprite_width(sprite_index) : 820) - 80;
     text(0, y + 20, text_picture(c.gs, "no_internet"), label_green, wide, message_h);
-    auto* choices = c.find<start_lang_choices>();
-    auto choice = [choices](void (start_lang_choices::*op)(), const char* what) {
-      return [choices, op, what] {
-        if (choices)
-          (choices->*op)();
-        else
-          log_line(std::string("dlg: no language screen for ") + what);
-      };
+    auto* choices = &c.find<start_lang_choices>();
+    auto choice = [choices](void (start_lang_choices::*op)()) {
+      return [choices, op] { (choices->*op)(); };
     };
     const int empty = resource_sprite(c, "spr_btnEmpty");
     button(-250, y + 140, empty, text_picture(c.gs, "retry"),
-           choice(&start_lang_choices::retry_download, "retry_download"));
+           choice(&start_lang_choices::retry_download));
     button(0, y + 140, empty, text_picture(c.gs, "play_in_english"),
-           choice(&start_lang_choices::def_lang, "def_lang"));
+           choice(&start_lang_choices::def_lang));
     button(250, y + 140, empty, text_picture(c.gs, "download_another"),
-           choice(&start_lang_choices::another_lang, "another_lang"));
+           choice(&start_lang_choices::another_lang));
   }
 }
 

@@ -11,6 +11,8 @@ class parental_gate {
  public:
   virtual ~parental_gate() = default;
   virtual void open(callback passed) = 0;
+  // A gate is on the screen now.
+  virtual bool showing() const = 0;
 };
 
 // Opens the gate naming the owner and the command to run when it is passed.

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -5,6 +6,7 @@
 #include <string>
 
 #include "game/content/languages.hpp"
+#include "runtime/platform/atomic_file.hpp"
 #include "stage.hpp"
 
 namespace assetgen {
@@ -28,15 +30,10 @@ bool write_if_changed(const std::string& text, const fs::path& to) {
   std::ifstream old(to, std::ios::binary);
   if (old && std::string((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>()) == text)
     return true;
-  fs::path tmp = to;
-  tmp += ".tmp";
-  {
-    std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-    o << text;
-    if (!o) return false;
-  }
-  fs::rename(tmp, to, ec);
-  return !ec;
+  std::string error;
+  if (px::atomic_write(to, text, error)) return true;
+  std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+  return false;
 }
 
 bool copy_if_changed(const fs::path& from, const fs::path& to) {

@@ -12,16 +12,12 @@
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
 #include "runtime/entity/log.hpp"
+#include "runtime/entity/seconds.hpp"
 #include "runtime/entity/world.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/skeleton/skeleton_sprite.hpp"
 
 namespace px {
-namespace {
-constexpr int seconds(double s) { return static_cast<int>(s * 60); }
-
-}  // namespace
-
 paint_scene::paint_scene(std::unique_ptr<paint_host> host)
     : host_(host ? std::move(host) : make_catalogue_host()) {}
 paint_scene::~paint_scene() = default;

@@ -19,6 +19,7 @@
 #include "game/metrics/events.hpp"
 #include "game/metrics/metric_ini.hpp"
 #include "runtime/entity/log.hpp"
+#include "runtime/entity/seconds.hpp"
 #include "runtime/entity/world.hpp"
 #include "runtime/skeleton/skeleton_pose.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -26,7 +27,6 @@
 namespace px {
 namespace {
 
-constexpr int seconds(double s) { return static_cast<int>(s * 60); }
 constexpr int hint_delay = seconds(8);
 
 void cancel(entity& e, int timer) { e.timer.at(static_cast<std::size_t>(timer)) = -1; }

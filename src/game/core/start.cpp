@@ -12,13 +12,11 @@
 #include "game/core/swap_room.hpp"
 #include "game/core/view_fit.hpp"
 #include "runtime/entity/log.hpp"
+#include "runtime/entity/seconds.hpp"
 #include "runtime/gfx/renderer.hpp"
 
 namespace px {
 namespace {
-constexpr int seconds(int s) {
-  return s * 60;
-}
 constexpr double start_screen_w = 1024, start_screen_h = 575;
 
 // The start animation: numbered frames in the asset tree, "sprites/spr_start_0.png" on. None

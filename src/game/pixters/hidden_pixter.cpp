@@ -12,15 +12,12 @@
 #include "game/metrics/events.hpp"
 #include "game/pixters/paint_pixter.hpp"
 #include "runtime/entity/log.hpp"
+#include "runtime/entity/seconds.hpp"
 #include "runtime/entity/world.hpp"
 #include "runtime/skeleton/skeleton_pose.hpp"
 
 namespace px {
 namespace {
-constexpr int seconds(double s) {
-  return static_cast<int>(s * 60);
-}
-
 // The regions' slots lose their identification tints with the skin; the hit test needs them.
 void tint_regions_again(paint_scene& s) {
   if (s.skeleton().empty()) return;

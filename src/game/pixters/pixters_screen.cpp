@@ -25,15 +25,13 @@
 #include "game/pixters/paint_pixter.hpp"
 #include "game/ui/btnBack.hpp"
 #include "runtime/entity/log.hpp"
+#include "runtime/entity/seconds.hpp"
 #include "runtime/entity/world.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/skeleton/skeleton_pose.hpp"
 
 namespace px {
 namespace {
-constexpr int seconds(double s) {
-  return static_cast<int>(s * 60);
-}
 void cancel(entity& e, int timer) {
   e.timer.at(static_cast<std::size_t>(timer)) = -1;
 }

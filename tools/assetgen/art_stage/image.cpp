@@ -1,5 +1,7 @@
 #include "image.hpp"
 
+#include "runtime/platform/atomic_file.hpp"
+
 #include <png.h>
 
 #include <cstdio>
@@ -74,16 +76,8 @@ struct file_closer {
 }  // namespace
 
 bool write_png(const fs::path& path, const rgba_image& img) {
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  fs::path tmp = path;
-  tmp += ".tmp";
+  std::string bytes;
   {
-    file_closer fc{std::fopen(tmp.c_str(), "wb")};
-    if (!fc.f) {
-      std::fprintf(stderr, "assetgen: cannot write %s\n", tmp.c_str());
-      return false;
-    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
@@ -94,7 +88,12 @@ bool write_png(const fs::path& path, const rgba_image& img) {
       png_destroy_write_struct(&png, &info);
       return false;
     }
-    png_init_io(png, fc.f);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t size) {
+          static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), size);
+        },
+        nullptr);
     png_set_compression_level(png, 6);
     png_set_filter(png, 0, PNG_FILTER_SUB | PNG_FILTER_UP | PNG_FILTER_PAETH);
     png_set_IHDR(png, info, static_cast<png_uint_32>(img.width), static_cast<png_uint_32>(img.height), 8,
@@ -104,8 +103,10 @@ bool write_png(const fs::path& path, const rgba_image& img) {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
   }
-  fs::rename(tmp, path, ec);
-  return !ec;
+  std::string error;
+  if (px::atomic_write(path, bytes, error)) return true;
+  std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+  return false;
 }
 
 bool read_png(const fs::path& path, rgba_image& out) {
@@ -127,17 +128,10 @@ bool write_text_file(const fs::path& path, const std::string& text) {
     std::ifstream old(path, std::ios::binary);
     if (old && std::string(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>()) == text) return true;
   }
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  fs::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-    o << text;
-    if (!o) return false;
-  }
-  fs::rename(tmp, path, ec);
-  return !ec;
+  std::string error;
+  if (px::atomic_write(path, text, error)) return true;
+  std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+  return false;
 }
 
 }  // namespace assetgen

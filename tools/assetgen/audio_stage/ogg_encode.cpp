@@ -1,5 +1,10 @@
 #include "audio_stage/ogg_encode.hpp"
 
+#include <cstdio>
+#include <string_view>
+
+#include "runtime/platform/atomic_file.hpp"
+
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -79,21 +84,11 @@ bool encode_ogg(const synth::buffer& b, int sample_rate, std::vector<std::uint8_
 }
 
 bool write_bytes_atomic(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  auto tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-    o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    o.close();  // the last bytes reach the disk only here, so only now is success known
-    if (!o) {
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, path, ec);
-  return !ec;
+  std::string error;
+  const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (px::atomic_write(path, view, error)) return true;
+  std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+  return false;
 }
 
 }  // namespace assetgen

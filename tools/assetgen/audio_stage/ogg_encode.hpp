@@ -13,7 +13,7 @@ namespace assetgen {
 bool encode_ogg(const synth::buffer& b, int sample_rate, std::vector<std::uint8_t>& out,
                 float quality = 0.4f);
 
-// Writes bytes atomically (temporary file, then rename); false on failure.
+// Writes bytes through the runtime's one atomic write; false (logged) on failure.
 bool write_bytes_atomic(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace assetgen

@@ -1,5 +1,7 @@
 #include "audio_stage/voice.hpp"
 
+#include "runtime/platform/atomic_file.hpp"
+
 #include <archive.h>
 #include <archive_entry.h>
 #include <sodium.h>
@@ -312,15 +314,18 @@ bool write_pack(const fs::path& archive_path,
                 std::string& error) {
   auto entries = entries_in;
   std::sort(entries.begin(), entries.end());
-  fs::path tmp = archive_path;
-  tmp += ".tmp";
+  px::atomic_file out;
+  if (!out.open(archive_path, error)) return false;
   struct archive* a = archive_write_new();
   archive_write_set_format_ustar(a);
   archive_write_add_filter_gzip(a);
   // No timestamp or name in the gzip header, so the bytes repeat.
   archive_write_set_filter_option(a, "gzip", "timestamp", nullptr);
   archive_write_set_bytes_in_last_block(a, 1);
-  if (archive_write_open_filename(a, tmp.c_str()) != ARCHIVE_OK) {
+  const auto put = [](struct archive*, void* file, const void* buf, size_t size) -> la_ssize_t {
+    return static_cast<px::atomic_file*>(file)->write(buf, size) ? static_cast<la_ssize_t>(size) : -1;
+  };
+  if (archive_write_open(a, &out, nullptr, put, nullptr) != ARCHIVE_OK) {
     error = archive_error_string(a) ? archive_error_string(a) : "cannot open archive";
     archive_write_free(a);
     return false;
@@ -346,14 +351,10 @@ bool write_pack(const fs::path& archive_path,
   }
   if (archive_write_close(a) != ARCHIVE_OK) ok = false;
   archive_write_free(a);
-  std::error_code ec;
-  if (ok) fs::rename(tmp, archive_path, ec);
-  if (!ok || ec) {
-    fs::remove(tmp, ec);
-    if (error.empty()) error = "cannot finish " + archive_path.string();
-    return false;
-  }
-  return true;
+  if (ok && out.commit(error)) return true;
+  out.abandon();
+  if (error.empty()) error = "cannot finish " + archive_path.string();
+  return false;
 }
 
 std::string sha256_hex(const fs::path& file) {

@@ -15,8 +15,7 @@ class own_picture_host final : public paint_host {
   paint_setup setup(const game_context& c) const override {
     // A picture whose file was taken away meanwhile has no skeleton: the placeholder shows.
     std::string file;
-    if (const auto* own = c.find<own_pictures>())
-      if (const auto* p = own->find(c.gs.scene)) file = own_pictures::skeleton_path(*p);
+    if (const auto* p = c.find<own_pictures>().find(c.gs.scene)) file = own_pictures::skeleton_path(*p);
     paint_setup s = setup_for(paint_layout::coloring, c.gs.scene, c.gs.scenarios_n);
     s.file = file;
     s.cache = "spr_own_" + c.gs.scene;

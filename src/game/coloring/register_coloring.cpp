@@ -7,6 +7,7 @@
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/sprite_loader.hpp"
+#include "game/own/own_pictures.hpp"
 
 namespace px {
 namespace {
@@ -25,6 +26,7 @@ class coloring_opener final : public scene_opener {
 void register_coloring(game_context& c) {
   c.w().register_screen(rm_coloring, "coloring", create_coloring);
   c.set_scene_opener(c.make_provided<coloring_opener>(c));
+  c.require<own_pictures>("the own pictures (a family's picture opens here)");
   // The pixters, the introduction and the hands add themselves here.
   c.keep<paint_extensions>();
   // The picture and the frame around it, the largest files the screen reads.

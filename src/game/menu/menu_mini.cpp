@@ -45,8 +45,7 @@ pixter_colours read_pixter_colours(const game_context& c) {
 namespace {
 // The thumbnail of an own picture: its saved colouring, else the lines the import drew.
 sprite_request own_lines(const game_context& c, const std::string& name) {
-  const auto* own = c.find<own_pictures>();
-  const auto* p = own ? own->find(name) : nullptr;
+  const auto* p = c.find<own_pictures>().find(name);
   return {p ? own_pictures::thumbnail_path(*p) : std::string(), "spr_own_thumb_" + name,
           sprite_root::save_area};
 }

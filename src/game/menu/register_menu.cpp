@@ -6,6 +6,7 @@
 #include "game/core/view_fit.hpp"
 #include "game/menu/menu_control.hpp"
 #include "game/menu/menu_mini.hpp"
+#include "game/own/own_pictures.hpp"
 #include "game/ui/btnParental.hpp"
 
 namespace px {
@@ -26,6 +27,7 @@ void create_menu(world& w) {
 
 void register_menu(game_context& c) {
   c.w().register_screen(rm_menu, "menu", create_menu);
+  c.require<own_pictures>("the own pictures (the menu lists them)");
   // Decoded on worker threads from the swap frame on, a few ahead of the thumbnails.
   set_screen_pictures(c, rm_menu, [](game_context& gc) { return menu_pictures(gc); });
 }

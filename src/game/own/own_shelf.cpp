@@ -20,11 +20,10 @@ void put_own_pictures_on_the_list(game_context& c, bool starting) {
                                    : std::string();
   list.erase(std::remove_if(list.begin(), list.end(), [](const std::string& n) { return is_own_picture(n); }),
              list.end());
-  if (const auto* own = c.find<own_pictures>())
-    for (const auto& p : own->list()) list.push_back(p.name);
+  for (const auto& p : c.find<own_pictures>().list()) list.push_back(p.name);
   // At start-up the stored entry (start-up's clamp knew only the catalogue); later the entry
   // chosen stays chosen where it now stands.
-  const int stored = c.settings().number("last_scene", 0);
+  const int stored = c.settings().last_scene();
   const auto it = std::find(list.begin(), list.end(), selected);
   if (!starting && it != list.end() && !selected.empty())
     gs.scene_n = static_cast<int>(it - list.begin());
@@ -35,9 +34,7 @@ void put_own_pictures_on_the_list(game_context& c, bool starting) {
 }
 
 bool rescan_own_pictures(game_context& c, bool starting) {
-  auto* own = c.find<own_pictures>();
-  if (!own) return false;
-  const bool changed = own->scan();
+  const bool changed = c.find<own_pictures>().scan();
   put_own_pictures_on_the_list(c, starting);
   return changed;
 }
@@ -45,18 +42,17 @@ bool rescan_own_pictures(game_context& c, bool starting) {
 void own_shelf::on_create() {
   persistent = true;
   auto& c = ctx(*this);
-  auto* own = c.find<own_pictures>();
-  if (!own) return;
   // Without a save area there is nowhere to keep what the pictures become: none are shown.
   if (!c.paths.usable()) {
     for (const auto& f : c.opts().add_pictures) log_line("own pictures: " + f + " not added: no save area");
     return;
   }
-  *own = own_pictures(c.paths.own_pictures_dir(), c.paths.own_store_dir());
+  auto& own = c.find<own_pictures>();
+  own = own_pictures(c.paths.own_pictures_dir(), c.paths.own_store_dir());
   const auto& files = c.opts().add_pictures;
   if (!files.empty()) {
     std::vector<fs::path> paths(files.begin(), files.end());
-    for (const auto& p : own->add(paths)) log_line("own pictures: " + p.file + " not added: " + p.reason);
+    for (const auto& p : own.add(paths)) log_line("own pictures: " + p.file + " not added: " + p.reason);
   }
   rescan_own_pictures(c, true);
   last_screen_ = w().current_screen();
@@ -70,15 +66,14 @@ void own_shelf::on_screen_start() {
 }
 
 void own_shelf::describe(nlohmann::json& out) const {
-  const auto* own = ctx(*this).find<own_pictures>();
-  if (!own) return;
-  out["folder"] = own->folder().string();
+  const auto& own = ctx(*this).find<own_pictures>();
+  out["folder"] = own.folder().string();
   nlohmann::json list = nlohmann::json::array(), problems = nlohmann::json::array();
-  for (const auto& p : own->list()) list.push_back({{"name", p.name}, {"source", p.source}});
-  for (const auto& p : own->problems()) problems.push_back({{"file", p.file}, {"reason", p.reason}});
+  for (const auto& p : own.list()) list.push_back({{"name", p.name}, {"source", p.source}});
+  for (const auto& p : own.problems()) problems.push_back({{"file", p.file}, {"reason", p.reason}});
   out["pictures"] = list;
   out["problems"] = problems;
-  out["pending"] = own->pending();
+  out["pending"] = own.pending();
 }
 
 }  // namespace px

@@ -52,15 +52,14 @@ void btn_own_pictures::on_create() {
 void btn_own_pictures::make_texts() {
   auto& c = ctx(*this);
   auto& t = c.text();
-  const auto* own = c.find<own_pictures>();
+  const auto& own = c.find<own_pictures>();
   label_ = t.ums_resize(26, own_pictures_label(c.gs.current_mod), text::style_label, 170, 40);
   if (label_ >= 0) t.text_sprite_align(label_, 1, 1);
-  if (!own) return;
   // The folder's place is shown as it is: parents need it to find the folder themselves.
-  where_ = t.ums_resize(15, own->folder().string(), text::style_regular, 300, 40);
+  where_ = t.ums_resize(15, own.folder().string(), text::style_regular, 300, 40);
   if (where_ >= 0) t.text_sprite_align(where_, 1, 0);
   notice_text_.clear();
-  const auto& problems = own->problems();
+  const auto& problems = own.problems();
   for (std::size_t i = 0; i < problems.size() && i < max_listed; ++i)
     notice_text_ += (i ? "\n" : "") + problems[i].file + ": " + problems[i].reason;
   if (problems.size() > max_listed)
@@ -73,10 +72,9 @@ void btn_own_pictures::make_texts() {
 
 void btn_own_pictures::on_action() {
   auto& c = ctx(*this);
-  const auto* own = c.find<own_pictures>();
-  if (!own) return;
+  const auto& own = c.find<own_pictures>();
   // Through the checked opener, as a file:// address: never a shell.
-  if (c.svc().addresses->open_folder(own->folder().string())) ++opened;
+  if (c.svc().addresses->open_folder(own.folder().string())) ++opened;
   send_event_1st(c, "new_mnt", {"press", "own_pictures"});
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
+#include "game/own/own_pictures.hpp"
 #include "game/parental/captcha.hpp"
 #include "game/parental/parent_control.hpp"
 #include "game/ui/parental_gate.hpp"
@@ -23,6 +24,7 @@ class captcha_gate final : public parental_gate {
 void register_parental(game_context& c) {
   c.provide<parental_gate>(c.make_provided<captcha_gate>(c));
   c.w().register_screen(rm_parental, "parental", create_parental);
+  c.require<own_pictures>("the own pictures (their folder button)");
 }
 
 }  // namespace px

@@ -569,7 +569,7 @@ bool pixters_intro_host::command(paint_scene& s, int n) {
     // gate's detour, a closed window): the next launch must not play it again.
     auto& c = ctx(s);
     c.gs.intro_done = 1;
-    c.settings().set_number("pixt_intro", 0);
+    c.settings().set_pixt_intro(0);
     room_goto_ext(c, rm_menu, 0, 1);
   }
   return true;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_game.hpp"
-#include "game/pixters/pixters_screen.hpp"
+#include "game/pixters/pixters_control.hpp"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "game/agegate/age_input_link.hpp"
 #include "game/agegate/age_input_list.hpp"
 #include "game/agegate/age_input_window.hpp"
 #include "game/audio/fsnd.hpp"

@@ -10,7 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "game/audio/sound_switches.hpp"
+#include "game/audio/btnMusic.hpp"
+#include "game/audio/btnSound.hpp"
 #include "game/coloring/paint_color.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/content/languages.hpp"

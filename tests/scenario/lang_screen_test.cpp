@@ -1,6 +1,8 @@
 // The language screen against the real pack service and a pack server on 127.0.0.1: the first
 // run's automatic choice, downloads with their bar, the failure paths and the button grid.
-#include "game/langsel/lang_screen.hpp"
+#include "game/langsel/lang_control.hpp"
+#include "game/langsel/btn_lang.hpp"
+#include "game/langsel/btn_loc_back.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The pixters screen: the first-run introduction from a fresh save to the menu.
-#include "game/pixters/pixters_screen.hpp"
+#include "game/pixters/pixters_control.hpp"
+#include "game/pixters/pixters_background.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,8 @@
 #include "game/parental/captcha.hpp"
 #include "game/playtime/play_budget.hpp"
 #include "game/playtime/play_clock.hpp"
-#include "game/playtime/rest_screen.hpp"
+#include "game/playtime/btnRestParents.hpp"
+#include "game/playtime/rest_control.hpp"
 #include "game_harness.hpp"
 #include "test_support.hpp"
 

@@ -7,7 +7,8 @@
 
 #include "game/audio/bg.hpp"
 #include "game/audio/fsnd.hpp"
-#include "game/audio/sound_switches.hpp"
+#include "game/audio/btnMusic.hpp"
+#include "game/audio/btnSound.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/swap_room.hpp"

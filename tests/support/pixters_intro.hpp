@@ -11,7 +11,7 @@
 #include "game/coloring/paint_color.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/core/mtPool.hpp"
-#include "game/pixters/pixters_screen.hpp"
+#include "game/pixters/pixters_control.hpp"
 #include "game_harness.hpp"
 #include "runtime/skeleton/skeleton_pose.hpp"
 

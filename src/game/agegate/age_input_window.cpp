@@ -5,7 +5,9 @@
 #include <string>
 
 #include "game/agegate/age_font.hpp"
+#include "game/agegate/age_input_confirm.hpp"
 #include "game/agegate/age_input_controller.hpp"
+#include "game/agegate/age_input_link.hpp"
 #include "game/agegate/age_input_list.hpp"
 #include "game/agegate/age_texts.hpp"
 #include "game/core/game_context.hpp"
@@ -18,7 +20,6 @@
 namespace px {
 namespace {
 constexpr std::uint32_t black = 0x000000;
-constexpr std::uint32_t link_blue = 0xA85F1D;  // #1D5FA8, red in the low byte
 constexpr int adult_above = 13;
 constexpr int prompt_height = 130;
 
@@ -127,79 +128,6 @@ void age_input_window::describe(nlohmann::json& out) const {
   out["press"] = press;
   out["year"] = year;
   out["list_open"] = w().exists(list_);
-}
-
-// ---- The confirm button ----
-
-void age_input_confirm::on_create() {
-  btn::on_create();
-  btn_sfx = 0;
-  btn_auto_align = 0;
-  sprite_index = resource_sprite(ctx(*this), "spr_age_button");
-}
-
-void age_input_confirm::on_draw() {
-  auto& r = ctx(*this).gfx();
-  if (r.sprite_exists(sprite_index))
-    r.draw_sprite_ext(sprite_index, 0, x, y, image_xscale, image_yscale, 0, image_blend,
-                      image_alpha);
-  if (r.sprite_exists(label))
-    r.draw_sprite_ext(label, 0, x, y, image_xscale, image_yscale, 0, black, image_alpha);
-}
-
-void age_input_confirm::on_destroy() {
-  btn::on_destroy();
-  delete_sprite(ctx(*this), label);
-}
-
-void age_input_confirm::on_action() {
-  auto* p = w().get_as<age_input_window>(panel);
-  if (!p) return;
-  if (p->start == 1) {
-    p->open_list();
-  } else {
-    p->confirm();
-  }
-}
-
-// ---- The privacy link ----
-
-void age_input_link::on_create() {
-  auto& c = ctx(*this);
-  sprite_index = text_sprite(c, age_texts_for(c.gs.current_mod).privacy, 20, 22, 300);
-  const double half =
-      c.gfx().sprite_exists(sprite_index) ? c.gfx().sprite_width(sprite_index) / 2.0 : 0;
-  x = c.gs.view_x + 20 + half;
-  y = c.gs.view_y + 20;
-}
-
-void age_input_link::on_draw() {
-  auto& r = ctx(*this).gfx();
-  if (r.sprite_exists(sprite_index))
-    r.draw_sprite_ext(sprite_index, 0, x, y, 1, 1, 0, link_blue, 1);
-}
-
-void age_input_link::on_mt_press() {
-  if (pressed == 1) return;
-  pressed = 1;
-  auto& c = ctx(*this);
-  send_event(c, "ads_counter", {"age_gate", "policy_link"});
-  // The platform's address (the game's own page on the desktop), through the checked opener.
-  const std::string address = c.svc().privacy_address(c.gs.current_mod);
-  if (!address.empty()) c.svc().addresses->open(address);
-}
-
-void age_input_link::on_mt_global_release() {
-  pressed = 0;
-}
-
-void age_input_link::on_destroy() {
-  delete_sprite(ctx(*this), sprite_index);
-}
-
-void age_input_link::describe(nlohmann::json& out) const {
-  mtObj::describe(out);
-  out["pressed"] = pressed;
 }
 
 }  // namespace px

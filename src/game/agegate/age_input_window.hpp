@@ -2,7 +2,6 @@
 // The age gate panel on the screen age_input: a grown-up picks a birth year from the list and
 // confirms it; the age goes to the ad SDK and to analytics, and the game goes on to the menu.
 #include "game/core/mtObj.hpp"
-#include "game/ui/btn.hpp"
 
 namespace px {
 
@@ -36,33 +35,6 @@ class age_input_window final : public mtObj {
  private:
   handle list_{}, confirm_{}, link_{};
   int white_ = no_sprite, select_ = no_sprite, prompt_ = no_sprite;
-};
-
-// The confirm button: the common button's squeeze, without its click.
-class age_input_confirm final : public btn {
- public:
-  const char* type_name() const override { return "age_input_confirm"; }
-  void on_create() override;
-  void on_draw() override;
-  void on_destroy() override;
-  void on_action() override;
-
-  handle panel{};
-  int label = no_sprite;  // owned
-};
-
-// The privacy link in the top-left corner of the visible area.
-class age_input_link final : public mtObj {
- public:
-  const char* type_name() const override { return "age_input_link"; }
-  void on_create() override;
-  void on_draw() override;
-  void on_destroy() override;
-  void on_mt_press() override;
-  void on_mt_global_release() override;
-  void describe(nlohmann::json& out) const override;
-
-  int pressed = 0;  // one report per press
 };
 
 // The current year (UTC).

@@ -2,7 +2,7 @@
 
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
-#include "game/langsel/lang_screen.hpp"
+#include "game/langsel/lang_control.hpp"
 #include "game/ui/dialogs.hpp"
 #include "runtime/entity/log.hpp"
 

@@ -1,6 +1,7 @@
 #include "game/parental/parent_control.hpp"
 
-#include "game/audio/sound_switches.hpp"
+#include "game/audio/btnMusic.hpp"
+#include "game/audio/btnSound.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/sprite_loader.hpp"
 #include "game/core/view_fit.hpp"

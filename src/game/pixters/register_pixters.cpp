@@ -4,7 +4,7 @@
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/pixters/hidden_pixter.hpp"
-#include "game/pixters/pixters_screen.hpp"
+#include "game/pixters/pixters_control.hpp"
 #include "runtime/entity/world.hpp"
 #include "runtime/entity/log.hpp"
 

@@ -3,7 +3,7 @@
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/playtime/play_clock.hpp"
-#include "game/playtime/rest_screen.hpp"
+#include "game/playtime/rest_control.hpp"
 
 namespace px {
 

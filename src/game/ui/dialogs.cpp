@@ -2,6 +2,9 @@
 
 #include "game/core/game_context.hpp"
 #include "game/ui/dlg.hpp"
+#include "game/ui/dlg_btn.hpp"
+#include "game/ui/dlg_pic.hpp"
+#include "game/ui/dlg_text.hpp"
 
 namespace px {
 

@@ -9,6 +9,9 @@
 #include "game/lang/text_pictures.hpp"
 #include "game/ui/btn_close.hpp"
 #include "game/ui/dialogs.hpp"
+#include "game/ui/dlg_btn.hpp"
+#include "game/ui/dlg_pic.hpp"
+#include "game/ui/dlg_text.hpp"
 #include "game/ui/parental_gate.hpp"
 #include "game/ui/screen_locker.hpp"
 #include "runtime/entity/log.hpp"
@@ -16,7 +19,7 @@
 
 namespace px {
 namespace {
-constexpr std::uint32_t label_green = 0x007400;  // red 0, green 116, blue 0
+constexpr std::uint32_t label_green = dlg_btn::label_green;
 constexpr int toast_pause = 3 * 60;              // 3 seconds of frames
 constexpr double frame_scale = 0.9;
 
@@ -35,8 +38,6 @@ void set_alpha(world& w, handle h, double alpha) {
   if (entity* e = w.get(h)) e->image_alpha = alpha;
 }
 }  // namespace
-
-// ---- dlg ----
 
 void dlg::on_create() {
   auto& c = ctx(*this);
@@ -199,52 +200,6 @@ void dlg::describe(nlohmann::json& out) const {
   out["image_xscale"] = image_xscale;
   out["scr"] = scr.id;
   out["ist"] = ist.id;
-}
-
-// ---- parts ----
-
-void dlg_btn::on_create() {
-  btn::on_create();
-  btn_auto_align = 0;
-  fix_pos(*this);
-}
-
-void dlg_btn::on_end_step() {
-  fix_pos(*this);
-}
-
-void dlg_btn::on_draw() {
-  auto& r = ctx(*this).gfx();
-  if (r.sprite_exists(sprite_index)) entity::on_draw();
-  if (spr >= 0 && r.sprite_exists(spr))
-    r.draw_sprite_ext(spr, 0, x, y, image_xscale * label_scale, image_yscale * label_scale,
-                      image_angle, label_green, image_alpha);
-}
-
-void dlg_btn::on_action() {
-  if (use) use();
-}
-
-void dlg_text::on_create() {
-  fix_pos(*this);
-}
-
-void dlg_text::on_end_step() {
-  fix_pos(*this);
-}
-
-void dlg_text::on_draw() {
-  auto& r = ctx(*this).gfx();
-  if (spr_text >= 0 && r.sprite_exists(spr_text))
-    r.draw_sprite_ext(spr_text, 0, x, y, image_xscale, image_yscale, image_angle, col, image_alpha);
-}
-
-void dlg_pic::on_create() {
-  fix_pos(*this);
-}
-
-void dlg_pic::on_end_step() {
-  fix_pos(*this);
 }
 
 }  // namespace px

@@ -2,10 +2,9 @@
 // A modal dialog: a frame in the middle of the screen over a dimming locker, usually a close
 // button, and the contents its name chooses ("no_inet", "exit", "start_lang"). Hidden for its
 // first frame; closing one dialog closes them all.
-#include <functional>
 #include <string>
 
-#include "game/ui/btn.hpp"
+#include "game/core/mtObj.hpp"
 
 namespace px {
 
@@ -39,38 +38,6 @@ class dlg final : public mtObj {
  private:
   void show();
   void set_parts_alpha(double alpha);
-};
-
-// A dialog's button: a common button with a green label; its action runs `use`.
-class dlg_btn final : public btn {
- public:
-  const char* type_name() const override { return "dlg_btn"; }
-  void on_create() override;
-  void on_end_step() override;
-  void on_draw() override;
-  void on_action() override;
-
-  std::function<void()> use;
-  double label_scale = 1;  // the label shrunk to fit the button, if it must
-};
-
-// A dialog's message or icon; the sprite it shows is also its touch mask.
-class dlg_text final : public mtObj {
- public:
-  const char* type_name() const override { return "dlg_text"; }
-  void on_create() override;
-  void on_end_step() override;
-  void on_draw() override;
-
-  int spr_text = no_sprite;
-  std::uint32_t col = 0xFFFFFF;
-};
-
-class dlg_pic final : public mtObj {
- public:
-  const char* type_name() const override { return "dlg_pic"; }
-  void on_create() override;
-  void on_end_step() override;
 };
 
 }  // namespace px

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/btn.hpp"
+#include "runtime/entity/entity.hpp"
 
 namespace px {
 
@@ -13,10 +13,14 @@ class world;
 
 // Creation of langSel.
 void create_lang(world& w);
+// The game's text pictures again, for the language now chosen.
+void rebuild_texts(world& w);
 
 class lang_control final : public entity {
  public:
   static constexpr int tm_network = 0;
+  // The pack service's answer for a pack that is there and usable.
+  static constexpr const char* ready = R"({"r":"ready"})";
 
   const char* type_name() const override { return "lang_control"; }
   void on_create() override;
@@ -52,33 +56,6 @@ class lang_control final : public entity {
   bool start_download(const std::string& code);
   void go_on();
   void offer_toast();
-};
-
-class btn_lang final : public btn {
- public:
-  const char* type_name() const override { return "btn_lang"; }
-  void on_create() override;
-  void on_draw() override;
-  void on_action() override;
-  void describe(nlohmann::json& out) const override;
-
-  std::string locale;
-  int online = 0;
-  int download = 0;
-  int sel = 0;
-  int blink = 0;
-  int spr_on = no_sprite, spr_off = no_sprite;
-  double hl_alpha = 0;
-  handle owner{};
-};
-
-// Back to the parents' screen, once the current language is usable.
-class btn_loc_back final : public btn {
- public:
-  const char* type_name() const override { return "btn_loc_back"; }
-  void on_create() override;
-  bool on_back_key() override { return back_key_action(); }
-  void on_action() override;
 };
 
 }  // namespace px

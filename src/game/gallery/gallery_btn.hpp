@@ -1,19 +1,10 @@
 #pragma once
-// The gallery's buttons: back to the parents' area, and the pill buttons of its actions, each
-// with its label drawn right of its icon.
+// The pill buttons of the gallery's actions, each with its label drawn right of its icon.
 #include <string>
 
 #include "game/ui/btn.hpp"
 
 namespace px {
-
-class btn_gallery_back final : public btn {
- public:
-  const char* type_name() const override { return "btn_gallery_back"; }
-  void on_create() override;
-  bool on_back_key() override { return back_key_action(); }
-  void on_action() override;
-};
 
 class gallery_btn final : public btn {
  public:

@@ -1,4 +1,4 @@
-#include "game/langsel/lang_screen.hpp"
+#include "game/langsel/lang_control.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,8 @@
 #include "game/core/sprite_loader.hpp"
 #include "game/core/swap_room.hpp"
 #include "game/core/view_fit.hpp"
+#include "game/langsel/btn_lang.hpp"
+#include "game/langsel/btn_loc_back.hpp"
 #include "game/langsel/get_lang.hpp"
 #include "game/ui/dialogs.hpp"
 #include "game/ui/dlg.hpp"
@@ -19,7 +21,6 @@
 namespace px {
 namespace {
 constexpr int network_poll = 5 * 60;  // 5 seconds of frames
-constexpr const char* ready = R"({"r":"ready"})";
 constexpr const char* network_toast = "Check your network connection";
 
 bool download_started(const std::string& answer) {
@@ -33,10 +34,11 @@ double number_of(const nlohmann::json& m, const char* key) {
   return it != m.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
+}  // namespace
+
 void rebuild_texts(world& w) {
   if (auto* app = w.first<app_control>()) app->command(app_control::cmd_rebuild);
 }
-}  // namespace
 
 void create_lang(world& w) {
   auto& c = ctx(w);
@@ -44,8 +46,6 @@ void create_lang(world& w) {
   if (c.gs.current_mod != "XX") w.create<btn_loc_back>(62, 50, -10);
   w.create<lang_control>(-500, -500, 0);
 }
-
-// ---- lang_control ----
 
 void lang_control::button_position(int k, double& bx, double& by) {
   const int cell = k < 2 ? k + 1 : k + 2;
@@ -276,91 +276,6 @@ void lang_control::describe(nlohmann::json& out) const {
   out["dl_size"] = dl_size;
   out["curr_download"] = curr_download;
   out["device_code"] = device_code;
-}
-
-// ---- btn_lang ----
-
-void btn_lang::on_create() {
-  btn::on_create();
-  // The grid is laid out on the reference area, which stays centred on every display.
-  btn_auto_align = 0;
-  sprite_index = resource_sprite(ctx(*this), "spr_btn_lang");
-}
-
-void btn_lang::on_draw() {
-  auto& r = ctx(*this).gfx();
-  const int base = resource_sprite(ctx(*this), "spr_btn_lang");
-  const int grey = resource_sprite(ctx(*this), "spr_btn_lang_off");
-  const bool offline_missing = online == 0 && download == 1;
-  const int shape = offline_missing && r.sprite_exists(grey) ? grey : base;
-
-  if (blink == 1) {
-    hl_alpha += 0.06;
-    if (hl_alpha > 2) hl_alpha -= 2;
-    const int previous = r.shader_current();
-    r.shader_set(r.shader("shd_obFill"));
-    r.set_uniform_f("v_fcol", 0xED / 255.0f, 0xFF / 255.0f, 0x4A / 255.0f);
-    const double a = std::abs(hl_alpha - 1);
-    for (const auto& [dx, dy] : {std::pair{4, 4}, {4, -4}, {-4, 4}, {-4, -4}})
-      r.draw_sprite_ext(shape, 0, x + dx, y + dy, image_xscale, image_yscale, 0, gfx::c_white, a);
-    r.shader_set(previous);
-  }
-
-  const double label_scale = 0.8 * image_xscale;
-  if (offline_missing) {
-    r.draw_sprite_ext(shape, 0, x, y, image_xscale, image_yscale, 0, gfx::c_white, image_alpha);
-    if (r.sprite_exists(spr_off))
-      r.draw_sprite_ext(spr_off, 0, x - 20 * image_xscale, y, label_scale, 0.8 * image_yscale, 0,
-                        gfx::c_white, image_alpha);
-  } else {
-    r.draw_sprite_ext(base, 0, x, y, image_xscale, image_yscale, 0, gfx::c_white, image_alpha);
-    const double lx = sel == 1 || download == 1 ? x - 20 * image_xscale : x;
-    if (r.sprite_exists(spr_on))
-      r.draw_sprite_ext(spr_on, 0, lx, y, label_scale, 0.8 * image_yscale, 0, gfx::c_white,
-                        image_alpha);
-  }
-
-  int icon = no_sprite;
-  if (download == 1)
-    icon = resource_sprite(ctx(*this), online == 1 ? "spr_download" : "spr_no_inet");
-  else if (sel == 1)
-    icon = resource_sprite(ctx(*this), "spr_check");
-  if (icon != no_sprite && r.sprite_exists(icon))
-    r.draw_sprite_ext(icon, 0, x + 72 * image_xscale, y, image_xscale, image_yscale, 0,
-                      gfx::c_white, image_alpha);
-}
-
-void btn_lang::on_action() {
-  if (auto* control = w().get_as<lang_control>(owner)) control->pressed(locale);
-}
-
-void btn_lang::describe(nlohmann::json& out) const {
-  btn::describe(out);
-  out["locale"] = locale;
-  out["online"] = online;
-  out["download"] = download;
-  out["sel"] = sel;
-  out["blink"] = blink;
-  out["hl_alpha"] = hl_alpha;
-}
-
-// ---- btn_loc_back ----
-
-void btn_loc_back::on_create() {
-  btn::on_create();
-  sprite_index = resource_sprite(ctx(*this), "spr_btn_back");
-  track_back_key = 1;
-}
-
-void btn_loc_back::on_action() {
-  if (transition_in_progress(w())) return;
-  auto& c = ctx(*this);
-  if (c.gs.current_mod == "XX") return;
-  if (c.gs.current_mod != "en" && c.svc().packs->remote_assets_check(c.gs.current_mod) != ready)
-    return;
-  rebuild_texts(w());
-  c.svc().packs->remote_assets_cancel();
-  room_goto_ext(c, rm_parental, 0, 1);
 }
 
 }  // namespace px

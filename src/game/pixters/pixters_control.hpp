@@ -59,13 +59,6 @@ class pixters_control final : public entity {
   void show_panel(bool on);
 };
 
-// While the introduction opens full screen: white behind the picture instead of the background.
-class pixters_background final : public entity {
- public:
-  const char* type_name() const override { return "pixters_background"; }
-  void on_draw() override;
-};
-
 // The introduction's picture: its steps inside the picture, led by the screen's control.
 class pixters_intro_host final : public paint_host {
  public:

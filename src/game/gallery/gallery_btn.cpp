@@ -1,25 +1,12 @@
-#include "game/gallery/gallery_buttons.hpp"
+#include "game/gallery/gallery_btn.hpp"
 
 #include "game/core/game_context.hpp"
-#include "game/core/screens.hpp"
 #include "game/core/sprite_loader.hpp"
-#include "game/core/swap_room.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/text/text_renderer.hpp"
 #include "runtime/text/text_sprite.hpp"
 
 namespace px {
-
-void btn_gallery_back::on_create() {
-  btn::on_create();
-  sprite_index = resource_sprite(ctx(*this), "spr_btn_back");
-  track_back_key = 1;
-}
-
-void btn_gallery_back::on_action() {
-  if (transition_in_progress(w())) return;
-  room_goto_ext(ctx(*this), rm_parental, 0, 1);
-}
 
 void gallery_btn::set(const std::string& sprite, const std::string& label, callback on_tap) {
   auto& c = ctx(*this);

@@ -1,7 +1,6 @@
 #pragma once
 // The resting screen: when the day's play time is used up the game rests under a night sky.
 // The narrator says goodbye; only the parents' button, through the parental gate, leads on.
-#include "game/ui/btn.hpp"
 #include "runtime/entity/entity.hpp"
 
 namespace px {
@@ -20,16 +19,6 @@ class rest_control final : public entity {
 
   int night = -1;     // the night picture
   double twinkle = 0; // phase of the stars' and the moon's slow glow
-};
-
-// The parents' button of the resting screen: the gate, then another stretch of play.
-class btnRestParents final : public btn {
- public:
-  static constexpr int cmd_gate_passed = 14;
-  const char* type_name() const override { return "btnRestParents"; }
-  void on_create() override;
-  void on_action() override;
-  void on_command(int n) override;
 };
 
 void create_rest_screen(world& w);

@@ -1,4 +1,4 @@
-#include "game/pixters/pixters_screen.hpp"
+#include "game/pixters/pixters_control.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +23,7 @@
 #include "game/metrics/events.hpp"
 #include "game/pixters/hidden_pixter.hpp"
 #include "game/pixters/paint_pixter.hpp"
+#include "game/pixters/pixters_background.hpp"
 #include "game/ui/btnBack.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/entity/seconds.hpp"
@@ -386,10 +387,6 @@ void pixters_control::show_panel(bool on) {
   for (auto* e : w().all<paint_frame>()) e->visible = on;
   for (auto* e : w().all<paint_progress>()) e->visible = on;
   for (auto* e : w().all<paint_color>()) e->visible = on;
-}
-
-void pixters_background::on_draw() {
-  ctx(*this).gfx().draw_rectangle(-2000, -2000, 4000, 4000, 0xFFFFFF, 1);
 }
 
 void pixters_control::describe(nlohmann::json& out) const {

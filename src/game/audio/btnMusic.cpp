@@ -1,8 +1,9 @@
-#include "game/audio/sound_switches.hpp"
+#include "game/audio/btnMusic.hpp"
 
 #include <algorithm>
 
 #include "game/audio/bg.hpp"
+#include "game/audio/btnSound.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/sprite_loader.hpp"
@@ -14,25 +15,24 @@ namespace px {
 namespace {
 constexpr std::uint32_t label_on = 0x007400;   // red 0, green 116, blue 0
 constexpr std::uint32_t label_off = 0x000073;  // red 115, green 0, blue 0
+}  // namespace
 
 // The label (centred on its own origin) 20 units to the right of the switch's centre, inside
 // the pill beside its icon.
-void draw_label(entity& e, std::string_view key, bool on) {
+void draw_switch_label(entity& e, std::string_view key, bool on) {
   auto& r = ctx(e).gfx();
   const int label = text_picture(ctx(e).gs, key);
   if (label < 0 || !r.sprite_exists(label)) return;
   r.draw_sprite_ext(label, 0, e.x + 20, e.y, 1, 1, 0, on ? label_on : label_off, 1);
 }
 
-// Both switches show the state, the music follows it and the choice is saved.
-void after_switch(world& w) {
+void after_sound_switch(world& w) {
   auto& c = ctx(w);
   for (auto* m : w.all<btnMusic>()) m->image_index = c.gs.music;
   for (auto* s : w.all<btnSound>()) s->image_index = c.gs.sound;
   if (auto* b = w.first<bg>()) b->music_switched();
   set_setting(c);
 }
-}  // namespace
 
 void btnMusic::on_create() {
   btn::on_create();
@@ -47,40 +47,17 @@ void btnMusic::on_action() {
   c.gs.music = c.gs.music == 0 ? 1 : 0;
   save = c.gs.music;
   if (c.gs.sound == 0) c.gs.sound = c.gs.music;
-  after_switch(w());
+  after_sound_switch(w());
 }
 
 void btnMusic::on_draw() {
   btn::on_draw();
-  draw_label(*this, "music", ctx(*this).gs.music != 0);
+  draw_switch_label(*this, "music", ctx(*this).gs.music != 0);
 }
 
 void btnMusic::describe(nlohmann::json& out) const {
   btn::describe(out);
   out["save"] = save;
-}
-
-void btnSound::on_create() {
-  btn::on_create();
-  sprite_index = resource_sprite(ctx(*this), "spr_btn_sound");
-  image_index = ctx(*this).gs.sound;
-}
-
-void btnSound::on_action() {
-  auto& c = ctx(*this);
-  c.gs.sound = c.gs.sound == 0 ? 1 : 0;
-  if (c.gs.sound == 1) {
-    const auto* m = w().first<btnMusic>();
-    c.gs.music = m ? m->save : c.gs.music;
-  } else {
-    c.gs.music = 0;
-  }
-  after_switch(w());
-}
-
-void btnSound::on_draw() {
-  btn::on_draw();
-  draw_label(*this, "sound", ctx(*this).gs.sound != 0);
 }
 
 }  // namespace px

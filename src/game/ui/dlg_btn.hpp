@@ -1,0 +1,24 @@
+#pragma once
+// A dialog's button: a common button with a green label; its action runs `use`.
+#include <cstdint>
+#include <functional>
+
+#include "game/ui/btn.hpp"
+
+namespace px {
+
+class dlg_btn final : public btn {
+ public:
+  static constexpr std::uint32_t label_green = 0x007400;  // red 0, green 116, blue 0
+
+  const char* type_name() const override { return "dlg_btn"; }
+  void on_create() override;
+  void on_end_step() override;
+  void on_draw() override;
+  void on_action() override;
+
+  std::function<void()> use;
+  double label_scale = 1;  // the label shrunk to fit the button, if it must
+};
+
+}  // namespace px

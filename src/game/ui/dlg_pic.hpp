@@ -1,0 +1,14 @@
+#pragma once
+// A dialog's picture.
+#include "game/core/mtObj.hpp"
+
+namespace px {
+
+class dlg_pic final : public mtObj {
+ public:
+  const char* type_name() const override { return "dlg_pic"; }
+  void on_create() override;
+  void on_end_step() override;
+};
+
+}  // namespace px

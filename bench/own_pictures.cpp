@@ -46,11 +46,12 @@ void BM_import_scanned_page(benchmark::State& state) {
     fs::remove_all(dir / "own");
     const double t0 = thread_cpu_seconds();
     const std::string bytes = read_all(page);
-    std::string hash, why;
+    std::string hash;
+    px::own_problem why;
     const bool ok = px::import_line_art(bytes, "scan.png", dir / "own", hash, why);
     state.SetIterationTime(thread_cpu_seconds() - t0);
     if (!ok) {
-      state.SkipWithError(why.c_str());
+      state.SkipWithError(why.reason.c_str());
       break;
     }
     const double t1 = thread_cpu_seconds();

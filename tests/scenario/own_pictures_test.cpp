@@ -20,6 +20,7 @@
 #include "game/parental/btn_own_pictures.hpp"
 #include "game/parental/capBtn.hpp"
 #include "game/parental/captcha.hpp"
+#include "game/parental/own_notice.hpp"
 #include "game_harness.hpp"
 #include "parents_gate.hpp"
 #include "line_art_samples.hpp"
@@ -243,13 +244,39 @@ TEST(own_pictures, bad_files_are_logged_once_listed_for_parents_and_touch_nothin
   enter_parents_area(run);
   auto* button = run.first<btn_own_pictures>();
   ASSERT_NE(button, nullptr);
-  // The first three with their reasons, and how many more.
-  const std::string notice = run.state_at("entities.btn_own_pictures.0.notice").get<std::string>();
-  for (const char* file : {"cut_short.png: ", "huge.png: too large", "notes.png: not a PNG"})
-    EXPECT_NE(notice.find(file), std::string::npos) << notice;
-  EXPECT_NE(notice.find("+ 3"), std::string::npos) << notice;
   run.frames(30);
   shot(run, "parents_own.png");
+  // As many as the card holds, then "and N more", which shows the next ones and after the last
+  // the first again: every file is listed once in a round, with its reason.
+  std::map<std::string, int> listed;
+  const auto* notice = run.first<own_notice>();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_GT(notice->more, 0) << "six files do not fit on the card";
+  for (int page = 0; page < 6; ++page) {
+    const auto lines = run.state_at("entities.own_notice.0.lines");
+    ASSERT_FALSE(lines.empty());
+    for (const auto& l : lines) {
+      const std::string line = l.get<std::string>();
+      ++listed[line.substr(0, line.find(':'))];
+      if (line.rfind("huge.png", 0) == 0) {
+        EXPECT_EQ(line, "huge.png: too large (2.0 GB; at most 64 MB)");
+      }
+      if (line.rfind("cut_short.png", 0) == 0) {
+        EXPECT_EQ(line, "cut_short.png: a damaged or cut-short picture");
+      }
+    }
+    EXPECT_EQ(notice->shown + notice->more, 6);
+    run.tap(notice->x, notice->link_y() + 8);
+    run.frames(2);
+    if (notice->first == 0) break;
+  }
+  EXPECT_EQ(notice->first, 0) << "the last page leads back to the first";
+  EXPECT_EQ(listed.size(), expected_words.size());
+  for (const auto& [file, words] : expected_words) EXPECT_EQ(listed[file], 1) << file;
+  // In the game's language, from its tables; a long name keeps its start and its type.
+  EXPECT_EQ(own_problem_line("huge.png", "own_too_large", "2.0 GB", "de"), "huge.png: zu groß (2.0 GB; höchstens 64 MB)");
+  EXPECT_EQ(own_problem_line("a drawing from grandma for the fridge.png", "own_empty", "", "fr"),
+            "a drawing from…ridge.png: le fichier est vide");
   run.tap(button->x, button->y);
   run.frames(20);
   EXPECT_EQ(run.state_at("entities.btn_own_pictures.0.opened"), 1);

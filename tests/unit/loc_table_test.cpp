@@ -15,8 +15,8 @@ TEST(loc_table, unknown_codes_give_english) {
   for (std::string_view code : {"XX", "", "xx", "EN", "de_DE", "zz"}) {
     localisation loc;
     ums_scr_loc_text(loc, code);
-    ASSERT_EQ(loc.loc_key.size(), loc_key_count) << code;
-    ASSERT_EQ(loc.loc_val.size(), loc_key_count) << code;
+    ASSERT_EQ(loc.loc_key.size(), loc_all_key_count) << code;
+    ASSERT_EQ(loc.loc_val.size(), loc_all_key_count) << code;
     EXPECT_EQ(ums_get_loc_text(loc, "ok"), "OK") << code;
     EXPECT_EQ(ums_get_loc_text(loc, "download_another"), "Download another language") << code;
     EXPECT_EQ(loc_language(code), "en") << code;
@@ -27,9 +27,10 @@ TEST(loc_table, change_replaces_the_values_and_keeps_the_keys) {
   localisation loc;
   ums_scr_loc_text(loc, "en");
   ums_scr_change_loc(loc, "de");
-  EXPECT_EQ(loc.loc_key.size(), loc_key_count);
-  EXPECT_EQ(loc.loc_val.size(), loc_key_count);
+  EXPECT_EQ(loc.loc_key.size(), loc_all_key_count);
+  EXPECT_EQ(loc.loc_val.size(), loc_all_key_count);
   EXPECT_EQ(ums_get_loc_text(loc, "settings"), "Einstellungen");
+  EXPECT_EQ(ums_get_loc_text(loc, "own_more", "4"), "und 4 weitere");
   EXPECT_EQ(ums_get_loc_text(loc, "privacy_policy"), "Datenschutzerklärung");
 }
 
@@ -100,6 +101,29 @@ TEST(loc_table, every_language_draws_every_text) {
       if (row.fit) {
         EXPECT_LE(img.height, row.height) << code << " " << row.key;
       }
+    }
+  }
+}
+
+// The notice of unusable pictures: every language translated (no English left in a row), the
+// "$_" of the size and of the count kept, and every text drawn without missing glyphs.
+TEST(loc_table, notice_texts_are_translated_keep_their_placeholder_and_draw) {
+  const auto& english = loc_notice_texts("en");
+  text::text_renderer r;
+  for (std::string_view code : loc_languages) {
+    r.set_language(code);
+    const auto& texts = loc_notice_texts(code);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      const std::string_view t = texts[k];
+      ASSERT_TRUE(g_utf8_validate(t.data(), gssize(t.size()), nullptr)) << code << " " << loc_notice_keys[k];
+      EXPECT_EQ(t.find("$_") != std::string_view::npos, english[k].find("$_") != std::string_view::npos)
+          << code << " " << loc_notice_keys[k];
+      if (code != "en") {
+        EXPECT_NE(t, english[k]) << code << " " << loc_notice_keys[k];
+      }
+      const auto img = r.render(std::string(t), 14, text::style_regular, 300);
+      EXPECT_EQ(img.unknown_glyphs, 0) << code << " " << loc_notice_keys[k];
+      EXPECT_TRUE(img.has_ink()) << code << " " << loc_notice_keys[k];
     }
   }
 }

@@ -17,6 +17,14 @@ inline constexpr std::array<std::string_view, loc_key_count> loc_keys = {
     "privacy_policy",   "terms_of_use", "language", "no_internet", "retry",    "play_in_english",
     "download_another", "sound",        "music",    "other_games", "settings", "ok"};
 
+// The parents' notice of pictures that could not be used: a table of its own after the first.
+inline constexpr std::size_t loc_notice_key_count = 10;
+inline constexpr std::array<std::string_view, loc_notice_key_count> loc_notice_keys = {
+    "own_not_picture", "own_damaged", "own_empty",   "own_too_large", "own_unreadable",
+    "own_blank",       "own_specks",  "own_no_area", "own_not_saved", "own_more"};
+// Every key the lists of `localisation` hold.
+inline constexpr std::size_t loc_all_key_count = loc_key_count + loc_notice_key_count;
+
 inline constexpr std::array<std::string_view, loc_language_count> loc_languages = [] {
   std::array<std::string_view, loc_language_count> codes{};
   for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = game_languages[i].code;
@@ -25,6 +33,7 @@ inline constexpr std::array<std::string_view, loc_language_count> loc_languages 
 
 // The texts of one language, in key order.
 const std::array<std::string_view, loc_key_count>& loc_texts(std::string_view code);
+const std::array<std::string_view, loc_notice_key_count>& loc_notice_texts(std::string_view code);
 // The language whose texts `code` selects: itself when the game has it, else "en" ("XX" too).
 std::string_view loc_language(std::string_view code);
 

@@ -237,6 +237,7 @@ bool trace(const grey_image& g, const trace_options& o, traced& out, std::string
   out = {};
   if (g.empty()) {
     why = "an empty picture";
+    out.refused = refusal::blank;
     return false;
   }
   const int t = otsu_threshold(g);
@@ -248,6 +249,7 @@ bool trace(const grey_image& g, const trace_options& o, traced& out, std::string
     }
     if (nd == 0 || nl == 0 || light / nl - dark / nd < 40 || nd > 0.6 * (nd + nl)) {
       why = "no lines to colour between";
+      out.refused = refusal::blank;
       return false;
     }
   }
@@ -327,6 +329,7 @@ bool trace(const grey_image& g, const trace_options& o, traced& out, std::string
     }
     if (blobs > o.max_specks) {
       why = "thousands of specks (" + std::to_string(blobs) + " separate marks), no drawing to colour";
+      out.refused = refusal::specks;
       return false;
     }
     // The faint rim that the cleared dust leaves in the line layer.
@@ -404,6 +407,7 @@ bool trace(const grey_image& g, const trace_options& o, traced& out, std::string
   }
   if (kept == 0) {
     why = "no enclosed area big enough to colour";
+    out.refused = refusal::no_area;
     return false;
   }
   // Numbers in reading order (areas were found top-left first).

@@ -43,6 +43,9 @@ struct trace_options {
   int regions = max_regions;
 };
 
+// Why a picture was refused, for a notice in the reader's language.
+enum class refusal { none, blank, specks, no_area };
+
 struct traced {
   int width = 0, height = 0;
   std::vector<std::uint8_t> label;  // region number per pixel, no_region outside
@@ -50,6 +53,7 @@ struct traced {
   int regions = 0;
   int merged = 0;                   // small areas given to a neighbour
   int dropped = 0;                  // areas beyond the cap given to a neighbour
+  refusal refused = refusal::none;  // set when trace answers false
 };
 
 // Otsu's threshold of a grey picture: pixels darker than it are ink.

@@ -57,18 +57,34 @@ std::string content_hash(std::string_view bytes) {
 }
 
 bool import_line_art(std::string_view bytes, const std::string& source, const fs::path& store,
-                     std::string& hash, std::string& why) {
+                     std::string& hash, own_problem& why) {
   hash = content_hash(bytes).substr(0, 16);
   const fs::path dir = store / hash;
   if (done(dir)) return true;  // the same picture again: nothing to trace
   lineart::grey_image g;
-  if (!lineart::decode(bytes, g, why)) return false;
+  if (!lineart::decode(bytes, g, why.reason)) {
+    why.text_key = bytes.empty() ? "own_empty"
+                   : lineart::sniff(bytes) == lineart::source_kind::unknown ? "own_not_picture"
+                                                                            : "own_damaged";
+    return false;
+  }
   lineart::trace_options o;
   o.box_w = 860;  // the thumbnail's 641 x 360 at the colouring scale
   o.box_h = 483;
   lineart::traced t;
-  if (!lineart::trace(g, o, t, why)) return false;
-  return lineart::write_picture(t, source, dir, why);
+  if (!lineart::trace(g, o, t, why.reason)) {
+    switch (t.refused) {
+      case lineart::refusal::specks: why.text_key = "own_specks"; break;
+      case lineart::refusal::no_area: why.text_key = "own_no_area"; break;
+      default: why.text_key = "own_blank"; break;
+    }
+    return false;
+  }
+  if (!lineart::write_picture(t, source, dir, why.reason)) {
+    why.text_key = "own_not_saved";
+    return false;
+  }
+  return true;
 }
 
 const own_picture* own_pictures::find(std::string_view name) const {
@@ -117,11 +133,11 @@ void own_pictures::save_index() const {
   if (!atomic_write(store_ / index_file, j.dump(1), why)) log_line("own pictures: index not written: " + why);
 }
 
-bool own_pictures::make(const fs::path& file, known& k, std::string& why, bool& retry) {
+bool own_pictures::make(const fs::path& file, known& k, own_problem& why, bool& retry) {
   retry = false;
   struct stat before {};
   if (::stat(file.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) {
-    why = "not a regular file";
+    why = {k.file, "not a regular file", "own_unreadable", ""};
     return false;
   }
   k.size = static_cast<std::uintmax_t>(before.st_size);
@@ -130,7 +146,7 @@ bool own_pictures::make(const fs::path& file, known& k, std::string& why, bool& 
                        std::chrono::system_clock::now().time_since_epoch()).count();
   if (now - k.mtime < std::int64_t{settle_seconds} * 1000000000) {
     retry = true;
-    why = "still being written";
+    why.reason = "still being written";
     return false;
   }
   for (const auto& old : index_) {
@@ -140,16 +156,17 @@ bool own_pictures::make(const fs::path& file, known& k, std::string& why, bool& 
     }
   }
   if (k.size == 0) {
-    why = "the file is empty";
+    why = {k.file, "the file is empty", "own_empty", ""};
     return false;
   }
   if (k.size > max_file_size) {
-    why = "too large (" + size_text(k.size) + "; at most " + size_text(max_file_size) + ")";
+    why = {k.file, "too large (" + size_text(k.size) + "; at most " + size_text(max_file_size) + ")",
+           "own_too_large", size_text(k.size)};
     return false;
   }
   auto read = read_bounded(file, max_file_size);
   if (!read) {
-    why = read.why.empty() ? "cannot be read" : read.why;
+    why = {k.file, read.why.empty() ? "cannot be read" : read.why, "own_unreadable", ""};
     return false;
   }
   const std::string& bytes = read.bytes;
@@ -157,7 +174,7 @@ bool own_pictures::make(const fs::path& file, known& k, std::string& why, bool& 
   if (::stat(file.c_str(), &after) != 0 || after.st_size != before.st_size ||
       mtime_ns(after) != k.mtime || bytes.size() != k.size) {
     retry = true;
-    why = "changed while it was read";
+    why.reason = "changed while it was read";
     return false;
   }
   return import_line_art(bytes, k.file, store_, k.hash, why);
@@ -184,7 +201,7 @@ bool own_pictures::scan() {
   for (const auto& file : files) {
     known k;
     k.file = file.filename().string();
-    std::string why;
+    own_problem why;
     bool retry = false;
     if (!make(file, k, why, retry)) {
       if (retry) {
@@ -193,7 +210,8 @@ bool own_pictures::scan() {
         for (const auto& old : index_)
           if (old.file == k.file && done(store_ / old.hash)) index.push_back(old);
       } else {
-        problems.push_back({k.file, why});
+        why.file = k.file;
+        problems.push_back(std::move(why));
       }
       continue;
     }
@@ -226,13 +244,14 @@ bool own_pictures::scan() {
       !std::equal(found.begin(), found.end(), list_.begin(),
                   [](const own_picture& a, const own_picture& b) { return a.name == b.name; });
   list_ = std::move(found);
+  ++generation_;
   return changed;
 }
 
 std::vector<own_problem> own_pictures::add(const std::vector<fs::path>& files) {
   std::vector<own_problem> failed;
   if (folder_.empty() || store_.empty()) {
-    for (const auto& f : files) failed.push_back({f.string(), "no save area to keep it in"});
+    for (const auto& f : files) failed.push_back({f.string(), "no save area to keep it in", "", ""});
     return failed;
   }
   std::error_code ec;
@@ -241,12 +260,12 @@ std::vector<own_problem> own_pictures::add(const std::vector<fs::path>& files) {
   for (const auto& f : files) {
     const std::string base = f.filename().string();
     if (!fs::is_regular_file(f, ec)) {
-      failed.push_back({f.string(), "not a file"});
+      failed.push_back({f.string(), "not a file", "", ""});
       continue;
     }
     const auto read = read_bounded(f, max_file_size);
     if (!read) {
-      failed.push_back({f.string(), read.why});
+      failed.push_back({f.string(), read.why, "", ""});
       continue;
     }
     // A picture already in the folder is not copied again (adding twice changes nothing).
@@ -263,7 +282,7 @@ std::vector<own_problem> own_pictures::add(const std::vector<fs::path>& files) {
     // Through the one atomic write, so a scan never sees half a copy.
     std::string why;
     if (!atomic_write(target, read.bytes, why)) {
-      failed.push_back({f.string(), why});
+      failed.push_back({f.string(), why, "", ""});
       continue;
     }
     // Copied now, so it has settled: its time is set back past the wait.

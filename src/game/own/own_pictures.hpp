@@ -17,7 +17,10 @@ struct own_picture {
 };
 
 struct own_problem {
-  std::string file, reason;
+  std::string file;
+  std::string reason;  // in English, for the log
+  // The notice's text in the game's tables ("own_too_large") and what fills its "$_".
+  std::string text_key, text_value;
 };
 
 class own_pictures {
@@ -47,6 +50,8 @@ class own_pictures {
   // Files that changed while they were read; tried again at the next scan.
   const std::vector<std::string>& pending() const { return pending_; }
   const own_picture* find(std::string_view name) const;
+  // Grows whenever the list, the problems or the pending files may have changed.
+  int generation() const { return generation_; }
 
   // The skeleton of a picture, relative to the save area.
   static std::string skeleton_path(const own_picture& p);
@@ -62,7 +67,7 @@ class own_pictures {
   void load_index();
   void save_index() const;
   // The picture of one file, traced when its hash is new; false with a reason.
-  bool make(const std::filesystem::path& file, known& k, std::string& why, bool& retry);
+  bool make(const std::filesystem::path& file, known& k, own_problem& why, bool& retry);
 
   std::filesystem::path folder_, store_;
   std::vector<known> index_;
@@ -70,6 +75,7 @@ class own_pictures {
   std::vector<own_picture> list_;
   std::vector<own_problem> problems_;
   std::vector<std::string> pending_;
+  int generation_ = 0;
 };
 
 // The content hash of bytes: 32 hex digits (BLAKE2b-128).
@@ -78,6 +84,6 @@ std::string content_hash(std::string_view bytes);
 // Imports one file's bytes into store/<hash16>/ unless it is there; the hash is given back.
 // False with a reason a parent can read.
 bool import_line_art(std::string_view bytes, const std::string& source,
-                     const std::filesystem::path& store, std::string& hash, std::string& why);
+                     const std::filesystem::path& store, std::string& hash, own_problem& why);
 
 }  // namespace px

@@ -7,6 +7,7 @@
 #include "game/core/sprite_loader.hpp"
 #include "game/metrics/events.hpp"
 #include "game/own/own_pictures.hpp"
+#include "game/parental/own_notice.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/platform/address_opener.hpp"
 #include "runtime/text/text_renderer.hpp"
@@ -15,10 +16,6 @@
 namespace px {
 namespace {
 constexpr std::uint32_t label_green = 0x007400;
-constexpr std::uint32_t note_grey = 0x504a46;
-constexpr std::uint32_t warn_red = 0x1c28b8;  // #B8281C
-constexpr std::uint32_t card_cream = 0xE6F7FF;  // #FFF7E6
-constexpr int max_listed = 3;
 
 struct label_row {
   std::string_view lang, text;
@@ -46,28 +43,10 @@ void btn_own_pictures::on_create() {
   btn::on_create();
   sprite_index = resource_sprite(ctx(*this), "spr_btn_own_pictures");
   btn_auto_align = 0;
-  make_texts();
-}
-
-void btn_own_pictures::make_texts() {
   auto& c = ctx(*this);
-  auto& t = c.text();
-  const auto& own = c.find<own_pictures>();
-  label_ = t.ums_resize(26, own_pictures_label(c.gs.current_mod), text::style_label, 170, 40);
-  if (label_ >= 0) t.text_sprite_align(label_, 1, 1);
-  // The folder's place is shown as it is: parents need it to find the folder themselves.
-  where_ = t.ums_resize(15, own.folder().string(), text::style_regular, 300, 40);
-  if (where_ >= 0) t.text_sprite_align(where_, 1, 0);
-  notice_text_.clear();
-  const auto& problems = own.problems();
-  for (std::size_t i = 0; i < problems.size() && i < max_listed; ++i)
-    notice_text_ += (i ? "\n" : "") + problems[i].file + ": " + problems[i].reason;
-  if (problems.size() > max_listed)
-    notice_text_ += "\n+ " + std::to_string(problems.size() - max_listed);
-  if (!notice_text_.empty()) {
-    notice_ = t.ums_resize(14, notice_text_, text::style_regular, 300, 70);
-    if (notice_ >= 0) t.text_sprite_align(notice_, 1, 0);
-  }
+  label_ = c.text().ums_resize(26, own_pictures_label(c.gs.current_mod), text::style_label, 170, 40);
+  if (label_ >= 0) c.text().text_sprite_align(label_, 1, 1);
+  w().create<own_notice>(x, y, depth);
 }
 
 void btn_own_pictures::on_action() {
@@ -82,27 +61,18 @@ void btn_own_pictures::on_draw() {
   btn::on_draw();
   auto& r = ctx(*this).gfx();
   if (label_ >= 0 && r.sprite_exists(label_)) r.draw_sprite_ext(label_, 0, x + 20, y, 1, 1, 0, label_green, 1);
-  // On a card of its own, so the frame's drawing does not show through the small print.
-  const bool note = notice_ >= 0 && r.sprite_exists(notice_);
-  const double bottom = note ? y + 82 + r.sprite_height(notice_) : y + 70;
-  r.draw_rectangle(x - 158, y + 34, x + 158, bottom, card_cream, 1);
-  if (where_ >= 0 && r.sprite_exists(where_)) r.draw_sprite_ext(where_, 0, x, y + 44, 1, 1, 0, note_grey, 1);
-  if (note) r.draw_sprite_ext(notice_, 0, x, y + 76, 1, 1, 0, warn_red, 1);
 }
 
 void btn_own_pictures::on_destroy() {
   auto& r = ctx(*this).gfx();
-  for (int* s : {&label_, &where_, &notice_}) {
-    if (*s >= 0 && r.sprite_exists(*s)) r.sprite_delete(*s);
-    *s = -1;
-  }
+  if (label_ >= 0 && r.sprite_exists(label_)) r.sprite_delete(label_);
+  label_ = -1;
   btn::on_destroy();
 }
 
 void btn_own_pictures::describe(nlohmann::json& out) const {
   btn::describe(out);
   out["opened"] = opened;
-  out["notice"] = notice_text_;
 }
 
 }  // namespace px

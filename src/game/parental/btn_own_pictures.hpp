@@ -1,6 +1,6 @@
 #pragma once
 // The parents' own pictures: a button that opens the pictures folder in the desktop's file
-// manager, and under it where that folder is and which files in it could not be used.
+// manager; under it the notice of where that folder is and which files could not be used.
 #include <string>
 
 #include "game/ui/btn.hpp"
@@ -19,9 +19,7 @@ class btn_own_pictures final : public btn {
   int opened = 0;  // times the folder was handed to the file manager
 
  private:
-  void make_texts();
-  int label_ = -1, where_ = -1, notice_ = -1;
-  std::string notice_text_;
+  int label_ = -1;
 };
 
 // The button's label in the language of the game.

@@ -273,6 +273,49 @@ TEST_F(gfx_frame_cache, a_blink_after_a_still_is_kept_from_its_first_frame_and_a
   EXPECT_EQ(blink(5), 0);
 }
 
+// The screen a tap leaves behind: its press animation repeated (so its pictures were kept),
+// then the next screen came in drawn whole. A blink there after a still is kept as on a
+// screen opened without a tap, not crowded out by pictures that never come back.
+TEST_F(gfx_frame_cache, a_blink_after_a_screen_change_is_kept_like_one_after_a_still) {
+  const int bg = background(false);
+  const int back = gfx->sprite_from_image(gfx::make_image(64, 64, gfx::c_white, 255), 1, 0, 0);
+  double shade = 0, shift = 0;
+  auto draw = [&] {
+    gfx->draw_sprite(bg, 0, shift, 0);
+    if (shade > 0) gfx->draw_sprite_ext(back, 0, 300, 200, 3, 3, 0, gfx::c_black, shade);
+  };
+  for (int round = 0; round < 3; ++round)
+    for (int k = 0; k < 8; ++k) {
+      shift = k;
+      frame(draw);
+    }
+  for (int k = 0; k < 12; ++k) {
+    shift = 100 + k;
+    frame(draw);
+  }
+  std::map<int, gfx::rgba_image> drawn;
+  auto blink = [&] {
+    shade = 0;
+    for (int i = 0; i < 60; ++i) frame(draw);
+    if (drawn.empty()) drawn.emplace(0, gfx->read_window());
+    int drew = 0;
+    for (int step : {1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0}) {
+      shade = 0.2 * step;
+      frame(draw);
+      const gfx::frame_stats st = gfx->last_frame_stats();
+      drew += st.redrawn && !st.remembered ? 1 : 0;
+      gfx::rgba_image now = gfx->read_window();
+      auto [at, fresh] = drawn.try_emplace(step, now);
+      if (!fresh) {
+        EXPECT_TRUE(at->second.pixels == now.pixels) << "step " << step;
+      }
+    }
+    return drew;
+  };
+  EXPECT_EQ(blink(), 3);
+  EXPECT_EQ(blink(), 0);
+}
+
 // A transition: the window composed each frame from a photograph and the game image, which
 // stands still underneath and is kept, also through the frame that frees the photograph.
 TEST_F(gfx_frame_cache, a_composition_over_a_still_game_image_keeps_the_game_image) {

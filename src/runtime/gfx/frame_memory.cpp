@@ -189,7 +189,12 @@ void renderer::impl::remember_still() {
   mem.still = 0;
   if (!after_still || redraw_always || !have_last) return;
   mem.keep_for = std::max(mem.keep_for, first_keep);
-  if (mem.base_w != 0) return;
+  // A base that is this still picture keeps its pictures (a blink coming back). One that is
+  // not (taken on the screen a tap left, or before a region was coloured) would never be
+  // recalled, yet its pictures would count as in use, since a still does not age them, and
+  // leave no room for this change's.
+  if (mem.base_w != 0 && area(mem.differs) == 0) return;
+  forget();
   const surface_data* app = surface(app_surface);
   if (!app) return;
   const int w = app->tex->width, h = app->tex->height;

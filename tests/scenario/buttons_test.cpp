@@ -135,8 +135,7 @@ TEST(buttons, the_locker_dims_the_screen_and_takes_every_tap_below_its_owner) {
   auto& locker = run.w().create<screen_locker>(0, 0);
   EXPECT_LT(locker.depth, -1000) << "on top of everything when made";
   locker.depth = owner.depth + 1;
-  locker.obj = owner.self();
-  locker.ev = 3;
+  locker.action = {owner.self(), 3};
   run.frames(1);
   const auto after = run.pixel(200, 450);
   // 60 % black over the picture (the blend leaves a little more than 40 % of each channel).

@@ -1,6 +1,5 @@
 #include "game/agegate/age_input_confirm.hpp"
 
-#include "game/agegate/age_input_window.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/sprite_loader.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -34,16 +33,6 @@ void age_input_confirm::on_draw() {
 void age_input_confirm::on_destroy() {
   btn::on_destroy();
   delete_sprite(ctx(*this), label);
-}
-
-void age_input_confirm::on_action() {
-  auto* p = w().get_as<age_input_window>(panel);
-  if (!p) return;
-  if (p->start == 1) {
-    p->open_list();
-  } else {
-    p->confirm();
-  }
 }
 
 }  // namespace px

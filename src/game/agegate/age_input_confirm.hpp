@@ -1,5 +1,6 @@
 #pragma once
-// The age gate's confirm button: the common button's squeeze, without its click.
+// The age gate's confirm button: the common button's squeeze, without its click; its action is
+// the panel's.
 #include "game/ui/btn.hpp"
 
 namespace px {
@@ -10,9 +11,7 @@ class age_input_confirm final : public btn {
   void on_create() override;
   void on_draw() override;
   void on_destroy() override;
-  void on_action() override;
 
-  handle panel{};
   int label = no_sprite;  // owned
 };
 

@@ -53,7 +53,7 @@ void age_input_window::on_create() {
   prompt_ = c.text().ums_resize(30, texts.prompt, 6, 800, prompt_height);
 
   auto& button = w().create<age_input_confirm>(x, y + 140, depth - 1);
-  button.panel = self();
+  button.action = {self(), cmd_confirm_pressed};
   button.label = text_sprite(c, texts.confirm, 30, 6, 300);
   confirm_ = button.self();
   link_ = w().create<age_input_link>(x, y, depth - 1).self();
@@ -70,6 +70,14 @@ void age_input_window::on_mt_press() {
 
 void age_input_window::on_mt_global_release() {
   press = 0;
+}
+
+void age_input_window::on_command(int n) {
+  if (n != cmd_confirm_pressed) return;
+  if (start == 1)
+    open_list();
+  else
+    confirm();
 }
 
 void age_input_window::open_list() {

@@ -8,6 +8,8 @@ namespace px {
 class age_input_window final : public mtObj {
  public:
   static constexpr double half_w = 150, half_h = 100;
+  // The confirm button's: the list until a year is chosen, then the choice.
+  static constexpr int cmd_confirm_pressed = 1;
 
   const char* type_name() const override { return "age_input_window"; }
   void on_create() override;
@@ -16,6 +18,7 @@ class age_input_window final : public mtObj {
   void on_destroy() override;
   void on_mt_press() override;
   void on_mt_global_release() override;
+  void on_command(int n) override;
   bool mt_hit(double px, double py) const override;
   void describe(nlohmann::json& out) const override;
 
@@ -23,7 +26,7 @@ class age_input_window final : public mtObj {
   void open_list();
   // The list's OK: the chosen age in whole years.
   void choose(int chosen_age);
-  // The confirm button's action.
+  // Sends the chosen age on and leaves the gate.
   void confirm();
 
   int start = 1;  // 1 until a year has been chosen

@@ -1,7 +1,6 @@
 #include "game/coloring/paint_btn_switch.hpp"
 
 #include "game/coloring/paint_color.hpp"
-#include "game/coloring/paint_frame.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/sprite_loader.hpp"
 #include "runtime/entity/world.hpp"
@@ -35,15 +34,6 @@ bool paint_btn_switch::mt_hit(double px, double py) const {
 void paint_btn_switch::on_mt_press() {
   if (desatur == 1 || flying_pixter_exists(w())) return;
   btn::on_mt_press();
-}
-
-void paint_btn_switch::on_action() {
-  auto* frame = w().first<paint_frame>();
-  if (frame == nullptr) return;
-  if (dir == 1)
-    frame->set_move(0, paint_frame::page_1_offset);
-  else
-    frame->set_move(paint_frame::page_1_offset, 0);
 }
 
 void paint_btn_switch::on_draw() { draw_button(desatur == 1); }

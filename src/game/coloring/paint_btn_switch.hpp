@@ -1,6 +1,6 @@
 #pragma once
-// A page switch of the palette panel: a common button at half scale whose action slides the
-// panel to the other page. Greyed, it does not react.
+// A page switch of the palette panel: a common button at half scale whose action (the frame's
+// cmd_to_page_0 or cmd_to_page_1) slides the panel to the other page. Greyed, it does not react.
 #include "game/ui/btn.hpp"
 
 namespace px {
@@ -11,7 +11,6 @@ class paint_btn_switch final : public btn {
   void on_create() override;
   void on_mt_press() override;
   void on_draw() override;
-  void on_action() override;
   // The fixed box (-50, 5) to (110, 120) in the sprite's pixels, whatever the picture.
   bool mt_hit(double px, double py) const override;
   void describe(nlohmann::json& out) const override;

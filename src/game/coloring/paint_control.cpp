@@ -66,8 +66,10 @@ void create_palette_panel(game_context& c, paint_frame& frame) {
   }
   auto& prev = w.create<paint_btn_switch>(820, 520, -4);
   prev.set_dir(-1);
+  prev.action = {frame.self(), paint_frame::cmd_to_page_0};
   auto& next = w.create<paint_btn_switch>(955, 520, -4);
   next.set_dir(1);
+  next.action = {frame.self(), paint_frame::cmd_to_page_1};
   prev.desatur = frame.offset == 0 ? 1 : 0;
   next.desatur = frame.offset == paint_frame::page_1_offset ? 1 : 0;
   // Buttons stand where the shown page puts them from the first frame.

@@ -46,6 +46,11 @@ void paint_frame::on_mt_press() {
   if (auto* s = w().get_as<paint_scene>(scene)) s->tap(mt_mouse_x, mt_mouse_y);
 }
 
+void paint_frame::on_command(int n) {
+  if (n == cmd_to_page_1) set_move(0, page_1_offset);
+  if (n == cmd_to_page_0) set_move(page_1_offset, 0);
+}
+
 void paint_frame::set_move(double from, double to) {
   const double previous_finish = xx_move_finish;
   xx_move_start = from;

@@ -8,11 +8,14 @@ namespace px {
 class paint_frame final : public mtObj {
  public:
   static constexpr double page_1_offset = -215;
+  // The page switches' actions.
+  static constexpr int cmd_to_page_0 = 1, cmd_to_page_1 = 2;
 
   const char* type_name() const override { return "paint_frame"; }
   void on_create() override;
   void on_step() override;
   void on_draw() override;
+  void on_command(int n) override;
   void describe(nlohmann::json& out) const override;
   // The frame picture's bounds grown by 30 units on every side.
   bool mt_hit(double px, double py) const override;

@@ -5,7 +5,6 @@
 
 #include "game/core/game_context.hpp"
 #include "game/core/sprite_loader.hpp"
-#include "game/langsel/lang_control.hpp"
 #include "runtime/gfx/renderer.hpp"
 
 namespace px {
@@ -58,10 +57,6 @@ void btn_lang::on_draw() {
   if (icon != no_sprite && r.sprite_exists(icon))
     r.draw_sprite_ext(icon, 0, x + 72 * image_xscale, y, image_xscale, image_yscale, 0,
                       gfx::c_white, image_alpha);
-}
-
-void btn_lang::on_action() {
-  if (auto* control = w().get_as<lang_control>(owner)) control->pressed(locale);
 }
 
 void btn_lang::describe(nlohmann::json& out) const {

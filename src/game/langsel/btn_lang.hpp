@@ -1,5 +1,6 @@
 #pragma once
-// A language button of the language screen; its action tells the screen's control.
+// A language button of the language screen; its action tells the screen's control which
+// language was pressed.
 #include <string>
 
 #include "game/ui/btn.hpp"
@@ -11,7 +12,6 @@ class btn_lang final : public btn {
   const char* type_name() const override { return "btn_lang"; }
   void on_create() override;
   void on_draw() override;
-  void on_action() override;
   void describe(nlohmann::json& out) const override;
 
   std::string locale;
@@ -21,7 +21,6 @@ class btn_lang final : public btn {
   int blink = 0;
   int spr_on = no_sprite, spr_off = no_sprite;
   double hl_alpha = 0;
-  handle owner{};
 };
 
 }  // namespace px

@@ -134,7 +134,8 @@ void lang_control::build_buttons() {
     b.download = present(code) ? 0 : 1;
     b.spr_on = loadSprite(c, "lang/" + code + "_on.png", "spr_lang_" + code + "_on");
     b.spr_off = loadSprite(c, "lang/" + code + "_off.png", "spr_lang_" + code + "_off");
-    b.owner = self();
+    const auto place = std::find(lang_list.begin(), lang_list.end(), code) - lang_list.begin();
+    b.action = {self(), cmd_pressed + static_cast<int>(place)};
   }
 }
 
@@ -170,6 +171,12 @@ void lang_control::on_timer(int n) {
   const int online = ctx(*this).svc().network_up() ? 1 : 0;
   for (auto* b : w().all<btn_lang>()) b->online = online;
   arm(tm_network, network_poll);
+}
+
+void lang_control::on_command(int n) {
+  // lang_list only grows while the screen lives, so a button's place stays its code's.
+  const auto place = static_cast<std::size_t>(n - cmd_pressed);
+  if (n >= cmd_pressed && place < lang_list.size()) pressed(lang_list[place]);
 }
 
 void lang_control::pressed(const std::string& code) {

@@ -19,12 +19,15 @@ void rebuild_texts(world& w);
 class lang_control final : public entity {
  public:
   static constexpr int tm_network = 0;
+  // A language button's command: cmd_pressed plus its code's place in lang_list.
+  static constexpr int cmd_pressed = 100;
   // The pack service's answer for a pack that is there and usable.
   static constexpr const char* ready = R"({"r":"ready"})";
 
   const char* type_name() const override { return "lang_control"; }
   void on_create() override;
   void on_timer(int n) override;
+  void on_command(int n) override;
   void on_async(const nlohmann::json& message) override;
   void on_draw() override;
   void on_screen_end() override;

@@ -30,10 +30,6 @@ void capBtn::on_draw() {
     r.draw_sprite_ext(digits_, number, x, y, image_xscale, image_yscale, 0, gfx::c_white, 1);
 }
 
-void capBtn::on_action() {
-  if (auto* g = w().get_as<captcha>(gate)) g->answer(number);
-}
-
 void capBtn::describe(nlohmann::json& out) const {
   btn::describe(out);
   out["number"] = number;

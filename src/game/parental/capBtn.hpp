@@ -1,5 +1,6 @@
 #pragma once
-// An answer button of the parental gate, carrying one digit.
+// An answer button of the parental gate, carrying one digit; its action hands the digit to
+// the gate (captcha::cmd_answer + number).
 #include "game/ui/btn.hpp"
 
 namespace px {
@@ -10,11 +11,9 @@ class capBtn final : public btn {
   void on_create() override;
   void on_end_step() override;
   void on_draw() override;
-  void on_action() override;
   void describe(nlohmann::json& out) const override;
 
   int number = 0;
-  handle gate{};
 
  private:
   int digits_ = -1;

@@ -35,22 +35,20 @@ void captcha::on_create() {
 
   auto& locker = w().create<screen_locker>(0, 0);
   locker.depth = depth + 1;
-  locker.obj = self();
-  locker.ev = cmd_close;
+  locker.action = {self(), cmd_close};
   locker_ = locker.self();
 
   auto& r = c.gfx();
   const double half_w = r.sprite_exists(panel_) ? r.sprite_width(panel_) / 2.0 : 250;
   const double half_h = r.sprite_exists(panel_) ? r.sprite_height(panel_) / 2.0 : 150;
   auto& close = w().create<btn_close>(x + half_w - 30, y - half_h + 15, depth - 1);
-  close.obj = self();
-  close.ev = cmd_close;
+  close.action = {self(), cmd_close};
   close_ = close.self();
 
   for (std::size_t i = 0; i < answers.size(); ++i) {
     auto& b = w().create<capBtn>(x - 180 + 120 * static_cast<double>(i), y + 70, depth - 1);
     b.number = answers[i];
-    b.gate = self();
+    b.action = {self(), cmd_answer + b.number};
     buttons_[i] = b.self();
   }
 }
@@ -87,6 +85,7 @@ void captcha::answer(int number) {
 
 void captcha::on_command(int n) {
   if (n == cmd_close) fail();
+  if (n >= cmd_answer && n <= cmd_answer + 9) answer(n - cmd_answer);
 }
 
 void captcha::fail() {

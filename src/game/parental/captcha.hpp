@@ -11,7 +11,8 @@ class game_context;
 
 class captcha final : public entity {
  public:
-  enum command_id { cmd_close = 1 };
+  // An answer button's command is cmd_answer plus its digit.
+  enum command_id { cmd_close = 1, cmd_answer = 10 };
 
   const char* type_name() const override { return "captcha"; }
   void on_create() override;

@@ -12,14 +12,10 @@ void btn_close::on_create() {
   btn_auto_align = 0;
 }
 
-void btn_close::on_action() {
-  w().run_command(obj, ev);
-}
-
 void btn_close::describe(nlohmann::json& out) const {
   btn::describe(out);
-  out["obj"] = obj.id;
-  out["ev"] = ev;
+  out["obj"] = action.target.id;
+  out["ev"] = action.command;
 }
 
 }  // namespace px

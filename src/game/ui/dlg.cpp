@@ -50,8 +50,7 @@ void dlg::on_create() {
   track_back_key = 1;
 
   auto& locker = w().create<screen_locker>(0, y, locker_depth);
-  locker.obj = self();
-  locker.ev = cmd_close;
+  locker.action = {self(), cmd_close};
   locker.depth = locker_depth;
   scr = locker.self();
 
@@ -63,8 +62,7 @@ void dlg::on_create() {
     top = y - r.sprite_yorigin(sprite_index) * image_yscale;
   }
   auto& close = w().create<btn_close>(right - 35, top + 15, button_depth);
-  close.obj = self();
-  close.ev = cmd_close;
+  close.action = {self(), cmd_close};
   ist = close.self();
 
   // Hidden until the contents exist; the locker dims regardless.
@@ -100,6 +98,16 @@ void dlg::on_command(int n) {
     command(cmd_exit_passed);
   } else if (n == cmd_exit_passed && name == "exit") {
     ctx(*this).find<game_exit>().end_game();
+  } else if (n == cmd_close_all) {
+    close_dialogs(w());
+  } else if (n == cmd_confirm_exit) {
+    confirm_exit(w());
+  } else if (n == cmd_retry) {
+    ctx(*this).find<start_lang_choices>().retry_download();
+  } else if (n == cmd_def_lang) {
+    ctx(*this).find<start_lang_choices>().def_lang();
+  } else if (n == cmd_another_lang) {
+    ctx(*this).find<start_lang_choices>().another_lang();
   }
 }
 
@@ -120,16 +128,15 @@ void dlg::show() {
     t.col = col;
     t.image_xscale = t.image_yscale = fit_scale(r, spr, max_w, max_h);
   };
-  auto button = [&](double dx, double py, int spr, int label, std::function<void()> use) {
+  auto button = [&](double dx, double py, int spr, int label, int command) {
     auto& b = wd.create<dlg_btn>(cx + dx, py, button_depth);
     b.sprite_index = spr;
     b.spr = label;
-    b.use = std::move(use);
+    b.action = {self(), command};
     // The label stays inside the button whatever the script's width or height.
     if (r.sprite_exists(spr))
       b.label_scale = fit_scale(r, label, r.sprite_width(spr) - 20, r.sprite_height(spr) - 10);
   };
-  const auto close_all = [&wd] { close_dialogs(wd); };
   // The message's room: the frame's inner width, the gap between the picture and the buttons.
   const double message_w =
       (r.sprite_exists(sprite_index) ? r.sprite_width(sprite_index) : 820) * image_xscale - 80;
@@ -138,7 +145,7 @@ void dlg::show() {
   if (name == "no_inet") {
     picture(0, 215.5, "UI/dlg/no_connection.png", "spr_no_connect");
     text(0, 328.5, text_picture(c.gs, "no_internet"), label_green, message_w, message_h);
-    button(0, y + 120, resource_sprite(c, "spr_btnEmpty"), text_picture(c.gs, "ok"), close_all);
+    button(0, y + 120, resource_sprite(c, "spr_btnEmpty"), text_picture(c.gs, "ok"), cmd_close_all);
   } else if (name == "exit") {
     // Only this dialog's own close button: another panel's stays.
     wd.destroy(ist);
@@ -146,28 +153,21 @@ void dlg::show() {
     const int icon = loadSprite(c, "UI/dlg/exit_icon.png", "spr_exit_icon");
     text(0, y - 50, icon, 0xFFFFFF, 1e9, 1e9);
     button(-110, y + 60, loadSprite(c, "UI/dlg/exit_btn_no.png", "spr_btn_exit_no"), no_sprite,
-           close_all);
+           cmd_close_all);
     button(110, y + 60, loadSprite(c, "UI/dlg/exit_btn_ok.png", "spr_btn_exit_ok"), no_sprite,
-           [&wd] { confirm_exit(wd); });
+           cmd_confirm_exit);
   } else if (name == "start_lang") {
     track_back_key = 0;
     image_xscale = image_yscale = 1;
     wd.destroy(ist);
-    if (auto* locker = wd.get_as<screen_locker>(scr)) locker->obj = handle{};
+    if (auto* locker = wd.get_as<screen_locker>(scr)) locker->action = {};
     picture(0, y - 90, "UI/dlg/no_connection.png", "spr_no_connect");
     const double wide = (r.sprite_exists(sprite_index) ? r.sprite_width(sprite_index) : 820) - 80;
     text(0, y + 20, text_picture(c.gs, "no_internet"), label_green, wide, message_h);
-    auto* choices = &c.find<start_lang_choices>();
-    auto choice = [choices](void (start_lang_choices::*op)()) {
-      return [choices, op] { (choices->*op)(); };
-    };
     const int empty = resource_sprite(c, "spr_btnEmpty");
-    button(-250, y + 140, empty, text_picture(c.gs, "retry"),
-           choice(&start_lang_choices::retry_download));
-    button(0, y + 140, empty, text_picture(c.gs, "play_in_english"),
-           choice(&start_lang_choices::def_lang));
-    button(250, y + 140, empty, text_picture(c.gs, "download_another"),
-           choice(&start_lang_choices::another_lang));
+    button(-250, y + 140, empty, text_picture(c.gs, "retry"), cmd_retry);
+    button(0, y + 140, empty, text_picture(c.gs, "play_in_english"), cmd_def_lang);
+    button(250, y + 140, empty, text_picture(c.gs, "download_another"), cmd_another_lang);
   }
 }
 

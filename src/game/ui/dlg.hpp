@@ -12,6 +12,9 @@ class dlg final : public mtObj {
  public:
   // cmd_exit_passed: the parental gate in front of "yes" was passed (allow_quit = false).
   static constexpr int cmd_close = 0, cmd_show = 1, cmd_exit = 2, cmd_exit_passed = 3;
+  // Its buttons' actions: close every dialog, the exit's "yes", the start-language choices.
+  static constexpr int cmd_close_all = 4, cmd_confirm_exit = 5, cmd_retry = 6, cmd_def_lang = 7,
+                       cmd_another_lang = 8;
   static constexpr int tm_show = 1, tm_toast = 2;
   static constexpr int dlg_depth = -100, locker_depth = -99, button_depth = -101, text_depth = -102,
                        picture_depth = -103;

@@ -24,8 +24,4 @@ void dlg_btn::on_draw() {
                       image_angle, label_green, image_alpha);
 }
 
-void dlg_btn::on_action() {
-  if (use) use();
-}
-
 }  // namespace px

@@ -1,7 +1,7 @@
 #pragma once
-// A dialog's button: a common button with a green label; its action runs `use`.
+// A dialog's button: a common button with a green label; its action is one of its dialog's
+// commands.
 #include <cstdint>
-#include <functional>
 
 #include "game/ui/btn.hpp"
 
@@ -15,9 +15,7 @@ class dlg_btn final : public btn {
   void on_create() override;
   void on_end_step() override;
   void on_draw() override;
-  void on_action() override;
 
-  std::function<void()> use;
   double label_scale = 1;  // the label shrunk to fit the button, if it must
 };
 

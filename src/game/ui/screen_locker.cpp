@@ -30,7 +30,7 @@ bool screen_locker::mt_hit(double px, double py) const {
 }
 
 void screen_locker::on_mt_press() {
-  if (obj) w().run_command(obj, ev);
+  act();
 }
 
 void screen_locker::on_draw() {
@@ -40,8 +40,8 @@ void screen_locker::on_draw() {
 
 void screen_locker::describe(nlohmann::json& out) const {
   mtObj::describe(out);
-  out["obj"] = obj.id;
-  out["ev"] = ev;
+  out["obj"] = action.target.id;
+  out["ev"] = action.command;
 }
 
 }  // namespace px

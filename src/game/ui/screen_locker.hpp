@@ -1,6 +1,6 @@
 #pragma once
 // The dimming sheet that makes a panel modal: covers the visible area at 60 % black, takes
-// every tap below its owner and runs the owner's command (obj, ev) on one.
+// every tap below its owner and runs its action (the owner's command) on one.
 #include "game/core/mtObj.hpp"
 
 namespace px {
@@ -14,9 +14,6 @@ class screen_locker final : public mtObj {
   void on_mt_press() override;
   void on_draw() override;
   void describe(nlohmann::json& out) const override;
-
-  handle obj{};
-  int ev = 0;
 };
 
 }  // namespace px

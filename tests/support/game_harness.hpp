@@ -152,6 +152,8 @@ class game_harness {
 
   // The game's shared state, for what no helper above covers.
   game_context& c();
+  // The game itself (its run loop's switches).
+  px::game& the_game() { return *game_; }
 
  private:
   void touch_at(input_event::kind kind, double x, double y, int touch);

@@ -169,5 +169,56 @@ TEST_F(entity_runtime, entity_created_during_a_phase_joins_from_the_next_phase) 
   EXPECT_EQ(only("child:end").size(), 1u);
 }
 
+
+TEST_F(entity_runtime, a_closed_draw_gate_skips_drawing_but_not_steps_timers_or_screen_changes) {
+  w.start(1);
+  auto& p = w.create<probe>(0, 0, 0, "g");
+  p.arm(0, 2);
+  bool open = false;
+  w.set_draw_gate([&open] { return open; });
+  g_trace.clear();
+  const auto events = w.events();
+  w.run_frame();
+  w.run_frame();
+  EXPECT_FALSE(w.last_frame_drawn());
+  EXPECT_EQ(only(":step").size(), 4u);  // a1 and g, two frames
+  EXPECT_EQ(only(":timer0").size(), 1u);
+  EXPECT_TRUE(only(":draw").empty());
+  EXPECT_EQ(w.frame(), 2u);
+  EXPECT_GT(w.events(), events);  // the timer
+  // A frame that ends in a screen change is drawn whatever the gate says.
+  g_trace.clear();
+  w.goto_screen(2);
+  w.run_frame();
+  EXPECT_TRUE(w.last_frame_drawn());
+  EXPECT_FALSE(only(":draw").empty());
+  open = true;
+  w.run_frame();
+  EXPECT_TRUE(w.last_frame_drawn());
+}
+
+TEST_F(entity_runtime, the_look_hash_follows_drawing_fields_of_visible_entities_only) {
+  w.start(1);
+  auto& p = w.create<probe>(0, 0, 0, "h");
+  const auto base = w.look_hash();
+  EXPECT_EQ(w.look_hash(), base);
+  p.x = 0.5;
+  EXPECT_NE(w.look_hash(), base);
+  p.x = 0;
+  p.image_alpha = 0.99;
+  EXPECT_NE(w.look_hash(), base);
+  p.image_alpha = 1;
+  EXPECT_EQ(w.look_hash(), base);
+  p.visible = false;
+  const auto hidden = w.look_hash();
+  EXPECT_NE(hidden, base);
+  p.image_index = 3;
+  EXPECT_EQ(w.look_hash(), hidden);
+  const auto before_create = w.events();
+  w.create<probe>(0, 0, 0, "i");
+  EXPECT_NE(w.look_hash(), hidden);
+  EXPECT_EQ(w.events(), before_create + 1);
+}
+
 }  // namespace
 }  // namespace px

@@ -180,6 +180,7 @@ void game::register_subsystems() {
 }
 
 game::~game() {
+  world_.set_draw_gate({});
   world_.clear();
   toast_view_.reset();
   services_.reset();  // stops a download before the world it posts to goes
@@ -274,7 +275,46 @@ bool game::init(std::string& error) {
   register_subsystems();
   if (!ctx_.check_required(error)) return false;
   world_.start(rm_start);
+  if (!opts_.headless) set_rest(true);
   return true;
+}
+
+void game::set_rest(bool on) {
+  if (!on || !renderer_) {
+    rest_.reset();
+    world_.set_draw_gate({});
+    return;
+  }
+  rest_ = std::make_unique<frame_rest>();
+  rest_events_ = world_.events();
+  world_.set_draw_gate([this] { return rest_->draw(frame_quiet(), world_.look_hash()); });
+}
+
+// Nothing came this frame that could change the picture outside the entities' own fields.
+bool game::frame_quiet() {
+  const bool no_events = world_.events() == rest_events_;
+  rest_events_ = world_.events();
+  int w = 0, h = 0;
+  platform_->window_size(w, h);
+  const bool same_window = w == rest_window_w_ && h == rest_window_h_;
+  rest_window_w_ = w;
+  rest_window_h_ = h;
+  const toast_queue& toasts = *services_->toasts;
+  // Messages standing still do not stir; one coming, going or fading does.
+  bool notices_still = ctx_.notices.shown().size() == rest_notices_.size();
+  for (std::size_t i = 0; i < ctx_.notices.shown().size(); ++i) {
+    const auto& n = ctx_.notices.shown()[i];
+    if (n.frames_left <= notice_board::fade_frames + 1) notices_still = false;
+    if (i < rest_notices_.size() && rest_notices_[i] != n.text) notices_still = false;
+    if (i >= rest_notices_.size()) break;
+  }
+  if (!notices_still) {
+    rest_notices_.clear();
+    for (const auto& n : ctx_.notices.shown()) rest_notices_.push_back(n.text);
+  }
+  return no_events && same_window && notices_still && !input_.stirred() &&
+         !platform_->redraw_pending() && renderer_->auto_present() && toasts.current().empty() &&
+         toasts.waiting() == 0;
 }
 
 // The asset tool's icon; a window without one still works, so a missing file is one log line.
@@ -317,7 +357,6 @@ bool game::init_graphics(std::string& error) {
       toast_view_->draw();
     }
     ctx_.notices.draw(*renderer_);
-    ctx_.notices.frame();
     if (present) present();
   };
   if (!ctx_.transitions) ctx_.transitions = make_transition_drawing(*renderer_);
@@ -375,6 +414,9 @@ void game::step() {
   sync_view();
   input_.begin_frame();
   world_.run_frame();
+  if (rest_ && world_.last_frame_drawn()) rest_->drawn(!renderer_->last_frame_stats().redrawn);
+  // Counted here, not where they are drawn, so that they go on time in undrawn frames too.
+  ctx_.notices.frame();
   // After the world, so sounds started this frame are heard in this frame's samples.
   sound_->frame();
   services_->frame();

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "game/app/frame_rest.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/options.hpp"
 #include "runtime/entity/world.hpp"
@@ -32,6 +34,10 @@ class game {
   // Runs to the end (window closed, --frames reached, script done or quit). Exit code.
   int run();
   void request_quit() { quit_ = true; }
+  // Frames that would look as the one on screen go undrawn (on in a window; headless runs
+  // draw every frame unless a test turns it on).
+  void set_rest(bool on);
+  bool resting() const { return rest_ && rest_->resting(); }
   bool quitting() const { return quit_; }
 
   // The state JSON of the automation's dump.
@@ -54,6 +60,7 @@ class game {
   void register_subsystems();
   void sync_view();
   void load_config_file();
+  bool frame_quiet();
 
   options opts_;
   world world_;
@@ -71,6 +78,10 @@ class game {
   // The frame of the dialog on screen in window pixels (the toast keeps clear of it), or none.
   std::optional<screen_rect> open_dialog_frame() const;
   bool quit_ = false;
+  std::unique_ptr<frame_rest> rest_;
+  std::uint64_t rest_events_ = 0;  // the world's event count at the last frame's drawing
+  int rest_window_w_ = 0, rest_window_h_ = 0;
+  std::vector<std::string> rest_notices_;  // the messages' texts at the last frame's drawing
 };
 
 }  // namespace px

@@ -37,7 +37,7 @@ void notice_board::draw(gfx::renderer& r) const {
     const double w = r.debug_text_width(n.text, scale);
     const double h = r.debug_text_height(n.text, scale);
     // Fade out over the last half second.
-    const double alpha = std::min(1.0, n.frames_left / 30.0);
+    const double alpha = std::min(1.0, n.frames_left / double(fade_frames));
     r.draw_rectangle(pad, y, pad * 3 + w, y + h + pad * 2, gfx::c_black, 0.7 * alpha);
     r.draw_debug_text(pad * 2, y + pad, n.text, gfx::make_colour(255, 220, 120), alpha, scale);
     y += h + pad * 3;

@@ -15,6 +15,7 @@ class notice_board {
   static constexpr int frames_shown = 4 * 60;
   static constexpr std::size_t max_shown = 6;
   static constexpr int min_window_h = 200;
+  static constexpr int fade_frames = 30;  // the last frames, in which a message fades out
 
   void post(const std::string& text);
   // One frame passes: messages whose time is up go.

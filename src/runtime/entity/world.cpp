@@ -25,11 +25,13 @@ void world::adopt(std::unique_ptr<entity> e, double x, double y, int depth) {
   e->depth = depth;
   by_id_[e->handle_.id] = e.get();
   list_.push_back(std::move(e));
+  ++events_;
 }
 
 void world::destroy(entity& e) {
   if (!e.alive_) return;
   e.alive_ = false;
+  ++events_;
   by_id_.erase(e.handle_.id);
   e.on_destroy();
 }
@@ -110,6 +112,7 @@ void world::run_frame() {
   ++frame_;
 
   for (auto& message : async_.take_all()) {
+    ++events_;
     each_alive([&](entity& e) { e.on_async(message); });
   }
   sweep();
@@ -122,11 +125,12 @@ void world::run_frame() {
   });
   sweep();
 
-  each_alive([](entity& e) {
+  each_alive([this](entity& e) {
     for (int n = 0; n < timer_count && e.alive_; ++n) {
       auto& t = e.timer[static_cast<std::size_t>(n)];
       if (t > 0 && --t == 0) {
         t = -1;
+        ++events_;
         e.on_timer(n);
       }
     }
@@ -158,6 +162,17 @@ void world::run_frame() {
   each_alive([](entity& e) { e.on_end_step(); });
   sweep();
 
+  last_drawn_ = !draw_gate_ || pending_screen_ || draw_gate_();
+  if (last_drawn_) draw();
+
+  if (pending_screen_) {
+    int target = *pending_screen_;
+    pending_screen_.reset();
+    change_screen(target);
+  }
+}
+
+void world::draw() {
   if (hooks_.begin_draw) hooks_.begin_draw();
   {
     // Larger depth first; equal depth in instance order.
@@ -179,12 +194,29 @@ void world::run_frame() {
   sweep();
   if (hooks_.compose) hooks_.compose();
   if (hooks_.present) hooks_.present();
+}
 
-  if (pending_screen_) {
-    int target = *pending_screen_;
-    pending_screen_.reset();
-    change_screen(target);
+std::uint64_t world::look_hash() const {
+  // FNV-1a over the fields' bytes; doubles as they are, so any change counts.
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  for (const auto& e : list_) {
+    if (!e->alive_) continue;
+    const entity& v = *e;
+    const std::int64_t id[] = {static_cast<std::int64_t>(v.handle_.id), v.visible ? 1 : 0};
+    mix(id, sizeof id);
+    // A hidden entity's frames may run on unseen.
+    if (!v.visible) continue;
+    const double d[] = {v.x, v.y, v.image_index, v.image_xscale, v.image_yscale,
+                        v.image_angle, v.image_alpha};
+    const std::int64_t i[] = {v.depth, v.sprite_index, static_cast<std::int64_t>(v.image_blend)};
+    mix(d, sizeof d);
+    mix(i, sizeof i);
   }
+  return h;
 }
 
 void world::change_screen(int number) {
@@ -193,6 +225,7 @@ void world::change_screen(int number) {
     log_line("screen change: unknown screen " + std::to_string(number));
     return;
   }
+  ++events_;
   if (current_screen_ >= 0) {
     each_alive([](entity& e) { e.on_screen_end(); });
     each_alive([this](entity& e) {

@@ -115,6 +115,17 @@ class world {
   void run_frame();
   std::uint64_t frame() const { return frame_; }
 
+  // Resting: asked after the frame's steps, before its drawing; false leaves the frame
+  // undrawn and unpresented (the window keeps its picture). Unset, every frame is drawn.
+  void set_draw_gate(std::function<bool()> gate) { draw_gate_ = std::move(gate); }
+  bool last_frame_drawn() const { return last_drawn_; }
+  // Counts what happened so far that may change the picture: entities made or ended, timers
+  // fired, messages delivered, screens entered. Equal counts across a frame: none of these.
+  std::uint64_t events() const { return events_; }
+  // A hash of every live entity's own drawing fields (place, depth, picture, frame, scale,
+  // angle, tint, alpha, visibility) in instance order.
+  std::uint64_t look_hash() const;
+
   // Thread-safe: delivered to every entity at the start of the next frame.
   void post_async(nlohmann::json message) { async_.push(std::move(message)); }
 
@@ -133,6 +144,7 @@ class world {
   template <class F>
   void each_alive(F&& f);
   void sweep();
+  void draw();
   void change_screen(int number);
 
   std::vector<std::unique_ptr<entity>> list_;
@@ -145,6 +157,9 @@ class world {
   async_queue async_;
   random_source rng_;
   frame_hooks hooks_;
+  std::function<bool()> draw_gate_;
+  bool last_drawn_ = false;
+  std::uint64_t events_ = 0;
   world_context* context_ = nullptr;
 };
 

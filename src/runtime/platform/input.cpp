@@ -21,6 +21,17 @@ void input_state::push(const input_event& e) {
   queue_.push_back(e);
 }
 
+bool input_state::stirred() const {
+  if (had_events_) return true;
+  for (const auto& t : touches_) {
+    if (t.down) return true;
+  }
+  for (bool k : keys_) {
+    if (k) return true;
+  }
+  return false;
+}
+
 void input_state::begin_frame() {
   std::vector<input_event> events;
   {
@@ -30,6 +41,7 @@ void input_state::begin_frame() {
   for (auto& t : touches_) t.pressed = t.released = false;
   keys_pressed_.fill(false);
   wheel_ = 0;
+  had_events_ = !events.empty();
   for (const auto& e : events) {
     using k = input_event::kind;
     if (e.type == k::wheel) {

@@ -43,6 +43,8 @@ class input_state {
   void push(const input_event& e);
   // Applies queued events: pressed / released flags describe this frame only.
   void begin_frame();
+  // Something came in this frame, or a finger or key is held: the picture may follow it.
+  bool stirred() const;
 
   const touch_point& touch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
   // Position of a touch point in layout units.
@@ -73,6 +75,7 @@ class input_state {
   std::array<bool, key_count> keys_{};
   std::array<bool, key_count> keys_pressed_{};
   double wheel_ = 0;
+  bool had_events_ = false;
   view_mapping mapping_;
 };
 

@@ -31,6 +31,8 @@ class platform {
   // True once after the window lost its picture (uncovered, restored): the next frame must
   // be shown even when it looks like the last one.
   virtual bool take_redraw_request() { return false; }
+  // The same, without taking it: a resting loop must draw the next frame.
+  virtual bool redraw_pending() const { return false; }
 
   // Creates the OpenGL 3.3 core context and makes it current: SDL's on desktop, EGL on
   // Mesa's surfaceless platform headless. False with a reason.

@@ -175,6 +175,7 @@ class sdl_platform final : public platform {
     return true;
   }
   bool take_redraw_request() override { return std::exchange(redraw_, false); }
+  bool redraw_pending() const override { return redraw_; }
 
   bool create_gl_context(std::string& error) override {
     if (gl_) return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "runtime/entity/log.hpp"
 
@@ -197,24 +198,27 @@ void world::draw() {
 }
 
 std::uint64_t world::look_hash() const {
-  // FNV-1a over the fields' bytes; doubles as they are, so any change counts.
+  // FNV-1a over whole words; doubles bit for bit, so any change counts.
   std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](const void* p, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  auto bits = [](double d) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, &d, sizeof v);
+    return v;
   };
   for (const auto& e : list_) {
     if (!e->alive_) continue;
     const entity& v = *e;
-    const std::int64_t id[] = {static_cast<std::int64_t>(v.handle_.id), v.visible ? 1 : 0};
-    mix(id, sizeof id);
+    mix(v.handle_.id);
+    mix(v.visible ? 1 : 0);
     // A hidden entity's frames may run on unseen.
     if (!v.visible) continue;
-    const double d[] = {v.x, v.y, v.image_index, v.image_xscale, v.image_yscale,
-                        v.image_angle, v.image_alpha};
-    const std::int64_t i[] = {v.depth, v.sprite_index, static_cast<std::int64_t>(v.image_blend)};
-    mix(d, sizeof d);
-    mix(i, sizeof i);
+    for (double d : {v.x, v.y, v.image_index, v.image_xscale, v.image_yscale, v.image_angle,
+                     v.image_alpha})
+      mix(bits(d));
+    mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(v.depth)));
+    mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(v.sprite_index)));
+    mix(v.image_blend);
   }
   return h;
 }

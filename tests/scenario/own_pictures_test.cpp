@@ -15,6 +15,8 @@
 
 #include "game/coloring/paint_color.hpp"
 #include "game/coloring/paint_scene.hpp"
+#include "game/menu/menu_mini.hpp"
+#include "game/own/own_pictures.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/swap_room.hpp"
 #include "game/parental/btn_own_pictures.hpp"
@@ -81,6 +83,27 @@ std::string own_name(test::game_harness& run, int k) {
   return run.state_at("entities.own_shelf.0.pictures." + std::to_string(k) + ".name").get<std::string>();
 }
 
+// Frames until `done`, for at most a minute of the machine's time (frames of a tiny window
+// are quicker than the import's worker on a busy machine).
+template <class F>
+bool frames_until(test::game_harness& run, F done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    run.frames(1);
+  }
+  return true;
+}
+
+// The menu is up and the import's worker has brought in every file.
+bool menu_and_imported(test::game_harness& run) {
+  auto& own = run.c().find<own_pictures>();
+  return test::reach_menu(run) && frames_until(run, [&] {
+           return own.importing() == 0 && run.count<menu_mini>() == run.c().gs.alive_col.size() &&
+                  run.c().gs.alive_col.size() == catalogue_size + own.list().size();
+         });
+}
+
 TEST(own_pictures, three_drawings_of_a_family_are_coloured_to_completion_and_come_alive) {
   test::temp_dir d;
   const fs::path pictures = d.path() / "pictures";
@@ -96,6 +119,12 @@ TEST(own_pictures, three_drawings_of_a_family_are_coloured_to_completion_and_com
   if (const char* dir = std::getenv("PIXTERS_OWN_SHOTS"); dir && *dir)
     for (const auto& e : fs::directory_iterator(pictures))
       fs::copy_file(e.path(), fs::path(dir) / e.path().filename(), fs::copy_options::overwrite_existing);
+  {
+    // The first start brings them in beside the game.
+    test::game_harness first(test::menu_setup(d.path()));
+    ASSERT_TRUE(menu_and_imported(first)) << first.error();
+  }
+  // The next start lists them at once (nothing is read again), the strip on the first of them.
   auto setup = test::menu_setup(d.path(), {{"last_scene", catalogue_size},
                                            {"colors", std::vector<std::string>(36, "0")}});
   setup.window = test::full_window;
@@ -104,6 +133,7 @@ TEST(own_pictures, three_drawings_of_a_family_are_coloured_to_completion_and_com
   setup.prepare = [voices](test::game_harness& h) { h.c().set_voices(*voices); };
   test::game_harness run(setup);
   ASSERT_TRUE(test::reach_menu(run)) << run.error();
+  EXPECT_EQ(run.state_at("entities.own_shelf.0.importing"), 0);
   ASSERT_EQ(run.state_at("entities.own_shelf.0.problems"), json::array());
   ASSERT_EQ(run.state_at("entities.own_shelf.0.pictures").size(), 3u);
   EXPECT_EQ(run.state_at("game_state.alive_col").size(), catalogue_size + 3u);
@@ -156,6 +186,92 @@ TEST(own_pictures, three_drawings_of_a_family_are_coloured_to_completion_and_com
   EXPECT_GT(own_events, 0);
 }
 
+// New files come in beside the game: the menu keeps running while they are read, gains each
+// picture as it is ready, and keeps the entry in the middle of the strip where it was.
+TEST(own_pictures, the_import_runs_beside_the_menu_which_gains_each_picture_as_it_is_ready) {
+  test::temp_dir d;
+  const fs::path pictures = d.path() / "pictures";
+  fs::create_directories(pictures);
+  write(pictures / "a_house.svg", test::house_svg());
+  test::write_scanned_page(pictures / "b_fish_scan.png", 1200);
+  settle(pictures / "b_fish_scan.png");
+  test::write_photo_jpeg(pictures / "c_flower_photo.jpg");
+  settle(pictures / "c_flower_photo.jpg");
+  test::game_harness run(test::menu_setup(d.path()));
+  auto& own = run.c().find<own_pictures>();
+  // Held, so that the import is seen under way whatever the machine's speed.
+  own.hold(true);
+  ASSERT_TRUE(test::reach_menu(run)) << run.error();
+  const int frame = run.state_at("frame").get<int>();
+  run.frames(30);
+  EXPECT_EQ(run.state_at("frame").get<int>(), frame + 30) << "the game draws on";
+  EXPECT_GE(own.importing(), 2);
+  EXPECT_LE(own.list().size(), 1u);
+  const std::string middle = run.state_at("game_state.scene").get<std::string>();
+  own.hold(false);
+  std::size_t seen = own.list().size();
+  std::vector<std::size_t> counts;
+  ASSERT_TRUE(frames_until(run, [&] {
+    // One more thumbnail in the strip for each picture, from the frame it is on the list.
+    EXPECT_EQ(run.count<menu_mini>(), run.c().gs.alive_col.size());
+    EXPECT_GE(own.list().size(), seen);
+    if (own.list().size() != seen) counts.push_back(seen = own.list().size());
+    return own.list().size() == 3;
+  }));
+  EXPECT_EQ(own.list().size(), 3u);
+  EXPECT_EQ(run.state_at("game_state.alive_col").size(), catalogue_size + 3u);
+  EXPECT_EQ(run.state_at("game_state.scene"), middle) << "the strip stays on its entry";
+  EXPECT_GE(counts.size(), 2u) << "they came one by one";
+  // The strip can be walked round to them and each one opens.
+  run.tap(262, 488);
+  run.frames(40);
+  EXPECT_EQ(run.state_at("game_state.scene"), own_name(run, 2));
+}
+
+// A game killed at any moment of an import loses nothing: every picture folder in the store is
+// whole, the saves are as they were, and the next start brings in the rest.
+TEST(own_pictures, killed_while_importing_leaves_whole_pictures_and_the_next_start_finishes) {
+  test::temp_dir d;
+  const fs::path pictures = d.path() / "pictures";
+  fs::create_directories(pictures);
+  for (int k = 0; k < 4; ++k) {
+    const fs::path f = pictures / ("scan_" + std::to_string(k) + ".png");
+    test::write_scanned_page(f, 1200 + 40 * k);
+    settle(f);
+  }
+  test::menu_setup(d.path());
+  std::string error;
+  ASSERT_TRUE(test::game_store().save(d.path() / "saves" / "fox.map", json{{"1", 65280}}, error)) << error;
+  const std::string fox = test::read_file(d.path() / "saves" / "fox.map");
+  const auto whole = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(d.path() / "own")) {
+      const std::string name = e.path().filename().string();
+      if (!e.is_directory() || name[0] == '.') continue;
+      EXPECT_TRUE(fs::exists(e.path() / "picture.info") && fs::exists(e.path() / "picture.json") &&
+                  fs::exists(e.path() / "thumb.png"))
+          << name << " is half made";
+      ++n;
+    }
+    return n;
+  };
+  int made = 0;
+  for (int k = 0; k < 12 && made < 4; ++k) {
+    test::run_pixters_killed_after({"--headless", "--audio", "none", "--window", "64x36", "--data-dir",
+                                    d.str()},
+                                   300 + 150 * k);
+    if (fs::exists(d.path() / "own")) made = whole();
+    EXPECT_EQ(test::read_file(d.path() / "saves" / "fox.map"), fox);
+  }
+  test::game_harness run(test::menu_setup(d.path()));
+  ASSERT_TRUE(menu_and_imported(run)) << run.error();
+  EXPECT_EQ(run.state_at("entities.own_shelf.0.pictures").size(), 4u);
+  EXPECT_EQ(whole(), 4);
+  for (const auto& e : fs::recursive_directory_iterator(d.path() / "own"))
+    EXPECT_NE(e.path().filename().string()[0], '.') << e.path() << " left behind";
+  EXPECT_EQ(test::read_file(d.path() / "saves" / "fox.map"), fox);
+}
+
 // Every file of the save area, byte for byte.
 std::map<std::string, std::string> files_of(const fs::path& root) {
   std::map<std::string, std::string> out;
@@ -182,7 +298,7 @@ TEST(own_pictures, bad_files_are_logged_once_listed_for_parents_and_touch_nothin
   {
     // A first visit: the house imported and a region of it and of the fox coloured and saved.
     test::game_harness run(test::menu_setup(d.path()));
-    ASSERT_TRUE(test::reach_menu(run)) << run.error();
+    ASSERT_TRUE(menu_and_imported(run)) << run.error();
     house_name = own_name(run, 0);
     std::string error;
     ASSERT_TRUE(run.save_map(run.paths().save_map(house_name), {{"0", 255}}, error)) << error;
@@ -217,7 +333,7 @@ TEST(own_pictures, bad_files_are_logged_once_listed_for_parents_and_touch_nothin
   auto setup = test::menu_setup(d.path());
   setup.window = test::full_window;
   test::game_harness run(setup);
-  ASSERT_TRUE(test::reach_menu(run)) << run.error();
+  ASSERT_TRUE(menu_and_imported(run)) << run.error();
   const auto problems = run.state_at("entities.own_shelf.0.problems");
   std::map<std::string, std::string> why;
   for (const auto& p : problems) why[p["file"]] = p["reason"];
@@ -288,6 +404,7 @@ TEST(own_pictures, bad_files_are_logged_once_listed_for_parents_and_touch_nothin
   fs::remove(pictures / "house.svg");
   run.back_key();
   ASSERT_TRUE(settled(run, "menu"));
+  ASSERT_TRUE(menu_and_imported(run));
   EXPECT_EQ(run.state_at("entities.own_shelf.0.pending"), json::array());
   ASSERT_EQ(run.state_at("entities.own_shelf.0.pictures").size(), 1u);
   EXPECT_NE(own_name(run, 0), house_name);
@@ -300,7 +417,8 @@ TEST(own_pictures, add_picture_copies_files_in_and_adding_the_same_again_changes
   test::temp_dir d;
   const fs::path svg = d.path() / "drawing.svg";
   test::write_file(svg, test::house_svg());
-  const auto first = test::run_pixters({"--headless", "--frames", "5", "--audio", "none",
+  // Long enough for the worker to have the file in hand when the run ends (it finishes that one).
+  const auto first = test::run_pixters({"--headless", "--frames", "60", "--audio", "none",
                                         "--data-dir", d.str(), "--add-picture", svg.string()});
   ASSERT_EQ(first.exit_code, 0) << first.output;
   EXPECT_TRUE(fs::exists(d.path() / "pictures" / "drawing.svg"));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
 
 #include "game/coloring/help_hand.hpp"
 #include "game/content/catalogue.hpp"
@@ -11,6 +13,7 @@
 #include "game/menu/menu_btn_next.hpp"
 #include "game/menu/menu_mini.hpp"
 #include "game/menu/menu_preview.hpp"
+#include "game/own/own_pictures.hpp"
 #include "game/ui/dialogs.hpp"
 #include "game/ui/parental_gate.hpp"
 #include "runtime/entity/log.hpp"
@@ -91,6 +94,60 @@ void menu_control::on_create() {
   strip.owner = self();
   strip.max_offset = 250 * entries;
   strip.place_thumbnails();
+  built_ = gs.alive_col;
+  own_generation_ = c.find<own_pictures>().generation();
+}
+
+void menu_control::take_new_entries() {
+  auto& c = ctx(*this);
+  auto& gs = c.gs;
+  const int entries = static_cast<int>(gs.alive_col.size());
+  auto* strip = w().first<menu_mini_mask>();
+  if (entries == 0 || !strip) return;
+  const int slot = menu_mini_mask::slot;
+  const int old_entries = static_cast<int>(built_.size());
+  // The entry in the middle of the strip, to keep it there.
+  std::string centre;
+  if (old_entries > 0) {
+    const int n = ((menu_mini_mask::nearest_slot(strip->offset) % old_entries) + old_entries) % old_entries;
+    centre = built_[static_cast<std::size_t>(n)];
+  }
+  std::map<std::string, menu_mini*> had;
+  for (auto* m : w().all<menu_mini>())
+    if (m->numb >= 0 && m->numb < old_entries) had[built_[static_cast<std::size_t>(m->numb)]] = m;
+  std::set<std::string> helped;
+  for (int k : help_list)
+    if (k >= 0 && k < old_entries) helped.insert(built_[static_cast<std::size_t>(k)]);
+  auto colours = read_pixter_colours(c);
+  int centre_at = -1;
+  for (int k = 0; k < entries; ++k) {
+    const std::string& name = gs.alive_col[static_cast<std::size_t>(k)];
+    if (name == centre) centre_at = k;
+    menu_mini* m = nullptr;
+    if (auto it = had.find(name); it != had.end()) {
+      m = it->second;
+      had.erase(it);
+      m->numb = k;
+    } else {
+      m = &w().create<menu_mini>(512 + 250.0 * k, 488, -1);
+      if (m->build_menu_entry(k, colours)) helped.insert(name);
+    }
+    m->xstart = 512 + 250.0 * k;
+    m->wrap_length = slot * entries;
+  }
+  for (auto& [name, m] : had) w().destroy(*m);
+  help_list.clear();
+  for (int k = 0; k < entries; ++k)
+    if (helped.count(gs.alive_col[static_cast<std::size_t>(k)])) help_list.push_back(k);
+  const int old_centre = old_entries > 0 ? menu_mini_mask::nearest_slot(strip->offset) : 0;
+  const int moved = centre_at >= 0 ? centre_at - (((old_centre % old_entries) + old_entries) % old_entries) : 0;
+  strip->max_offset = slot * entries;
+  strip->offset += slot * moved;
+  if (strip->offset < 0) strip->offset += strip->max_offset;
+  if (strip->offset >= strip->max_offset) strip->offset %= strip->max_offset;
+  strip->pr_offset = menu_mini_mask::nearest_slot(strip->offset);
+  strip->place_thumbnails();
+  built_ = gs.alive_col;
 }
 
 void menu_control::hint_cancel() {
@@ -155,6 +212,10 @@ void menu_control::point_at_preview() {
 
 void menu_control::on_step() {
   auto& c = ctx(*this);
+  if (const int g = c.find<own_pictures>().generation(); g != own_generation_) {
+    own_generation_ = g;
+    if (c.gs.alive_col != built_) take_new_entries();
+  }
   auto* strip = w().first<menu_mini_mask>();
   if (gate_or_dialog_open(w())) {
     arm(tm_hint, repeat_hint_frames);

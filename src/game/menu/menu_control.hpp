@@ -31,6 +31,11 @@ class menu_control final : public entity, public hello_receiver, public strip_ow
 
  private:
   void hint();
+  // The strip after the list changed under it (own pictures come in while the menu shows):
+  // the entries it has keep their thumbnails, new ones are built, the one in the middle stays.
+  void take_new_entries();
+  std::vector<std::string> built_;  // the list the strip shows
+  int own_generation_ = -1;
   void point_at_preview();
 };
 

@@ -80,10 +80,25 @@ bool import_line_art(std::string_view bytes, const std::string& source, const fs
     }
     return false;
   }
-  if (!lineart::write_picture(t, source, dir, why.reason)) {
+  // Made in a hidden folder and renamed into place, so a game killed while writing leaves no
+  // picture that is half there (the hidden one is cleared at the next start).
+  const fs::path part = store / ("." + hash + ".part");
+  std::error_code ec;
+  fs::remove_all(part, ec);
+  if (!lineart::write_picture(t, source, part, why.reason)) {
     why.text_key = "own_not_saved";
+    fs::remove_all(part, ec);
     return false;
   }
+  fs::remove_all(dir, ec);  // an earlier, unfinished one
+  fs::rename(part, dir, ec);
+  if (ec) {
+    why.reason = "cannot move " + part.string() + " into place: " + ec.message();
+    why.text_key = "own_not_saved";
+    fs::remove_all(part, ec);
+    return false;
+  }
+  sync_folder(store);
   return true;
 }
 
@@ -99,6 +114,39 @@ std::string own_pictures::skeleton_path(const own_picture& p) {
 
 std::string own_pictures::thumbnail_path(const own_picture& p) {
   return "own/" + p.dir.filename().string() + "/" + lineart::thumbnail_file;
+}
+
+own_pictures::~own_pictures() {
+  stop();
+}
+
+void own_pictures::open(fs::path folder, fs::path store) {
+  stop();
+  folder_ = std::move(folder);
+  store_ = std::move(store);
+  index_.clear();
+  index_loaded_ = false;
+  list_.clear();
+  problems_.clear();
+  pending_.clear();
+  present_.clear();
+  logged_.clear();
+  {
+    std::lock_guard l(mutex_);
+    finished_.clear();
+  }
+  ++generation_;
+  // What a game killed during an import left: a picture's hidden folder, an index's temporary.
+  std::error_code ec;
+  if (store_.empty() || !fs::is_directory(store_, ec)) return;
+  std::vector<fs::path> leftovers;
+  for (fs::directory_iterator it(store_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    const bool part = n.size() > 6 && n[0] == '.' && n.compare(n.size() - 5, 5, ".part") == 0;
+    const bool temp = n.size() > 1 && n[0] == '.' && n.find(".tmp-") != std::string::npos;
+    if (part || temp) leftovers.push_back(it->path());
+  }
+  for (const auto& f : leftovers) fs::remove_all(f, ec);
 }
 
 void own_pictures::load_index() {
@@ -123,6 +171,7 @@ void own_pictures::load_index() {
     k.hash = e.value("hash", "");
     if (!k.file.empty() && k.hash.size() == 16) index_.push_back(std::move(k));
   }
+  std::sort(index_.begin(), index_.end(), [](const known& a, const known& b) { return a.file < b.file; });
 }
 
 void own_pictures::save_index() const {
@@ -133,60 +182,158 @@ void own_pictures::save_index() const {
   if (!atomic_write(store_ / index_file, j.dump(1), why)) log_line("own pictures: index not written: " + why);
 }
 
-bool own_pictures::make(const fs::path& file, known& k, own_problem& why, bool& retry) {
-  retry = false;
-  struct stat before {};
-  if (::stat(file.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) {
-    why = {k.file, "not a regular file", "own_unreadable", ""};
+bool own_pictures::check(const fs::path& file, known& k, outcome& out) const {
+  out = {};
+  out.k = k;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    out.why = {k.file, "not a regular file", "own_unreadable", ""};
     return false;
   }
-  k.size = static_cast<std::uintmax_t>(before.st_size);
-  k.mtime = mtime_ns(before);
+  k.size = static_cast<std::uintmax_t>(st.st_size);
+  k.mtime = mtime_ns(st);
+  out.k = k;
   const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                        std::chrono::system_clock::now().time_since_epoch()).count();
   if (now - k.mtime < std::int64_t{settle_seconds} * 1000000000) {
-    retry = true;
-    why.reason = "still being written";
+    out.retry = true;
+    out.why.reason = "still being written";
     return false;
   }
   for (const auto& old : index_) {
     if (old.file == k.file && old.size == k.size && old.mtime == k.mtime && done(store_ / old.hash)) {
-      k.hash = old.hash;  // unchanged since it was traced: nothing is read
-      return true;
+      out.k.hash = old.hash;  // unchanged since it was traced: nothing is read
+      out.ok = true;
+      return false;
     }
   }
   if (k.size == 0) {
-    why = {k.file, "the file is empty", "own_empty", ""};
+    out.why = {k.file, "the file is empty", "own_empty", ""};
     return false;
   }
   if (k.size > max_file_size) {
-    why = {k.file, "too large (" + size_text(k.size) + "; at most " + size_text(max_file_size) + ")",
-           "own_too_large", size_text(k.size)};
+    out.why = {k.file, "too large (" + size_text(k.size) + "; at most " + size_text(max_file_size) + ")",
+               "own_too_large", size_text(k.size)};
     return false;
   }
-  auto read = read_bounded(file, max_file_size);
-  if (!read) {
-    why = {k.file, read.why.empty() ? "cannot be read" : read.why, "own_unreadable", ""};
-    return false;
-  }
-  const std::string& bytes = read.bytes;
-  struct stat after {};
-  if (::stat(file.c_str(), &after) != 0 || after.st_size != before.st_size ||
-      mtime_ns(after) != k.mtime || bytes.size() != k.size) {
-    retry = true;
-    why.reason = "changed while it was read";
-    return false;
-  }
-  return import_line_art(bytes, k.file, store_, k.hash, why);
+  return true;
 }
 
-bool own_pictures::scan() {
+own_pictures::outcome own_pictures::import_file(known k) const {
+  outcome out;
+  out.k = k;
+  const fs::path file = folder_ / k.file;
+  try {
+    auto read = read_bounded(file, max_file_size);
+    if (!read) {
+      out.why = {k.file, read.why.empty() ? "cannot be read" : read.why, "own_unreadable", ""};
+      return out;
+    }
+    struct stat after {};
+    if (::stat(file.c_str(), &after) != 0 || static_cast<std::uintmax_t>(after.st_size) != k.size ||
+        mtime_ns(after) != k.mtime || read.bytes.size() != k.size) {
+      out.retry = true;
+      out.why.reason = "changed while it was read";
+      return out;
+    }
+    out.ok = import_line_art(read.bytes, k.file, store_, out.k.hash, out.why);
+  } catch (const std::exception& e) {
+    // Nothing a file holds may end the game.
+    out.ok = false;
+    out.why = {k.file, std::string("cannot be read (") + e.what() + ")", "own_unreadable", ""};
+  }
+  out.why.file = k.file;
+  return out;
+}
+
+void own_pictures::run_worker() {
+  std::unique_lock l(mutex_);
+  for (;;) {
+    wake_.wait(l, [&] { return quit_ || (!held_ && !queue_.empty()); });
+    if (quit_) return;
+    known k = std::move(queue_.front());
+    queue_.pop_front();
+    in_hand_ = k.file;
+    l.unlock();
+    outcome o = import_file(std::move(k));
+    l.lock();
+    finished_.push_back(std::move(o));
+    in_hand_.clear();
+    idle_.notify_all();
+    if (finished_call_) finished_call_();
+  }
+}
+
+void own_pictures::apply(outcome o) {
+  const std::string& f = o.k.file;
+  if (!present_.count(f)) return;  // taken away while it was read
+  const auto by_file = [&](auto& v) {
+    return std::find_if(v.begin(), v.end(), [&](const auto& e) { return e.file == f; });
+  };
+  const auto drop_pending = [&] { pending_.erase(std::remove(pending_.begin(), pending_.end(), f), pending_.end()); };
+  const auto drop_problem = [&] {
+    if (auto it = by_file(problems_); it != problems_.end()) problems_.erase(it);
+  };
+  if (o.ok) {
+    if (auto it = by_file(index_); it != index_.end())
+      *it = o.k;
+    else
+      index_.insert(std::upper_bound(index_.begin(), index_.end(), o.k,
+                                     [](const known& a, const known& b) { return a.file < b.file; }),
+                    o.k);
+    drop_problem();
+    drop_pending();
+    for (auto it = logged_.begin(); it != logged_.end();) it = it->first == f ? logged_.erase(it) : std::next(it);
+    return;
+  }
+  if (o.retry) {
+    // Its earlier picture, if any, stays until the new one is ready.
+    if (std::find(pending_.begin(), pending_.end(), f) == pending_.end()) pending_.push_back(f);
+    return;
+  }
+  if (auto it = by_file(index_); it != index_.end()) index_.erase(it);
+  drop_pending();
+  o.why.file = f;
+  if (auto it = by_file(problems_); it != problems_.end())
+    *it = o.why;
+  else
+    problems_.insert(std::upper_bound(problems_.begin(), problems_.end(), o.why,
+                                      [](const own_problem& a, const own_problem& b) { return a.file < b.file; }),
+                     o.why);
+  // One line per file that cannot be used, when it is first seen so.
+  if (logged_.insert({f, o.why.reason}).second) {
+    for (auto it = logged_.begin(); it != logged_.end();)
+      it = it->first == f && it->second != o.why.reason ? logged_.erase(it) : std::next(it);
+    log_line("own pictures: " + f + " cannot be used: " + o.why.reason);
+  }
+}
+
+bool own_pictures::rebuild_list() {
+  std::vector<own_picture> found;
+  for (const auto& k : index_) {
+    const std::string name = "own_" + k.hash;
+    if (std::any_of(found.begin(), found.end(), [&](const own_picture& p) { return p.name == name; }))
+      continue;  // the same picture under two names shows once
+    found.push_back({name, k.file, store_ / k.hash});
+  }
+  const bool changed =
+      found.size() != list_.size() ||
+      !std::equal(found.begin(), found.end(), list_.begin(),
+                  [](const own_picture& a, const own_picture& b) { return a.name == b.name; });
+  list_ = std::move(found);
+  ++generation_;
+  return changed;
+}
+
+void own_pictures::save_index_if_changed(const std::vector<known>& before) const {
+  std::error_code ec;
+  if (index_ != before && (!index_.empty() || fs::exists(store_ / index_file, ec))) save_index();
+}
+
+bool own_pictures::start_scan() {
   if (folder_.empty() || store_.empty()) return false;
   if (!index_loaded_) load_index();
-  std::vector<own_picture> found;
-  std::vector<own_problem> problems;
-  std::vector<std::string> pending;
-  std::vector<known> index;
+  const auto before = index_;
   std::vector<fs::path> files;
   std::error_code ec;
   if (fs::is_directory(folder_, ec)) {
@@ -198,54 +345,95 @@ bool own_pictures::scan() {
     }
   }
   std::sort(files.begin(), files.end());
+  present_.clear();
+  for (const auto& f : files) present_.insert(f.filename().string());
+  // Gone from the folder: gone from the lists (what was made of them stays in the store).
+  const auto gone = [&](const std::string& f) { return !present_.count(f); };
+  index_.erase(std::remove_if(index_.begin(), index_.end(), [&](const known& k) { return gone(k.file); }), index_.end());
+  problems_.erase(std::remove_if(problems_.begin(), problems_.end(), [&](const own_problem& p) { return gone(p.file); }),
+                  problems_.end());
+  pending_.erase(std::remove_if(pending_.begin(), pending_.end(), gone), pending_.end());
+  for (auto it = logged_.begin(); it != logged_.end();) it = gone(it->first) ? logged_.erase(it) : std::next(it);
+
+  std::string in_hand;
+  {
+    std::lock_guard l(mutex_);
+    in_hand = in_hand_;
+  }
+  std::deque<known> work;
   for (const auto& file : files) {
     known k;
     k.file = file.filename().string();
-    own_problem why;
-    bool retry = false;
-    if (!make(file, k, why, retry)) {
-      if (retry) {
-        pending.push_back(k.file);
-        // Kept as it was, so that the picture it made stays until the new one is ready.
-        for (const auto& old : index_)
-          if (old.file == k.file && done(store_ / old.hash)) index.push_back(old);
-      } else {
-        why.file = k.file;
-        problems.push_back(std::move(why));
-      }
-      continue;
+    if (k.file == in_hand) continue;  // its outcome is on the way
+    outcome now;
+    if (check(file, k, now)) {
+      pending_.erase(std::remove(pending_.begin(), pending_.end(), k.file), pending_.end());
+      work.push_back(std::move(k));
+    } else {
+      apply(std::move(now));
     }
-    index.push_back(k);
   }
-  for (const auto& k : index) {
-    const std::string name = "own_" + k.hash;
-    if (std::any_of(found.begin(), found.end(), [&](const own_picture& p) { return p.name == name; }))
-      continue;  // the same picture under two names shows once
-    found.push_back({name, k.file, store_ / k.hash});
+  {
+    std::lock_guard l(mutex_);
+    queue_ = std::move(work);  // what an earlier scan left unstarted is in this one again
+    if (!queue_.empty() && !worker_.joinable()) worker_ = std::thread([this] { run_worker(); });
   }
-  // One line per file that cannot be used, when it is first seen so.
-  for (const auto& p : problems) {
-    const bool known_before = std::any_of(problems_.begin(), problems_.end(), [&](const own_problem& q) {
-      return q.file == p.file && q.reason == p.reason;
-    });
-    if (!known_before) log_line("own pictures: " + p.file + " cannot be used: " + p.reason);
+  wake_.notify_all();
+  save_index_if_changed(before);
+  return rebuild_list();
+}
+
+bool own_pictures::poll() {
+  std::vector<outcome> got;
+  {
+    std::lock_guard l(mutex_);
+    got.swap(finished_);
   }
-  const bool index_changed =
-      index.size() != index_.size() ||
-      !std::equal(index.begin(), index.end(), index_.begin(), [](const known& a, const known& b) {
-        return a.file == b.file && a.size == b.size && a.mtime == b.mtime && a.hash == b.hash;
-      });
-  index_ = std::move(index);
-  if (index_changed && (!index_.empty() || fs::exists(store_ / index_file, ec))) save_index();
-  problems_ = std::move(problems);
-  pending_ = std::move(pending);
-  const bool changed =
-      found.size() != list_.size() ||
-      !std::equal(found.begin(), found.end(), list_.begin(),
-                  [](const own_picture& a, const own_picture& b) { return a.name == b.name; });
-  list_ = std::move(found);
-  ++generation_;
-  return changed;
+  if (got.empty()) return false;
+  const auto before = index_;
+  for (auto& o : got) apply(std::move(o));
+  save_index_if_changed(before);
+  return rebuild_list();
+}
+
+int own_pictures::importing() const {
+  std::lock_guard l(mutex_);
+  return static_cast<int>(queue_.size()) + (in_hand_.empty() ? 0 : 1);
+}
+
+bool own_pictures::scan() {
+  bool changed = start_scan();
+  {
+    std::unique_lock l(mutex_);
+    idle_.wait(l, [&] { return quit_ || (queue_.empty() && in_hand_.empty()); });
+  }
+  return poll() || changed;
+}
+
+void own_pictures::stop() {
+  {
+    std::lock_guard l(mutex_);
+    quit_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+  std::lock_guard l(mutex_);
+  quit_ = false;
+  held_ = false;
+}
+
+void own_pictures::on_finished(std::function<void()> call) {
+  std::lock_guard l(mutex_);
+  finished_call_ = std::move(call);
+}
+
+void own_pictures::hold(bool held) {
+  {
+    std::lock_guard l(mutex_);
+    held_ = held;
+  }
+  wake_.notify_all();
 }
 
 std::vector<own_problem> own_pictures::add(const std::vector<fs::path>& files) {
@@ -289,7 +477,6 @@ std::vector<own_problem> own_pictures::add(const std::vector<fs::path>& files) {
     const auto old = fs::last_write_time(target, ec) - std::chrono::seconds(settle_seconds + 1);
     fs::last_write_time(target, old, ec);
   }
-  scan();
   return failed;
 }
 

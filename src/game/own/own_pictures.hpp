@@ -2,10 +2,19 @@
 // A family's own pictures: the line art parents put in the pictures folder, each turned into a
 // colourable picture in the save area ("own/<hash>/"), keyed by the file's content hash so the
 // same file is never traced twice. The menu lists them after the catalogue as "own_<hash>".
+//
+// Reading and tracing run on a worker thread of their own, so the game keeps drawing while a
+// big page or a folder of new files comes in; the list gains each picture as it is ready.
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace px {
@@ -31,23 +40,42 @@ class own_pictures {
   static constexpr int settle_seconds = 2;
 
   own_pictures() = default;
-  own_pictures(std::filesystem::path folder, std::filesystem::path store)
-      : folder_(std::move(folder)), store_(std::move(store)) {}
+  own_pictures(std::filesystem::path folder, std::filesystem::path store) { open(std::move(folder), std::move(store)); }
+  ~own_pictures();
+  own_pictures(const own_pictures&) = delete;
+  own_pictures& operator=(const own_pictures&) = delete;
 
+  // The folder to scan and the store of what its files become. What a killed game left half
+  // made in the store is cleared away.
+  void open(std::filesystem::path folder, std::filesystem::path store);
   const std::filesystem::path& folder() const { return folder_; }
   const std::filesystem::path& store() const { return store_; }
 
-  // Looks at every file of the folder: new and changed ones are traced, removed ones leave
-  // the list (what was made of them and their saves stay). True when the list changed.
+  // Looks at every file of the folder: removed ones leave the list at once (what was made of
+  // them and their saves stay), unchanged ones stay, new and changed ones go to the worker.
+  // True when the list changed.
+  bool start_scan();
+  // Takes in what the worker has finished; true when the list changed.
+  bool poll();
+  // Files the worker has still to bring in, the one in hand included.
+  int importing() const;
+  // The whole scan at once: start_scan, the worker's files, poll. True when the list changed.
   bool scan();
-  // Copies files into the folder (a name already there gets a number) and scans. Returns the
-  // files that could not be copied, with the reason.
+  // Files not started are left for the next scan; the one in hand is finished. At the end.
+  void stop();
+  // While held the worker starts no file (tests use it to look at a scan under way).
+  void hold(bool held);
+  // Called on the worker each time a file is finished, so a resting game wakes to poll.
+  void on_finished(std::function<void()> call);
+
+  // Copies files into the folder (a name already there gets a number); scans nothing. Returns
+  // the files that could not be copied, with the reason.
   std::vector<own_problem> add(const std::vector<std::filesystem::path>& files);
 
   const std::vector<own_picture>& list() const { return list_; }
-  // The files of the last scan that could not be used, and why.
+  // The files that could not be used, and why.
   const std::vector<own_problem>& problems() const { return problems_; }
-  // Files that changed while they were read; tried again at the next scan.
+  // Files that were still being written; tried again at the next scan.
   const std::vector<std::string>& pending() const { return pending_; }
   const own_picture* find(std::string_view name) const;
   // Grows whenever the list, the problems or the pending files may have changed.
@@ -63,11 +91,25 @@ class own_pictures {
     std::uintmax_t size = 0;
     std::int64_t mtime = 0;
     std::string hash;
+    bool operator==(const known&) const = default;
+  };
+  struct outcome {
+    known k;
+    bool ok = false, retry = false;
+    own_problem why;
   };
   void load_index();
   void save_index() const;
-  // The picture of one file, traced when its hash is new; false with a reason.
-  bool make(const std::filesystem::path& file, known& k, own_problem& why, bool& retry);
+  // The checks that need no reading: true when the file goes to the worker; else `done` says
+  // what became of it.
+  bool check(const std::filesystem::path& file, known& k, outcome& done) const;
+  void run_worker();
+  // Reads and traces one file (on the worker).
+  outcome import_file(known k) const;
+  void apply(outcome o);
+  bool rebuild_list();
+  // Writes the index when it differs from `before`.
+  void save_index_if_changed(const std::vector<known>& before) const;
 
   std::filesystem::path folder_, store_;
   std::vector<known> index_;
@@ -75,14 +117,25 @@ class own_pictures {
   std::vector<own_picture> list_;
   std::vector<own_problem> problems_;
   std::vector<std::string> pending_;
+  std::set<std::string> present_;  // the files of the last look at the folder
+  std::set<std::pair<std::string, std::string>> logged_;  // file and reason, logged once
   int generation_ = 0;
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<known> queue_;
+  std::vector<outcome> finished_;
+  std::string in_hand_;
+  bool quit_ = false, held_ = false;
+  std::function<void()> finished_call_;
+  std::thread worker_;
 };
 
 // The content hash of bytes: 32 hex digits (BLAKE2b-128).
 std::string content_hash(std::string_view bytes);
 
 // Imports one file's bytes into store/<hash16>/ unless it is there; the hash is given back.
-// False with a reason a parent can read.
+// The folder appears whole or not at all. False with a reason a parent can read.
 bool import_line_art(std::string_view bytes, const std::string& source,
                      const std::filesystem::path& store, std::string& hash, own_problem& why);
 

@@ -34,7 +34,7 @@ void put_own_pictures_on_the_list(game_context& c, bool starting) {
 }
 
 bool rescan_own_pictures(game_context& c, bool starting) {
-  const bool changed = c.find<own_pictures>().scan();
+  const bool changed = c.find<own_pictures>().start_scan();
   put_own_pictures_on_the_list(c, starting);
   return changed;
 }
@@ -48,7 +48,9 @@ void own_shelf::on_create() {
     return;
   }
   auto& own = c.find<own_pictures>();
-  own = own_pictures(c.paths.own_pictures_dir(), c.paths.own_store_dir());
+  own.open(c.paths.own_pictures_dir(), c.paths.own_store_dir());
+  // A message wakes a game that rests between inputs; the next frame takes the picture in.
+  own.on_finished([&wd = w()] { wd.post_async({{"id", "own_picture_ready"}}); });
   const auto& files = c.opts().add_pictures;
   if (!files.empty()) {
     std::vector<fs::path> paths(files.begin(), files.end());
@@ -56,6 +58,19 @@ void own_shelf::on_create() {
   }
   rescan_own_pictures(c, true);
   last_screen_ = w().current_screen();
+}
+
+void own_shelf::on_begin_step() {
+  // Each picture the import's worker has finished joins the menu's list as it comes.
+  auto& c = ctx(*this);
+  if (c.find<own_pictures>().poll()) put_own_pictures_on_the_list(c, false);
+}
+
+void own_shelf::on_destroy() {
+  // The worker ends with the world it posts to; what it has not started waits for next time.
+  auto& own = ctx(*this).find<own_pictures>();
+  own.stop();
+  own.on_finished(nullptr);
 }
 
 void own_shelf::on_screen_start() {
@@ -74,6 +89,7 @@ void own_shelf::describe(nlohmann::json& out) const {
   out["pictures"] = list;
   out["problems"] = problems;
   out["pending"] = own.pending();
+  out["importing"] = own.importing();
 }
 
 }  // namespace px

@@ -316,6 +316,34 @@ TEST_F(gfx_frame_cache, a_blink_after_a_screen_change_is_kept_like_one_after_a_s
   EXPECT_EQ(blink(), 0);
 }
 
+// Frames at rest build the driver's programs ahead (drawing elsewhere, outside the frame's
+// work): what the next changed frame shows is what a renderer that never rested draws.
+TEST_F(gfx_frame_cache, a_change_after_a_long_rest_draws_as_without_the_rest) {
+  const int bg = background(true);
+  const int back = gfx->sprite_from_image(gfx::make_image(64, 64, gfx::c_white, 255), 1, 0, 0);
+  const int fill = gfx->shader("shd_obFill");
+  ASSERT_GE(fill, 0);
+  double x = 300;
+  auto draw = [&] {
+    gfx->draw_sprite(bg, 0, 0, 0);
+    gfx->set_blend(gfx::blend_mode::separate_alpha);
+    gfx->shader_set(fill);
+    gfx->set_uniform_f("v_fcol", 0.2f, 0.6f, 0.9f);
+    gfx->draw_sprite_ext(back, 0, x, 200, 2, 2, 0, gfx::c_white, 0.7);
+    gfx->shader_reset();
+    gfx->set_blend(gfx::blend_mode::normal);
+    gfx->draw_sprite_ext(back, 0, x + 40, 260, 1, 1, 30, gfx::make_colour(200, 40, 40), 0.5);
+  };
+  for (int i = 0; i < 60; ++i) frame(draw);
+  x = 340;
+  frame(draw);
+  ASSERT_TRUE(gfx->last_frame_stats().redrawn);
+  const gfx::rgba_image after_rest = gfx->read_window();
+  gfx->set_redraw_always(true);
+  frame(draw);
+  EXPECT_TRUE(after_rest.pixels == gfx->read_window().pixels);
+}
+
 // A transition: the window composed each frame from a photograph and the game image, which
 // stands still underneath and is kept, also through the frame that frees the photograph.
 TEST_F(gfx_frame_cache, a_composition_over_a_still_game_image_keeps_the_game_image) {

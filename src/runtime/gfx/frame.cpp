@@ -156,6 +156,7 @@ void renderer::present() {
     if (same) {
       ++m.memory.still;
       m.stats.redrawn = false;
+      if (m.memory.still > 1) m.warm_up_step();
     } else {
       // A recalled picture is in use (and renews the time left).
       if (!recalled && m.memory.keep_for > 0 && --m.memory.keep_for == 0) m.forget();

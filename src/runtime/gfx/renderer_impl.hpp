@@ -309,6 +309,14 @@ struct renderer::impl {
   // the triangles of matched draws that moved or changed, make the rectangle.
   bool changed_rect(std::array<int, 4>& rect);
 
+  // warm_up.cpp
+  // Builds one more of the driver's programs that a later frame would otherwise build in its
+  // middle; run in frames at rest.
+  void warm_up_step();
+  int warm_step = 0;  // the next step; -1: done
+  std::vector<std::string> warm_shaders;  // the shader folder's, still to build
+  int warm_target = no_surface;            // drawn into by the warm-up
+
   // frame_memory.cpp
   // The remembered frame that looks exactly like this one, or null.
   remembered_frame* recall(std::size_t hash);
@@ -353,6 +361,8 @@ struct renderer::impl {
 
   // shaders.cpp
   shader_data* shader(int id);
+  // By name, from the shader folder, once (renderer::shader).
+  int load_shader(const std::string& name);
   int build_shader(const std::string& name, const std::string& vertex, const std::string& fragment,
                    std::string& error);
   const uniform_info* find_uniform(const std::string& name);

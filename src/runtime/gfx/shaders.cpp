@@ -199,8 +199,10 @@ const uniform_info* renderer::impl::find_uniform(int location) {
 
 // ---------------------------------------------------------------------------------------
 
-int renderer::shader(const std::string& name) {
-  impl& m = *p_;
+int renderer::shader(const std::string& name) { return p_->load_shader(name); }
+
+int renderer::impl::load_shader(const std::string& name) {
+  impl& m = *this;
   if (auto it = m.shader_by_name.find(name); it != m.shader_by_name.end()) return it->second;
   std::string vertex, fragment, error;
   const fs::path dir(m.shader_dir);

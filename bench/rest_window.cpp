@@ -16,7 +16,8 @@
 // 0.05 core-seconds, the peak under 148 MiB.
 //
 // Needs an X server: DISPLAY=:99 after `Xvfb :99 -screen 0 1280x800x24`; pin it as the game
-// would run, e.g. `taskset -c 0-3 bench_rest_window`.
+// would run, e.g. `taskset -c 0-3 bench_rest_window`. PIXTERS_BENCH_EXE=FILE runs another
+// build of the game instead of this one's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -39,6 +40,12 @@
 
 namespace {
 namespace fs = std::filesystem;
+
+// The game built with the benchmark, or another build to compare (PIXTERS_BENCH_EXE).
+const char* game_exe() {
+  const char* other = std::getenv("PIXTERS_BENCH_EXE");
+  return other && *other ? other : PIXTERS_EXE;
+}
 using clock_type = std::chrono::steady_clock;
 
 double status_kib(pid_t pid, const char* key) {
@@ -137,7 +144,7 @@ run_result run_once(const fs::path& dir) {
   const std::string log_path = (dir / "log.txt").string();
   const pid_t pid = fork();
   if (pid == 0) {
-    const char* argv[] = {PIXTERS_EXE,  "--window", "1280x800", "--data-dir", data.c_str(),
+    const char* argv[] = {game_exe(), "--window", "1280x800", "--data-dir", data.c_str(),
                           "--script",   script_path.c_str(),   "--audio",    "loopback",
                           "--verbose",  nullptr};
     const int log_fd = ::open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -145,7 +152,7 @@ run_result run_once(const fs::path& dir) {
       dup2(log_fd, 1);
       dup2(log_fd, 2);
     }
-    execv(PIXTERS_EXE, const_cast<char* const*>(argv));
+    execv(game_exe(), const_cast<char* const*>(argv));
     _exit(127);
   }
   const auto deadline = clock_type::now() + std::chrono::seconds(120);

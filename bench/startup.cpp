@@ -8,6 +8,7 @@
 // Needs an X server: DISPLAY=:99 after `Xvfb :99 -screen 0 1280x800x24`. The window is
 // 1280 x 800. Goals: first pixel within 1.5x of 140 ms, window mapped near 45 ms, peak resident
 // size on the menu and on "fox" below 196 MiB. Medians of five runs are the figures to quote.
+// PIXTERS_BENCH_EXE=FILE launches another build of the game instead of this one's.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -29,6 +31,12 @@
 
 namespace {
 namespace fs = std::filesystem;
+
+// The game built with the benchmark, or another build to compare (PIXTERS_BENCH_EXE).
+const char* game_exe() {
+  const char* other = std::getenv("PIXTERS_BENCH_EXE");
+  return other && *other ? other : PIXTERS_EXE;
+}
 using clock_type = std::chrono::steady_clock;
 
 constexpr int window_w = 1280, window_h = 800;
@@ -107,7 +115,7 @@ launch_result launch(Display* dpy, const fs::path& dir, const std::string& scrip
   const auto t0 = clock_type::now();
   const pid_t pid = fork();
   if (pid == 0) {
-    const char* argv[] = {PIXTERS_EXE,  "--window", window.c_str(),      "--data-dir",
+    const char* argv[] = {game_exe(), "--window", window.c_str(),      "--data-dir",
                           data.c_str(), "--script", script_path.c_str(), "--audio",
                           "none",       nullptr};
     const int null_fd = ::open("/dev/null", O_WRONLY);
@@ -115,7 +123,7 @@ launch_result launch(Display* dpy, const fs::path& dir, const std::string& scrip
       dup2(null_fd, 1);
       dup2(null_fd, 2);
     }
-    execv(PIXTERS_EXE, const_cast<char* const*>(argv));
+    execv(game_exe(), const_cast<char* const*>(argv));
     _exit(127);
   }
 

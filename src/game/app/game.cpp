@@ -264,14 +264,19 @@ bool game::init(std::string& error) {
       error = "cannot open a window (" + error + "); try --headless";
       return false;
     }
-    set_window_icon();
   }
   ctx_.set_platform(*platform_);
+  if (!init_renderer(error)) return false;
+  sync_view();
+  if (!opts_.headless) {
+    // The window shows the start screen's white at once; the rest loads behind it.
+    show_first_frame();
+    set_window_icon();
+  }
   open_sound();
   start_services();
   if (!problem.empty()) services_->toasts->push_toast(no_save_toast);
-  if (!init_graphics(error)) return false;
-  sync_view();
+  init_text_and_overlays();
   register_subsystems();
   if (!ctx_.check_required(error)) return false;
   world_.start(rm_start);
@@ -329,7 +334,7 @@ void game::set_window_icon() {
   platform_->set_window_icon(icon.pixels.data(), icon.width, icon.height);
 }
 
-bool game::init_graphics(std::string& error) {
+bool game::init_renderer(std::string& error) {
   std::string why;
   if (!platform_->create_gl_context(why)) {
     error = "no OpenGL: " + why;
@@ -346,6 +351,18 @@ bool game::init_graphics(std::string& error) {
   }
   ctx_.set_renderer(*renderer_);
   gfx::attach_to_world(*renderer_, world_);
+  return true;
+}
+
+void game::show_first_frame() {
+  renderer_->set_clear_colour(gfx::c_white, 1);
+  renderer_->begin_draw();
+  renderer_->compose();
+  renderer_->present();
+  renderer_->set_clear_colour(0, 1);
+}
+
+void game::init_text_and_overlays() {
   text_renderer_ = std::make_unique<text::text_renderer>();
   text_sprites_ = std::make_unique<text::text_sprites>(*text_renderer_, *renderer_);
   ctx_.set_text(*text_sprites_);
@@ -360,7 +377,6 @@ bool game::init_graphics(std::string& error) {
     if (present) present();
   };
   if (!ctx_.transitions) ctx_.transitions = make_transition_drawing(*renderer_);
-  return true;
 }
 
 std::optional<screen_rect> game::open_dialog_frame() const {

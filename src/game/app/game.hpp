@@ -55,7 +55,10 @@ class game {
   void read_parents_config();
   void open_sound();
   void start_services();
-  bool init_graphics(std::string& error);
+  bool init_renderer(std::string& error);
+  // A frame of the start screen's background, before anything else is loaded.
+  void show_first_frame();
+  void init_text_and_overlays();
   void set_window_icon();
   void register_subsystems();
   void sync_view();

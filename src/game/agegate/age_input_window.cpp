@@ -11,6 +11,7 @@
 #include "game/agegate/age_input_list.hpp"
 #include "game/agegate/age_texts.hpp"
 #include "game/core/game_context.hpp"
+#include "game/core/run_long_entity.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/sprite_loader.hpp"
 #include "game/metrics/events.hpp"
@@ -98,7 +99,7 @@ void age_input_window::confirm() {
   send_event(c, "ads_counter", {"age_gate", "age_input", age});
   send_event(c, "ads_counter", {"age_gate", "adult", age > adult_above ? 1 : 0});
   c.sound().resume_all();
-  const auto* controller = w().first<age_input_controller>();
+  const auto* controller = run_long_entity<age_input_controller>(w());
   w().goto_screen(controller ? controller->NameRoomMenu : static_cast<int>(rm_menu));
   w().destroy(*this);
 }

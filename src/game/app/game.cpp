@@ -24,6 +24,7 @@
 #include "game/gallery/register_gallery.hpp"
 #include "game/core/app_control.hpp"
 #include "game/core/register_core.hpp"
+#include "game/core/run_long_entity.hpp"
 #include "game/core/transition_gfx.hpp"
 #include "game/core/view_fit.hpp"
 #include "game/lang/loc_table.hpp"
@@ -164,7 +165,7 @@ void game::register_subsystems() {
   register_metrics(ctx_);
   register_audio(ctx_);
   ctx_.add_run_long(run_long_moment::route, [](world& w) {
-    if (ctx(w).gs.os_type != os_ios && !w.first<SPromo>()) w.create<SPromo>(0, 0, -1);
+    if (ctx(w).gs.os_type != os_ios) make_run_long_entity<SPromo>(w, 0, 0, -1);
   });
   register_own(ctx_);  // before the menu, which lists its pictures
   register_menu(ctx_);

@@ -5,6 +5,7 @@
 #include "game/audio/bg.hpp"
 #include "game/audio/btnSound.hpp"
 #include "game/core/game_context.hpp"
+#include "game/core/run_long_entity.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/sprite_loader.hpp"
 #include "game/lang/text_pictures.hpp"
@@ -30,7 +31,7 @@ void after_sound_switch(world& w) {
   auto& c = ctx(w);
   for (auto* m : w.all<btnMusic>()) m->image_index = c.gs.music;
   for (auto* s : w.all<btnSound>()) s->image_index = c.gs.sound;
-  if (auto* b = w.first<bg>()) b->music_switched();
+  if (auto* b = run_long_entity<bg>(w)) b->music_switched();
   set_setting(c);
 }
 

@@ -4,6 +4,7 @@
 #include "game/audio/fsnd.hpp"
 #include "game/audio/snd.hpp"
 #include "game/core/game_context.hpp"
+#include "game/core/run_long_entity.hpp"
 
 namespace px {
 
@@ -37,9 +38,7 @@ void register_audio(game_context& c) {
   // A test that brought its own recorders keeps them.
   if (!c.has_effects()) c.set_effects(c.make_provided<snd_effects>(c));
   if (!c.has_voices()) c.set_voices(c.make_provided<lf_voices>(c));
-  c.add_run_long(run_long_moment::route, [](world& w) {
-    if (!w.first<bg>()) w.create<bg>(0, 0, 2);
-  });
+  c.add_run_long(run_long_moment::route, [](world& w) { make_run_long_entity<bg>(w, 0, 0, 2); });
 }
 
 }  // namespace px

@@ -5,6 +5,7 @@
 #include "game/coloring/paint_scene.hpp"
 #include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
+#include "game/core/run_long_entity.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/sprite_loader.hpp"
 #include "game/core/swap_room.hpp"
@@ -85,7 +86,7 @@ void paint_btn_next::on_action() {
       c.gs.scenarios_n < scenarios_get_count(c.gs.scene) - 1) {
     send_event_1st(c, "other", {"coloring_tap_btn", metric, "next"});
     ++c.gs.scenarios_n;
-    if (auto* m = w().first<metric_control>()) m->temp_argument = 0;
+    if (auto* m = run_long_entity<metric_control>(w())) m->temp_argument = 0;
     if (s) s->command(paint_scene::cmd_stop);
     room_goto_ext(c, rm_scenarios, 0, 1);
     return;

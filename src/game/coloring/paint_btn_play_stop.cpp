@@ -6,6 +6,7 @@
 #include "game/coloring/paint_scene.hpp"
 #include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
+#include "game/core/run_long_entity.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/sprite_loader.hpp"
 #include "game/metrics/events.hpp"
@@ -50,7 +51,7 @@ void paint_btn_play_stop::on_action() {
   auto* s = w().get_as<paint_scene>(scene);
   if (!s) return;
   if (w().current_screen() == rm_scenarios && c.gs.scenarios_play != 0) {
-    auto* music = w().first<bg>();
+    auto* music = run_long_entity<bg>(w());
     const sound::sound_handle msc{music && music->msc >= 0 ? static_cast<std::uint64_t>(music->msc) : 0};
     if (state == look::play) {
       s->resume_playback();

@@ -88,6 +88,7 @@ void paint_control::on_create() {
   auto& scene = wd.create<paint_scene>(380, 354, -2, make_coloring_host(c));
   auto& frame = wd.create<paint_frame>(380, 335, -3);
   frame.scene = scene.self();
+  scene.set_frame(frame.self());
   auto& progress = wd.create<paint_progress>(24, 108, -2);
   auto& clear = wd.create<paint_btn_clear>(40, 131, -4);
   auto& play_stop = wd.create<paint_btn_play_stop>(720, 131, -4);

@@ -85,6 +85,9 @@ class paint_scene final : public entity {
   }
   handle next_button() const { return next_button_; }
   handle play_stop_button() const { return play_stop_; }
+  // The frame around it, whose palette panel slides between pages.
+  void set_frame(handle frame) { frame_ = frame; }
+  handle frame() const { return frame_; }
   // Playback: the start animation with its sound while the music fades out, then the idle
   // loop; stop stands still on the first frame of "start".
   void play();
@@ -215,7 +218,7 @@ class paint_scene final : public entity {
   bool owns_grid_ = false;
   int shader_ = -1;
   skel::skeleton_view view_;
-  handle clear_button_{}, next_button_{}, play_stop_{};
+  handle clear_button_{}, next_button_{}, play_stop_{}, frame_{};
   struct uniforms {
     int colors = -1, mix = -1, fade_idx = -1, centr = -1, fadecol = -1, radius = -1, rect = -1;
   } u_;

@@ -9,6 +9,7 @@
 #include "game/coloring/paint_scene.hpp"
 #include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
+#include "game/core/run_long_entity.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/swap_room.hpp"
 #include "game/metrics/events.hpp"
@@ -34,7 +35,7 @@ void paint_scene::set_animation(const char* name, bool run) {
 }
 
 void paint_scene::fade_music(double gain) {
-  auto* music = w().first<bg>();
+  auto* music = run_long_entity<bg>(w());
   if (!music || music->msc < 0) return;
   ctx(*this).sound().set_gain(sound::sound_handle{static_cast<std::uint64_t>(music->msc)}, gain,
                               music_fade_ms);

@@ -6,6 +6,7 @@
 #include "game/content/catalogue.hpp"
 #include "game/core/app_control.hpp"
 #include "game/core/game_context.hpp"
+#include "game/core/run_long_entity.hpp"
 #include "game/core/mtPool.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
@@ -45,12 +46,6 @@ int load_start_animation(game_context& c) {
 // Phones and tablets copy their assets first and say so; desktop builds have them at hand.
 bool waits_for_asset_copy(int os) {
   return os == os_android || os == os_ios;
-}
-
-// The run-long entities exist once, whatever happens on the start screen.
-template <class T>
-void create_once(world& w, double x, double y, int depth) {
-  if (!w.first<T>()) w.create<T>(x, y, depth);
 }
 }  // namespace
 
@@ -138,7 +133,7 @@ void start::on_command(int n) {
   objects_created_ = true;
   log_debug("start: create objects");
   startupset(ctx(*this));
-  create_once<app_control>(w(), 1, 1, -1);
+  make_run_long_entity<app_control>(w(), 1, 1, -1);
   ctx(*this).make_run_long(run_long_moment::objects);
   arm(1, seconds(3));
 }
@@ -183,7 +178,7 @@ void start::route() {
   if (sprite_index != no_sprite) c.gfx().sprite_delete(sprite_index);
   sprite_index = no_sprite;
 
-  create_once<mtPool>(w(), 0, 0, -1);
+  make_run_long_entity<mtPool>(w(), 0, 0, -1);
   c.make_run_long(run_long_moment::route);
 
   if (gs.current_mod != "XX" && gs.current_mod != "en") {

@@ -5,6 +5,7 @@
 
 #include "game/core/app_control.hpp"
 #include "game/core/game_context.hpp"
+#include "game/core/run_long_entity.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/sprite_loader.hpp"
@@ -37,7 +38,7 @@ double number_of(const nlohmann::json& m, const char* key) {
 }  // namespace
 
 void rebuild_texts(world& w) {
-  if (auto* app = w.first<app_control>()) app->command(app_control::cmd_rebuild);
+  if (auto* app = run_long_entity<app_control>(w)) app->command(app_control::cmd_rebuild);
 }
 
 void create_lang(world& w) {

@@ -15,7 +15,7 @@ void menu_btn_next::on_create() {
 }
 
 void menu_btn_next::on_mt_press() {
-  const auto* strip = w().first<menu_mini_mask>();
+  const auto* strip = w().get_as<menu_mini_mask>(this->strip);
   if (strip && (strip->md == 1 || strip->scroll_spd != 0)) return;
   if (image_alpha < 1) return;
   btn::on_mt_press();
@@ -30,15 +30,15 @@ void menu_btn_next::on_mt_global_release() {
 
 void menu_btn_next::on_timer(int n) {
   if (n != 0) return;
-  if (auto* strip = w().first<menu_mini_mask>())
-    strip->tap_at(menu_mini_mask::centre_x - menu_mini_mask::slot * mode);
+  if (auto* s = w().get_as<menu_mini_mask>(strip))
+    s->tap_at(menu_mini_mask::centre_x - menu_mini_mask::slot * mode);
   arm(0, repeat_frames);
 }
 
 void menu_btn_next::on_step() {
   btn::on_step();
   if (press == 1) btn_pos = std::min(btn_pos, 0.4);
-  const auto* strip = w().first<menu_mini_mask>();
+  const auto* strip = w().get_as<menu_mini_mask>(this->strip);
   if (!strip || strip->circular) return;
   // The story strip ends: an arrow that can bring nothing fades out.
   if ((mode < 0 && strip->offset >= strip->max_offset) || (mode > 0 && strip->offset <= 0)) {
@@ -55,7 +55,7 @@ void menu_btn_next::describe(nlohmann::json& out) const {
   out["press"] = press;
 }
 
-void create_menu_arrows(game_context& c, const char* suffix) {
+std::array<menu_btn_next*, 2> create_menu_arrows(game_context& c, const char* suffix) {
   const std::string s = suffix;
   auto& left = c.w().create<menu_btn_next>(170, 210, -1);
   left.mode = 1;
@@ -63,6 +63,7 @@ void create_menu_arrows(game_context& c, const char* suffix) {
   auto& right = c.w().create<menu_btn_next>(854, 210, -1);
   right.mode = -1;
   right.sprite_index = loadSprite(c, "menu/btn_next" + s + ".png", "spr_menu_btn_next" + s);
+  return {&left, &right};
 }
 
 }  // namespace px

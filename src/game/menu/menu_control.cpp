@@ -88,10 +88,13 @@ void menu_control::on_create() {
   auto& preview = w().create<menu_preview>(512, 210, -2);
   preview.spr_prev = selected_image;
 
-  create_menu_arrows(c, "");
+  const auto arrows = create_menu_arrows(c, "");
 
   auto& strip = w().create<menu_mini_mask>(gs.view_x, 400, -1);
   strip.owner = self();
+  strip.preview = preview.self();
+  strip_ = strip.self();
+  for (auto* arrow : arrows) arrow->strip = strip_;
   strip.max_offset = 250 * entries;
   strip.place_thumbnails();
   built_ = gs.alive_col;
@@ -102,7 +105,7 @@ void menu_control::take_new_entries() {
   auto& c = ctx(*this);
   auto& gs = c.gs;
   const int entries = static_cast<int>(gs.alive_col.size());
-  auto* strip = w().first<menu_mini_mask>();
+  auto* strip = w().get_as<menu_mini_mask>(strip_);
   if (entries == 0 || !strip) return;
   const int slot = menu_mini_mask::slot;
   const int old_entries = static_cast<int>(built_.size());
@@ -180,7 +183,7 @@ void menu_control::hint() {
   const int entries = static_cast<int>(gs.alive_col.size());
   int m = 0;
   if (std::find(help_list.begin(), help_list.end(), gs.scene_n) == help_list.end()) {
-    const auto* strip = w().first<menu_mini_mask>();
+    const auto* strip = w().get_as<menu_mini_mask>(strip_);
     const int centre = strip ? menu_mini_mask::nearest_slot(strip->offset) : gs.scene_n;
     m = help_list.front() - centre;
     // The shorter way round the circle; half-way (20 of 41) goes the direct way.
@@ -192,7 +195,7 @@ void menu_control::hint() {
     return;
   }
   show_hand = 1;
-  if (auto* strip = w().first<menu_mini_mask>())
+  if (auto* strip = w().get_as<menu_mini_mask>(strip_))
     strip->tap_at(menu_mini_mask::centre_x + menu_mini_mask::slot * m);
 }
 
@@ -216,7 +219,7 @@ void menu_control::on_step() {
     own_generation_ = g;
     if (c.gs.alive_col != built_) take_new_entries();
   }
-  auto* strip = w().first<menu_mini_mask>();
+  auto* strip = w().get_as<menu_mini_mask>(strip_);
   if (gate_or_dialog_open(w())) {
     arm(tm_hint, repeat_hint_frames);
     // A dialog over a drag ends the drag as a fling.

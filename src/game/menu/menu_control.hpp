@@ -37,6 +37,7 @@ class menu_control final : public entity, public hello_receiver, public strip_ow
   std::vector<std::string> built_;  // the list the strip shows
   int own_generation_ = -1;
   void point_at_preview();
+  handle strip_{};
 };
 
 }  // namespace px

@@ -150,7 +150,7 @@ void menu_mini_mask::tap_at(double touch_x) {
 void menu_mini_mask::release_at(double touch_x) {
   md = 0;
   if (select == 1) {
-    auto* preview = w().first<menu_preview>();
+    auto* preview = w().get_as<menu_preview>(this->preview);
     if (preview && prev_x && std::abs(*prev_x - touch_x) < 10 && !any_button_frozen(w())) {
       const auto& gs = ctx(*this).gs;
       const int selected = circular ? gs.scene_n : gs.scenarios_n;
@@ -211,7 +211,7 @@ void menu_mini_mask::snap(int t0, int d0) {
 void menu_mini_mask::reset_preview(int direction) {
   auto& gs = ctx(*this).gs;
   int n = nearest_slot(offset);
-  auto* preview = w().first<menu_preview>();
+  auto* preview = w().get_as<menu_preview>(this->preview);
   if (circular) {
     const int entries = static_cast<int>(gs.alive_col.size());
     if (entries == 0) return;

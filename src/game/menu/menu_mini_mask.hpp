@@ -52,7 +52,8 @@ class menu_mini_mask final : public mtObj {
   double start_pos = 0;
   std::optional<double> prev_x;
   int pr_offset = 0;
-  handle owner;  // a strip_owner
+  handle owner;    // a strip_owner
+  handle preview;  // the screen's menu_preview, which shows the centred entry
 
  private:
   void snap(int t0, int d0);

@@ -36,7 +36,7 @@ void send_pixter_flying(paint_scene& s, std::uint32_t col, double x, double y) {
     p.col = col;
     p.targ = b->self();
     // The panel slides in from the other page, whichever page it shows now.
-    auto* frame = w.first<paint_frame>();
+    auto* frame = w.get_as<paint_frame>(s.frame());
     if (b->page == 0) {
       if (frame) frame->set_move(paint_frame::page_1_offset, 0);
       p.targ_x = b->xx_start;
@@ -66,7 +66,7 @@ void hidden_pixter::find(paint_scene& s, double x, double y) {
   c.settings().set_pixter(c.gs.scene, 0);
 
   // A next button already waiting for the find shows four seconds later.
-  if (auto* next = s.w().first<paint_btn_next>(); next && next->go_c >= seconds(8))
+  if (auto* next = s.w().get_as<paint_btn_next>(s.next_button()); next && next->go_c >= seconds(8))
     next->go_c = seconds(6);
 
   const std::uint32_t col = i < c.gs.draw_colors.size() ? c.gs.draw_colors[i] : 0;

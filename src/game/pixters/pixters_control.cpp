@@ -15,6 +15,7 @@
 #include "game/coloring/paint_scene.hpp"
 #include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
+#include "game/core/run_long_entity.hpp"
 #include "game/core/mtPool.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/sprite_loader.hpp"
@@ -77,7 +78,7 @@ constexpr std::array<hint_pos, 18> intro_help_pos{{
 }};
 
 void set_freeze(world& w, int v) {
-  if (auto* pool = w.first<mtPool>()) pool->mt_freeze = v;
+  if (auto* pool = run_long_entity<mtPool>(w)) pool->mt_freeze = v;
 }
 
 std::uint32_t palette(const game_context& c, int i) {
@@ -200,8 +201,11 @@ void pixters_control::on_create() {
   if (intro) s.visible = false;
   auto& frame = wd.create<paint_frame>(380, 335, -3);
   frame.scene = s.self();
+  frame_ = frame.self();
+  s.set_frame(frame_);
   auto& progress = wd.create<paint_progress>(24, 108, -2);
   progress.scene = s.self();
+  progress_ = progress.self();
   loadSprite(c, "coloring/button_color.png", "spr_col_btn_shade");
   loadSprite(c, "coloring/button_color_base.png", "spr_col_btn_base");
   loadSprite(c, "coloring/color_ind.png", "spr_col_btn_ind");
@@ -317,8 +321,9 @@ void pixters_control::build_snapshot() {
   auto& c = ctx(*this);
   auto& r = c.gfx();
   auto* s = w().get_as<paint_scene>(scene);
-  auto* frame = w().first<paint_frame>();
-  auto* back = w().first<bg>();
+  auto* frame = w().get_as<paint_frame>(frame_);
+  auto* bar = w().get_as<paint_progress>(progress_);
+  auto* back = run_long_entity<bg>(w());
   // Drawn at the game image's own density (within reason), so that the shrinking layout is
   // as sharp as the real one that replaces it.
   const double k =
@@ -334,7 +339,7 @@ void pixters_control::build_snapshot() {
     r.clear_zero();
     r.set_projection({0, 0, 1024, 575});
     if (back) back->on_draw();
-    for (auto* e : w().all<paint_progress>()) e->on_draw();
+    if (bar) bar->on_draw();
     if (frame) frame->on_draw();
     for (auto* e : w().all<paint_color>()) e->on_draw();
     r.pop_target();
@@ -384,8 +389,8 @@ void pixters_control::on_draw() {
 }
 
 void pixters_control::show_panel(bool on) {
-  for (auto* e : w().all<paint_frame>()) e->visible = on;
-  for (auto* e : w().all<paint_progress>()) e->visible = on;
+  if (auto* e = w().get(frame_)) e->visible = on;
+  if (auto* e = w().get(progress_)) e->visible = on;
   for (auto* e : w().all<paint_color>()) e->visible = on;
 }
 

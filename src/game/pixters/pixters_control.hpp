@@ -52,6 +52,7 @@ class pixters_control final : public entity {
   double snapshot_density = 1;
 
  private:
+  handle frame_{}, progress_{};  // the frame and progress bar it made around the scene
   void build_snapshot();
   void drop_snapshot();
   // The frame, the progress bar and the colour buttons, hidden while the picture fills the

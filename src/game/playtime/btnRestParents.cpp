@@ -1,6 +1,7 @@
 #include "game/playtime/btnRestParents.hpp"
 
 #include "game/core/game_context.hpp"
+#include "game/core/run_long_entity.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/sprite_loader.hpp"
 #include "game/core/swap_room.hpp"
@@ -25,7 +26,7 @@ void btnRestParents::on_action() {
 void btnRestParents::on_command(int n) {
   if (n == cmd_gate_passed) {
     auto& c = ctx(*this);
-    if (auto* clock = w().first<play_clock>()) clock->grant();
+    if (auto* clock = run_long_entity<play_clock>(w())) clock->grant();
     room_goto_ext(c, rm_menu, 0, 1);
     return;
   }

@@ -26,6 +26,7 @@ paint_scene& scenarios_control::make_scene() {
 // The frame, the bar and the buttons follow the picture now shown.
 void scenarios_control::wire(paint_scene& s) {
   s.set_buttons({}, next, play_stop);
+  s.set_frame(frame);
   if (auto* f = w().get_as<paint_frame>(frame)) f->scene = scene;
   if (auto* p = w().get_as<paint_progress>(progress)) {
     p->scene = scene;

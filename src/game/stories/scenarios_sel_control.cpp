@@ -72,7 +72,7 @@ void scenarios_sel_control::on_create() {
   preview.spr_prev = selected_image;
 
   // 9.
-  create_menu_arrows(c, "_2");
+  const auto arrows = create_menu_arrows(c, "_2");
 
   // 10. The strip ends at the next page to colour: a closed page is never centred.
   auto& strip = w().create<menu_mini_mask>(gs.view_x, 400, -1);
@@ -81,6 +81,9 @@ void scenarios_sel_control::on_create() {
   strip.pr_offset = gs.scenarios_n;
   strip.max_offset = menu_mini_mask::slot * gs.scenarios_n;
   strip.owner = self();
+  strip.preview = preview.self();
+  strip_ = strip.self();
+  for (auto* arrow : arrows) arrow->strip = strip_;
   strip.place_thumbnails();
 
   // 11. Coming back from a page is no new arrival.
@@ -107,7 +110,7 @@ void scenarios_sel_control::hint() {
     arm(tm_hint, repeat_hint_frames);
     return;
   }
-  auto* strip = w().first<menu_mini_mask>();
+  auto* strip = w().get_as<menu_mini_mask>(strip_);
   const int centre = strip ? menu_mini_mask::nearest_slot(strip->offset) : c.gs.scenarios_n;
   const int m = help_arr.front() - centre;
   if (m == 0 || !strip) {
@@ -121,7 +124,7 @@ void scenarios_sel_control::hint() {
 }
 
 void scenarios_sel_control::on_step() {
-  const auto* strip = w().first<menu_mini_mask>();
+  const auto* strip = w().get_as<menu_mini_mask>(strip_);
   if (show_hand == 1 && strip && strip->scroll_spd == 0) {
     show_hand = 0;
     arm(tm_hint, repeat_hint_frames);

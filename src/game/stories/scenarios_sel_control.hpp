@@ -29,6 +29,7 @@ class scenarios_sel_control final : public entity, public strip_owner {
 
  private:
   void hint();
+  handle strip_{};
 };
 
 }  // namespace px

@@ -7,6 +7,7 @@
 #include "game/coloring/paint_scene.hpp"
 #include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
+#include "game/core/run_long_entity.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/swap_room.hpp"
 #include "game/metrics/metric_control.hpp"
@@ -67,7 +68,7 @@ void story_page_host::animation_end(paint_scene& s) {
     return;
   }
   c.gs.scenarios_n = std::clamp(done, 0, std::max(0, pages - 1));
-  if (auto* m = w.first<metric_control>()) m->temp_argument = 1;
+  if (auto* m = run_long_entity<metric_control>(w)) m->temp_argument = 1;
   room_goto_ext(c, rm_scenarios, 0, 1);
   s.restore_music();
 }

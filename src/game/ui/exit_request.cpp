@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/core/game_context.hpp"
+#include "game/core/run_long_entity.hpp"
 #include "game/core/screens.hpp"
 #include "game/ui/btn.hpp"
 #include "game/ui/dialogs.hpp"
@@ -48,7 +49,7 @@ void exit_request::on_begin_step() {
 }
 
 void create_exit_request(world& w) {
-  if (!w.first<exit_request>()) w.create<exit_request>(-500, -500, 0);
+  make_run_long_entity<exit_request>(w, -500, -500, 0);
 }
 
 }  // namespace px

@@ -41,11 +41,11 @@ void rebuild_texts(world& w) {
   if (auto* app = run_long_entity<app_control>(w)) app->command(app_control::cmd_rebuild);
 }
 
-void create_lang(world& w) {
+lang_control& create_lang(world& w) {
   auto& c = ctx(w);
   setup_view(c);
   if (c.gs.current_mod != "XX") w.create<btn_loc_back>(62, 50, -10);
-  w.create<lang_control>(-500, -500, 0);
+  return w.create<lang_control>(-500, -500, 0);
 }
 
 void lang_control::button_position(int k, double& bx, double& by) {

@@ -11,8 +11,9 @@ namespace px {
 class game_context;
 class world;
 
-// Creation of langSel.
-void create_lang(world& w);
+class lang_control;
+// Creation of langSel; answers the screen's control.
+lang_control& create_lang(world& w);
 // The game's text pictures again, for the language now chosen.
 void rebuild_texts(world& w);
 

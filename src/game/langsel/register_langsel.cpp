@@ -8,10 +8,11 @@
 
 namespace px {
 namespace {
-// The dialog's buttons reach whichever language screen is up.
+// The dialog's buttons reach the language screen's control, handed over as the screen is made.
 class lang_choices final : public start_lang_choices {
  public:
   explicit lang_choices(game_context& c) : c_(c) {}
+  handle screen;
   void retry_download() override {
     with([](lang_control& l) { l.retry_download(); });
   }
@@ -25,7 +26,7 @@ class lang_choices final : public start_lang_choices {
  private:
   template <class F>
   void with(F f) {
-    if (auto* l = c_.w().first<lang_control>())
+    if (auto* l = c_.w().get_as<lang_control>(screen))
       f(*l);
     else
       log_line("lang: start_lang choice without a language screen");
@@ -35,8 +36,10 @@ class lang_choices final : public start_lang_choices {
 }  // namespace
 
 void register_langsel(game_context& c) {
-  c.provide<start_lang_choices>(c.make_provided<lang_choices>(c));
-  c.w().register_screen(rm_langSel, "langSel", create_lang);
+  auto& choices = c.make_provided<lang_choices>(c);
+  c.provide<start_lang_choices>(choices);
+  c.w().register_screen(rm_langSel, "langSel",
+                        [&choices](world& w) { choices.screen = create_lang(w).self(); });
 }
 
 }  // namespace px

@@ -147,28 +147,6 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
   run.back_key();
   ASSERT_TRUE(settled(run, "menu"));
 
-  // What the privacy page tells parents, in every language, is what this run kept and reported:
-  // each file left in the save area and each event's name.
-  std::set<std::string> said;
-  for (const auto& e : run.analytics()) said.insert("<code>" + e["name"].get<std::string>() + "</code>");
-  const std::regex picture_file(R"(^(saves/|save_)[A-Za-z0-9_-]+(\.map|\.png)$)");
-  for (const auto& f : fs::recursive_directory_iterator(d.path())) {
-    if (!f.is_regular_file()) continue;
-    std::string rel = fs::relative(f.path(), d.path()).string();
-    if (rel == "events.jsonl") continue;  // this test's own log (the game's is analytics.jsonl)
-    if (std::regex_match(rel, picture_file))
-      rel = std::regex_replace(rel, picture_file, "$1&lt;picture&gt;$2");
-    if (rel.rfind("packs/", 0) == 0) rel = "packs/";
-    said.insert("<code>" + rel + "</code>");
-  }
-  EXPECT_GT(said.size(), 8u);
-  for (const auto& lang : game_languages) {
-    const auto page = test::read_file(fs::path(PIXTERS_BUILD_DIR) / "assets" / "legal" /
-                                      lang.code / "privacy.html");
-    for (const auto& item : said)
-      EXPECT_NE(page.find(item), std::string::npos) << lang.code << " privacy page lacks " << item;
-  }
-
   // A grown-up puts a drawing of the family's own in the pictures folder and passes through
   // the parents' area: leaving it brings the picture in. Left round the circle from the start
   // of the catalogue to it, and it is coloured like any scene.
@@ -194,6 +172,29 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
   EXPECT_EQ(run.state_at("settings.completed." + own), 1);
   run.tap(62, 50);
   ASSERT_TRUE(settled(run, "menu"));
+
+  // What the privacy page tells parents, in every language, is what this run kept and reported:
+  // each file left in the save area and each event's name.
+  std::set<std::string> said;
+  for (const auto& e : run.analytics()) said.insert("<code>" + e["name"].get<std::string>() + "</code>");
+  const std::regex picture_file(R"(^(saves/|save_)[A-Za-z0-9_-]+(\.map|\.png)$)");
+  for (const auto& f : fs::recursive_directory_iterator(d.path())) {
+    if (!f.is_regular_file()) continue;
+    std::string rel = fs::relative(f.path(), d.path()).string();
+    if (rel == "events.jsonl") continue;  // this test's own log (the game's is analytics.jsonl)
+    if (std::regex_match(rel, picture_file))
+      rel = std::regex_replace(rel, picture_file, "$1&lt;picture&gt;$2");
+    for (const char* folder : {"packs/", "pictures/", "own/"})
+      if (rel.rfind(folder, 0) == 0) rel = folder;
+    said.insert("<code>" + rel + "</code>");
+  }
+  EXPECT_GT(said.size(), 8u);
+  for (const auto& lang : game_languages) {
+    const auto page = test::read_file(fs::path(PIXTERS_BUILD_DIR) / "assets" / "legal" /
+                                      lang.code / "privacy.html");
+    for (const auto& item : said)
+      EXPECT_NE(page.find(item), std::string::npos) << lang.code << " privacy page lacks " << item;
+  }
 
   // A later launch the same day, the parents allowing one minute a day, which is used up: the
   // narrator says goodbye, the game rests, and the parents' sum leads back to the menu.

@@ -114,7 +114,7 @@ void BM_menu_build_with_own(benchmark::State& state) {
     return;
   }
   auto& c = m.g->context();
-  double all_cpu = 0;
+  double all_cpu = 0, after_cpu = 0;
   std::int64_t builds = 0;
   for (auto _ : state) {
     m.g->w().goto_screen(px::rm_parental);
@@ -126,10 +126,17 @@ void BM_menu_build_with_own(benchmark::State& state) {
     glFinish();
     state.SetIterationTime(thread_cpu_seconds() - t0);
     all_cpu += process_cpu_seconds() - p0;
+    // What the build leaves to the next half second (thumbnails read as they near the view,
+    // the folder's scan): counted too, so that no work is only moved out of sight.
+    const double p1 = process_cpu_seconds();
+    for (int f = 0; f < 30; ++f) m.g->step();
+    glFinish();
+    after_cpu += process_cpu_seconds() - p1;
     ++builds;
   }
   state.counters["entries"] = static_cast<double>(c.gs.alive_col.size());
   state.counters["process_ms"] = 1000 * all_cpu / double(builds);
+  state.counters["next_30_frames_ms"] = 1000 * after_cpu / double(builds);
 }
 BENCHMARK(BM_menu_build_with_own)
     ->Arg(0)

@@ -70,11 +70,11 @@ menu_entry_pictures menu_pictures_of(const game_context& c, const std::string& n
   return p;
 }
 
-bool own_thumbnail_at_once(const game_context& c, int index) {
+bool own_thumbnail_ahead(const game_context& c, int index) {
   const int entries = static_cast<int>(c.gs.alive_col.size());
   if (entries <= 0) return true;
   const int d = std::abs(index - c.gs.scene_n) % entries;
-  return std::min(d, entries - d) <= own_thumbnails_at_once;
+  return std::min(d, entries - d) <= own_thumbnails_ahead;
 }
 
 std::vector<sprite_request> menu_pictures(const game_context& c) {
@@ -89,7 +89,7 @@ std::vector<sprite_request> menu_pictures(const game_context& c) {
     if (is_own_picture(name)) {
       bool saved = false;
       const int index = static_cast<int>(&name - list.data());
-      if (own_thumbnail_at_once(c, index)) all.push_back(own_thumbnail(c, name, saved));
+      if (own_thumbnail_ahead(c, index)) all.push_back(own_thumbnail(c, name, saved));
       continue;
     }
     const auto p = menu_pictures_of(c, name);
@@ -126,7 +126,9 @@ bool menu_mini::build_menu_entry(int index, pixter_colours& colours) {
     // No pixter hides in a family's own picture, so it has no badge.
     bool saved = false;
     const auto thumb = own_thumbnail(c, name, saved);
-    if (!own_thumbnail_at_once(c, index)) {
+    // Only the selected one is read with the menu (the preview shows it); the others as they
+    // come near the view, so a hundred of them cost the menu's build nothing.
+    if (index != c.gs.scene_n) {
       later_ = thumb;
       has_later_ = true;
       sprite_index = r.placeholder_sprite();
@@ -258,8 +260,17 @@ void menu_mini::on_end_step() {
     x -= wrap_length;
   else if (x < right - wrap_length)
     x += wrap_length;
-  // A thumbnail left for later is read a little before it scrolls into view.
-  if (has_later_ && x > gs.view_x - 750 && x < gs.view_x_end + 750) ensure_image();
+  // A thumbnail left for later is read a little before it scrolls into view, one a frame so
+  // that many coming near at once (the menu's first frames) do not stall one frame; one in
+  // view is read at once.
+  if (!has_later_) return;
+  const bool in_view = x > gs.view_x - 125 && x < gs.view_x_end + 125;
+  if (!in_view && (x <= gs.view_x - 750 || x >= gs.view_x_end + 750)) return;
+  static std::pair<const world*, std::uint64_t> last_read{nullptr, 0};
+  const std::pair<const world*, std::uint64_t> now{&w(), w().frame()};
+  if (!in_view && last_read == now) return;
+  last_read = now;
+  ensure_image();
 }
 
 void menu_mini::draw_image() const {

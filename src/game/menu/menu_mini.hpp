@@ -33,11 +33,10 @@ struct menu_entry_pictures {
 menu_entry_pictures menu_pictures_of(const game_context& c, const std::string& name);
 // The pictures of the menu's thumbnails, in the order the entries load them.
 std::vector<sprite_request> menu_pictures(const game_context& c);
-// An own picture's thumbnail is read when the menu is built only this close to the selected
-// entry (either way round the circle); the others are read as they come near the view, so a
-// hundred of them do not slow the menu down.
-inline constexpr int own_thumbnails_at_once = 3;
-bool own_thumbnail_at_once(const game_context& c, int index);
+// The own pictures' thumbnails decoded ahead on the screen change's workers: this close to the
+// selected entry (either way round the circle).
+inline constexpr int own_thumbnails_ahead = 3;
+bool own_thumbnail_ahead(const game_context& c, int index);
 
 class menu_mini final : public entity {
  public:
@@ -58,7 +57,7 @@ class menu_mini final : public entity {
   int generate_preview(int sprite, int coloured, int pages);
   // The visible window of the thumbnail.
   bool contains(double px, double py) const;
-  // Loads a thumbnail left for later (an own picture far from the selected entry).
+  // Loads a thumbnail left for later (an own picture other than the selected entry).
   void ensure_image();
 
   int numb = 0;

@@ -61,8 +61,13 @@ void own_shelf::on_create() {
 }
 
 void own_shelf::on_begin_step() {
-  // Each picture the import's worker has finished joins the menu's list as it comes.
   auto& c = ctx(*this);
+  // The frame after the parents' area is left, not in the one that builds the next screen.
+  if (rescan_) {
+    rescan_ = false;
+    rescan_own_pictures(c, false);
+  }
+  // Each picture the import's worker has finished joins the menu's list as it comes.
   if (c.find<own_pictures>().poll()) put_own_pictures_on_the_list(c, false);
 }
 
@@ -76,7 +81,7 @@ void own_shelf::on_destroy() {
 void own_shelf::on_screen_start() {
   const int now = w().current_screen();
   // Parents add pictures while they are in their area; leaving it brings them in.
-  if (last_screen_ == rm_parental && now != rm_parental) rescan_own_pictures(ctx(*this), false);
+  if (last_screen_ == rm_parental && now != rm_parental) rescan_ = true;
   if (now != rm_swap) last_screen_ = now;
 }
 

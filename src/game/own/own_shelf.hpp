@@ -21,6 +21,7 @@ class own_shelf final : public entity {
 
  private:
   int last_screen_ = -1;
+  bool rescan_ = false;  // the parents' area was left
 };
 
 // Starts a scan and updates the menu's list with what is known at once; true when it changed.

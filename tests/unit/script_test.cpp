@@ -63,14 +63,17 @@ TEST(script_parser, numbers_out_of_range_are_errors_naming_their_line) {
                          "down 1 5 -inf",
                          "move 1 1e9 5",
                          "up 1e300",
-                         "down nan 1 1"};
+                         "down nan 1 1",
+                         "window 0 575",
+                         "window 1024 20000",
+                         "window 1024.5 575"};
   for (const char* line : lines) {
     script_error err;
     EXPECT_FALSE(parse_script(std::string("frames 1\n") + line + "\n", "n.txt", err)) << line;
     EXPECT_EQ(err.line, 2) << line;
   }
   script_error err;
-  auto s = parse_script("frames 10000000\nuntil-screen menu 0\ntap -300 1e5\nframes 0\n",
+  auto s = parse_script("frames 10000000\nuntil-screen menu 0\ntap -300 1e5\nframes 0\nwindow 1 16384\n",
                         "n.txt", err);
   EXPECT_TRUE(s) << err.message();
 }

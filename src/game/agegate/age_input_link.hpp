@@ -12,6 +12,11 @@ class age_input_link final : public mtObj {
   void on_destroy() override;
   void on_mt_press() override;
   void on_mt_global_release() override;
+  // It hugs the visible top-left corner.
+  void on_view_change(double dx, double dy) override {
+    x += dx;
+    y += dy;
+  }
   void describe(nlohmann::json& out) const override;
 
   int pressed = 0;  // one report per press

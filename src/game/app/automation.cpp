@@ -218,6 +218,12 @@ bool automation::run_instant(const script_command& cmd, std::string& reason) {
     game_.input().push({k::wheel, 0, 0, script_number(cmd.args[0])});
     return true;
   }
+  if (cmd.name == "window") {
+    // As a window manager would: the game notices the new size at the next frame.
+    c.plat().set_window_size(static_cast<int>(script_number(cmd.args[0])),
+                             static_cast<int>(script_number(cmd.args[1])));
+    return true;
+  }
   if (cmd.name == "async") {
     if (!json_depth_within(cmd.args[0])) {
       reason = "async: nested too deeply";

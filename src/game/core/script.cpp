@@ -35,6 +35,7 @@ const std::map<std::string, command_shape, std::less<>>& shapes() {
       {"open-scene", {arg_kind::words, 1, 1, 1}},
       {"wheel", {arg_kind::number_list, 1, 1, 0}},
       {"solve-gate", {arg_kind::none, 0, 0, 0}},
+      {"window", {arg_kind::number_list, 2, 2, 0}},
       {"quit", {arg_kind::none, 0, 0, 0}},
   };
   return table;
@@ -51,6 +52,8 @@ bool is_number(const std::string& s) {
 constexpr double max_frame_count = 1e7;
 // Positions in layout units: far beyond any screen, small enough for every conversion.
 constexpr double max_position = 1e6;
+// Window sides in pixels: as large as a GL framebuffer is sure to be.
+constexpr double max_window_side = 16384;
 
 bool whole_in(double v, double lo, double hi) {
   return v >= lo && v <= hi && v == std::floor(v);
@@ -141,6 +144,13 @@ std::optional<script> parse_script(const std::string& text, const std::string& f
     if (cmd.name == "until-screen" && cmd.args.size() == 2 &&
         !whole_in(script_number(cmd.args[1]), 0, max_frame_count)) {
       return fail("until-screen: '" + cmd.args[1] + "' is no whole count up to 10000000");
+    }
+    if (cmd.name == "window") {
+      for (const auto& a : cmd.args) {
+        if (!whole_in(script_number(a), 1, max_window_side)) {
+          return fail("window: '" + a + "' is no whole size from 1 to 16384");
+        }
+      }
     }
     if (cmd.name == "tap" || cmd.name == "down" || cmd.name == "move") {
       for (std::size_t i = cmd.name == "tap" ? 0 : 1; i < cmd.args.size(); ++i) {

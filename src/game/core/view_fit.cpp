@@ -7,6 +7,7 @@
 
 #include "game/core/game_context.hpp"
 #include "runtime/entity/log.hpp"
+#include "runtime/entity/world.hpp"
 #include "runtime/gfx/renderer.hpp"
 
 namespace px {
@@ -74,22 +75,18 @@ bool setup_view(game_context& c) {
 }
 
 bool refit_to_window(game_context& c) {
-  int ww = 0, wh = 0;
-  c.plat().window_size(ww, wh);
-  game_state& gs = c.gs;
-  if (ww < 1 || wh < 1 || gs.game_width <= 0 || gs.game_height <= 0) return false;
-  const double s = std::min(ww / gs.game_width, wh / gs.game_height);
-  const int port_w = std::clamp(static_cast<int>(std::lround(gs.game_width * s)), 1, ww);
-  const int port_h = std::clamp(static_cast<int>(std::lround(gs.game_height * s)), 1, wh);
-  gs.display_w = port_w;
-  gs.display_h = port_h;
-  c.gfx().set_port(port_w, port_h);
-  view_mapping& m = c.input().mapping();
-  m.window_w = ww;
-  m.window_h = wh;
-  m.port_w = port_w;
-  m.port_h = port_h;
+  const double before_x = c.gs.view_x, before_y = c.gs.view_y;
+  if (!setup_view(c)) return false;
+  const double dx = c.gs.view_x - before_x, dy = c.gs.view_y - before_y;
+  for (entity* e : c.w().entities()) {
+    if (e->alive()) e->on_view_change(dx, dy);
+  }
   return true;
+}
+
+void keep_place(entity& e, double dx) {
+  e.xstart -= dx;
+  e.x = ctx(e).gs.view_x + e.xstart;
 }
 
 void fix_pos(entity& e) {

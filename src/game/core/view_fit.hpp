@@ -23,10 +23,14 @@ std::optional<view_fit> fit_view(double window_w, double window_h);
 // previous fitting then stays in force.
 bool setup_view(game_context& c);
 
-// After the window changed size on a fitted screen: the same visible rectangle, scaled to the
-// largest game image that fits the window and centred in it (the entities keep their places;
-// the next screen fits the view to the window's new shape). False when the window has no size.
+// After the window changed size: the view is fitted to the new shape at once and every entity
+// hears of it (on_view_change), so the screen under way lays itself out as if it had begun at
+// that size. False when the window has no size; the previous fitting then stays in force.
 bool refit_to_window(game_context& c);
+
+// For entities measured from the visible left edge that belong with the reference area (a
+// dialog's parts): after the view moved by dx they keep their place on the screen.
+void keep_place(entity& e, double dx);
 
 // For end-of-step handlers: keeps the entity at its creation x measured from the visible
 // rectangle's left edge.

@@ -24,6 +24,8 @@ class menu_mini_mask final : public mtObj {
 
   const char* type_name() const override { return "menu_mini_mask"; }
   void on_create() override;
+  // Its place is the visible left edge.
+  void on_view_change(double dx, double) override { x += dx; }
   void on_mt_press() override;
   void on_mt_global_release() override;
   void on_step() override;

@@ -73,6 +73,10 @@ void btn::on_screen_start() {
   if (btn_auto_align == 1) align_ui(*this, btn_align_type);
 }
 
+void btn::on_view_change(double, double) {
+  if (btn_auto_align == 1) align_ui(*this, btn_align_type);
+}
+
 void btn::on_draw() {
   auto& r = ctx(*this).gfx();
   if (sprite_index != no_sprite && r.sprite_exists(sprite_index)) entity::on_draw();

@@ -14,6 +14,7 @@ class btn : public mtObj {
   void on_mt_press() override;
   void on_step() override;
   void on_screen_start() override;
+  void on_view_change(double dx, double dy) override;
   void on_draw() override;
   void on_destroy() override;
   void on_command(int n) override;

@@ -3,6 +3,7 @@
 // commands.
 #include <cstdint>
 
+#include "game/core/view_fit.hpp"
 #include "game/ui/btn.hpp"
 
 namespace px {
@@ -14,6 +15,7 @@ class dlg_btn final : public btn {
   const char* type_name() const override { return "dlg_btn"; }
   void on_create() override;
   void on_end_step() override;
+  void on_view_change(double dx, double) override { keep_place(*this, dx); }
   void on_draw() override;
 
   double label_scale = 1;  // the label shrunk to fit the button, if it must

@@ -1,5 +1,6 @@
 #pragma once
 // A dialog's picture.
+#include "game/core/view_fit.hpp"
 #include "game/core/mtObj.hpp"
 
 namespace px {
@@ -9,6 +10,7 @@ class dlg_pic final : public mtObj {
   const char* type_name() const override { return "dlg_pic"; }
   void on_create() override;
   void on_end_step() override;
+  void on_view_change(double dx, double) override { keep_place(*this, dx); }
 };
 
 }  // namespace px

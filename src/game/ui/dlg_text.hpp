@@ -2,6 +2,7 @@
 // A dialog's message or icon; the sprite it shows is also its touch mask.
 #include <cstdint>
 
+#include "game/core/view_fit.hpp"
 #include "game/core/mtObj.hpp"
 
 namespace px {
@@ -11,6 +12,7 @@ class dlg_text final : public mtObj {
   const char* type_name() const override { return "dlg_text"; }
   void on_create() override;
   void on_end_step() override;
+  void on_view_change(double dx, double) override { keep_place(*this, dx); }
   void on_draw() override;
 
   int spr_text = no_sprite;

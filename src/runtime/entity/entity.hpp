@@ -41,6 +41,10 @@ class entity {
   virtual void on_screen_start() {}
   virtual void on_screen_end() {}
   virtual void on_command(int /*n*/) {}
+  // The visible rectangle changed under the running screen (the window was resized); its
+  // top-left corner moved by (dx, dy) layout units. Entities placed from its edges when they
+  // were made lay themselves out again; the rest stay put.
+  virtual void on_view_change(double /*dx*/, double /*dy*/) {}
   virtual void on_destroy() {}
   // Back key, delivered by the touch pool to the answering entity on top (track_back_key 1);
   // true when taken. Any entity may ask for it, touch receiver or not.

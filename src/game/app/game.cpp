@@ -402,7 +402,7 @@ void game::sync_view() {
   int w = 0, h = 0;
   platform_->window_size(w, h);
   view_mapping& m = input_.mapping();
-  // A screen fitted to the old size keeps its picture whole in the resized window.
+  // A resized window (dragged, F11) lays the current screen out again for its new shape.
   if (ctx_.view_fitted && renderer_ && (w != m.window_w || h != m.window_h)) {
     refit_to_window(ctx_);
   }

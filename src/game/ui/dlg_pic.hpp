@@ -1,7 +1,7 @@
 #pragma once
 // A dialog's picture.
-#include "game/core/view_fit.hpp"
 #include "game/core/mtObj.hpp"
+#include "game/core/view_fit.hpp"
 
 namespace px {
 

@@ -2,8 +2,8 @@
 // A dialog's message or icon; the sprite it shows is also its touch mask.
 #include <cstdint>
 
-#include "game/core/view_fit.hpp"
 #include "game/core/mtObj.hpp"
+#include "game/core/view_fit.hpp"
 
 namespace px {
 

@@ -27,6 +27,7 @@
 #include "game/parental/capBtn.hpp"
 #include "game/parental/captcha.hpp"
 #include "game_harness.hpp"
+#include "line_art_samples.hpp"
 #include "parents_gate.hpp"
 #include "region_points.hpp"
 #include "runtime/gfx/image.hpp"
@@ -208,6 +209,25 @@ int saturated_pixels(const gfx::rgba_image& img) {
   return n;
 }
 
+// The child colours every region of the open picture by taps, the open colours in turn.
+void colour_every_region(test::game_harness& run) {
+  auto* picture = run.first<paint_scene>();
+  ASSERT_NE(picture, nullptr);
+  const auto at = test::region_points(run.gfx(), *picture, {27, 154, 732, 552});
+  ASSERT_EQ(int(at.size()), picture->regions().scene_col_cnt);
+  std::vector<paint_color*> open;
+  for (auto* b : run.w().all<paint_color>())
+    if (b->unlock) open.push_back(b);
+  ASSERT_FALSE(open.empty());
+  std::size_t k = 0;
+  for (auto [n, p] : at) {
+    run.tap(open[k % open.size()]->x, open[k % open.size()]->y);
+    ++k;
+    run.tap(p.x, p.y);
+  }
+  run.frames(70);
+}
+
 TEST(gallery, fox_coloured_by_the_child_is_saved_and_printed_as_it_looks_in_the_game) {
   test::temp_dir d;
   desktop desk(d.path());
@@ -225,20 +245,10 @@ TEST(gallery, fox_coloured_by_the_child_is_saved_and_printed_as_it_looks_in_the_
   run.frames(30);
   auto* picture = run.first<paint_scene>();
   ASSERT_NE(picture, nullptr);
-  const auto at = test::region_points(run.gfx(), *picture, {27, 154, 732, 552});
-  ASSERT_EQ(int(at.size()), picture->regions().scene_col_cnt);
-  std::vector<paint_color*> open;
-  for (auto* b : run.w().all<paint_color>())
-    if (b->unlock) open.push_back(b);
-  ASSERT_FALSE(open.empty());
-  std::size_t k = 0;
-  for (auto [n, p] : at) {
-    run.tap(open[k % open.size()]->x, open[k % open.size()]->y);
-    ++k;
-    run.tap(p.x, p.y);
-  }
-  run.frames(70);
+  ASSERT_NO_FATAL_FAILURE(colour_every_region(run));
   ASSERT_EQ(run.state_at("settings.completed.fox"), 1);
+  EXPECT_EQ(files_in(desk.exports()), std::vector<std::string>{})
+      << "nothing is saved as a file unless a grown-up asks";
   // The picture on the screen, standing on the first frame of its start animation.
   const auto screen = run.window_image();
   const double sx = picture->x, sy = picture->y, scale = picture->image_xscale;
@@ -313,6 +323,79 @@ TEST(gallery, fox_coloured_by_the_child_is_saved_and_printed_as_it_looks_in_the_
   // Back to the parents' area with the back key.
   run.back_key();
   EXPECT_TRUE(settled(run, "parental"));
+}
+
+// export_on_complete in pixters.conf: the finished picture is in the pictures folder at once,
+// in colour, without a visit to the gallery.
+TEST(gallery, with_export_on_complete_every_finished_picture_becomes_a_file_at_once) {
+  test::temp_dir d;
+  desktop desk(d.path());
+  auto setup = gallery_setup(d.path() / "data", false);
+  setup.window = test::full_window;
+  setup.conf_set = {"export_on_complete=true"};
+  test::game_harness run(setup);
+  ASSERT_TRUE(test::reach_menu(run));
+  std::string error;
+  ASSERT_TRUE(run.open_scene("fox", error)) << error;
+  ASSERT_TRUE(settled(run, "coloring"));
+  run.frames(30);
+  ASSERT_NO_FATAL_FAILURE(colour_every_region(run));
+  ASSERT_EQ(run.state_at("settings.completed.fox"), 1);
+  const fs::path file = desk.exports() / ("fox-" + local_day(now_seconds()) + ".png");
+  EXPECT_EQ(files_in(desk.exports()), std::vector<std::string>{file.filename().string()});
+  EXPECT_EQ(run.logged("export on complete: " + file.string()), 1);
+  gfx::rgba_image png;
+  ASSERT_TRUE(gfx::load_png(file.string(), png, error)) << error;
+  EXPECT_EQ(png.width, 960);
+  EXPECT_EQ(png.height, 544);
+  EXPECT_GT(saturated_pixels(png), 2000) << "the child's colours are in the file";
+}
+
+// A family's own drawing, coloured by the child: exported as it is finished (export_on_complete),
+// listed first in the gallery, saved and printed from there under its file's name.
+TEST(gallery, an_own_picture_is_exported_listed_saved_and_printed) {
+  test::temp_dir d;
+  desktop desk(d.path());
+  desk.working_lp();
+  const fs::path data = d.path() / "data";
+  fs::create_directories(data / "pictures");
+  const fs::path drawing = data / "pictures" / "My house!.svg";
+  test::write_file(drawing, test::house_svg());
+  fs::last_write_time(drawing, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+  auto setup = gallery_setup(data, true);
+  setup.window = test::full_window;
+  setup.conf_set = {"export_on_complete=true"};
+  test::game_harness run(setup);
+  ASSERT_TRUE(test::reach_menu(run));
+  const std::string own = run.state_at("entities.own_shelf.0.pictures.0.name").get<std::string>();
+  std::string error;
+  ASSERT_TRUE(run.open_scene(own, error)) << error;
+  ASSERT_TRUE(settled(run, "coloring"));
+  run.frames(30);
+  ASSERT_NO_FATAL_FAILURE(colour_every_region(run));
+  ASSERT_EQ(run.state_at("settings.completed." + own), 1);
+  const std::string stem = "My-house-" + local_day(now_seconds());
+  EXPECT_EQ(files_in(desk.exports()), std::vector<std::string>{stem + ".png"});
+  run.back_key();
+  ASSERT_TRUE(settled(run, "menu"));
+  run.frames(40);
+
+  ASSERT_NO_FATAL_FAILURE(open_gallery(run));
+  // The drawing was coloured last; the catalogue's fox (coloured before) follows.
+  EXPECT_EQ(run.state_at("entities.gallery_control.0.coloured"), json::array({own, "fox"}));
+  EXPECT_EQ(run.state_at("entities.gallery_control.0.selected"), 0);
+  press(run, "Save picture");
+  EXPECT_EQ(message(run), "Saved as " + (desk.exports() / (stem + "-2.png")).string());
+  gfx::rgba_image png;
+  ASSERT_TRUE(gfx::load_png((desk.exports() / (stem + "-2.png")).string(), png, error)) << error;
+  EXPECT_GT(png.width, 100);
+  EXPECT_GT(saturated_pixels(png), 500) << "the child's colours are in the file";
+  press(run, "Print");
+  ASSERT_GE(wait_for_print(run, 600), 0);
+  const auto args = desk.lp_args();
+  ASSERT_EQ(args.size(), 4u);
+  EXPECT_EQ(args[1], "Pixters - My-house");
+  EXPECT_EQ(read_pdf(d.path() / "printed.pdf").pages, 1);
 }
 
 TEST(gallery, lists_every_picture_colours_first_and_scrolls_by_finger_wheel_and_keys) {

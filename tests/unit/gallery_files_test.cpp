@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <regex>
 
+#include "game/gallery/own_gallery_pictures.hpp"
+#include "game/own/own_pictures.hpp"
 #include "runtime/gfx/pdf_page.hpp"
 #include "runtime/platform/atomic_file.hpp"
 #include "runtime/platform/child_process.hpp"
@@ -35,6 +37,25 @@ TEST(gallery_files, a_new_file_takes_the_next_free_name_and_never_replaces_one) 
   // A folder that is not there is an error, not a reason to make one.
   EXPECT_FALSE(atomic_write_new(d.path() / "missing", "fox", ".png", "x", written, error));
   EXPECT_FALSE(fs::exists(d.path() / "missing"));
+}
+
+// A family's file name goes into export names and print titles: only what is safe there.
+TEST(gallery_files, an_own_picture_is_exported_under_its_file_name_made_safe) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"Rocket ship.png", "Rocket-ship"},
+      {"katze_2.svg", "katze_2"},
+      {"a;rm -rf x.png", "arm-rf-x"},
+      {"$(id) .jpg", "id"},
+      {"\u0414\u043e\u043c.png", "my-picture"},  // Cyrillic only: nothing of it is left
+      {"  .png", "my-picture"},
+      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.png",
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+  };
+  for (const auto& [source, want] : rows) {
+    own_picture p;
+    p.source = source;
+    EXPECT_EQ(own_export_name(p), want) << source;
+  }
 }
 
 TEST(gallery_files, a_program_runs_from_its_arguments_alone_and_ends_at_its_time_limit) {

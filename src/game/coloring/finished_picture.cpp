@@ -17,6 +17,12 @@ namespace px {
 namespace fs = std::filesystem;
 
 namespace {
+// Without a save area there is no own picture to read.
+fs::path skeleton_file(const game_context& c, const std::string& skeleton, bool in_save_area) {
+  if (!in_save_area) return fs::path(c.assets_dir) / skeleton;
+  return c.data_dir.empty() ? fs::path() : fs::path(c.data_dir) / skeleton;
+}
+
 int count_coloured(const region_discovery& d, const region_tables& t) {
   int n = 0;
   for (int r = 0; r < region_count; ++r) {
@@ -51,7 +57,12 @@ bool render_finished_picture(game_context& c, const finished_picture_request& re
   auto& r = c.gfx();
   owned_sprites own{r};
   skel::load_error why;
-  own.skeleton = skel::load_skeleton_sprite(r, fs::path(c.assets_dir) / request.skeleton, why);
+  const fs::path file = skeleton_file(c, request.skeleton, request.in_save_area);
+  if (file.empty()) {
+    error = request.skeleton + ": no save area";
+    return false;
+  }
+  own.skeleton = skel::load_skeleton_sprite(r, file, why);
   if (own.skeleton < 0) {
     error = why.message();
     return false;
@@ -120,8 +131,10 @@ bool render_finished_picture(game_context& c, const finished_picture_request& re
   return true;
 }
 
-int coloured_regions(game_context& c, const std::string& skeleton, const nlohmann::json& colours) {
-  const fs::path file = fs::path(c.assets_dir) / skeleton;
+int coloured_regions(game_context& c, const std::string& skeleton, const nlohmann::json& colours,
+                     bool in_save_area) {
+  const fs::path file = skeleton_file(c, skeleton, in_save_area);
+  if (file.empty()) return -1;
   const auto text = read_bounded(file, read_cap::skeleton);
   if (!text) return -1;
   const auto parsed = skel::parse_skeleton_json(text.bytes, nullptr, file.string());

@@ -13,6 +13,7 @@ class game_context;
 
 struct finished_picture_request {
   std::string skeleton;  // relative to the assets root: "scenes/fox.json"
+  bool in_save_area = false;  // relative to the save area instead (a family's own picture)
   const nlohmann::json* colours = nullptr;  // a save map ("0".."199" -> colour); none: blank
   double scale = 1;      // 1: one pixel per unit of the skeleton, its full resolution
 };
@@ -29,6 +30,7 @@ bool render_finished_picture(game_context& c, const finished_picture_request& re
 
 // Regions of a skeleton that the save map gives a colour other than white; -1 when its slot
 // names cannot be read. Reads the skeleton's JSON only, no pictures.
-int coloured_regions(game_context& c, const std::string& skeleton, const nlohmann::json& colours);
+int coloured_regions(game_context& c, const std::string& skeleton, const nlohmann::json& colours,
+                     bool in_save_area = false);
 
 }  // namespace px

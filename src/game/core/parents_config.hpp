@@ -38,6 +38,7 @@ inline constexpr conf_key parents_keys[] = {
     {"play_minutes", conf_kind::minutes, "0"},
     {"age_gate", conf_kind::age_gate, "auto"},
     {"colour_symbols", conf_kind::flag, "false"},
+    {"export_on_complete", conf_kind::flag, "false"},
 };
 
 // Where the two files are: $PIXTERS_SYSTEM_CONF or /etc/pixters/pixters.conf, and

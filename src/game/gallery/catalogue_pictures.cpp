@@ -32,18 +32,20 @@ std::vector<gallery_picture> gallery_sources::pictures(game_context& c) const {
 }
 
 gallery_picture skeleton_picture(std::string id, std::string name, std::string skeleton,
-                                 std::string map_name, std::int64_t coloured_at) {
+                                 std::string map_name, std::int64_t coloured_at,
+                                 bool in_save_area) {
   gallery_picture p;
   p.id = std::move(id);
   p.name = std::move(name);
   p.coloured_at = coloured_at;
-  p.render = [skeleton = std::move(skeleton), map_name = std::move(map_name)](
+  p.render = [skeleton = std::move(skeleton), map_name = std::move(map_name), in_save_area](
                  game_context& c, bool blank, double scale, gfx::rgba_image& out,
                  std::string& error) {
     std::optional<nlohmann::json> map;
     if (!blank && c.maps.usable()) map = c.maps.load(c.paths.save_map(map_name));
     finished_picture_request req;
     req.skeleton = skeleton;
+    req.in_save_area = in_save_area;
     req.colours = map ? &*map : nullptr;
     req.scale = scale;
     finished_picture pic;
@@ -56,7 +58,8 @@ gallery_picture skeleton_picture(std::string id, std::string name, std::string s
 
 void catalogue_pictures::list(game_context& c, std::vector<gallery_picture>& out) {
   for (const auto& name : c.gs.alive_col) {
-    if (!safe_file_part(name)) continue;
+    // The family's own pictures on the menu's list have a source of their own.
+    if (!safe_file_part(name) || is_own_picture(name)) continue;
     // Without the key no save map can be read: every picture counts as uncoloured.
     const auto file = c.paths.save_map(name);
     std::optional<nlohmann::json> map;

@@ -4,11 +4,14 @@
 #include "game/coloring/paint_extension.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/coloring/region_tables.hpp"
+#include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/gallery/catalogue_pictures.hpp"
 #include "game/gallery/gallery_control.hpp"
 #include "game/gallery/gallery_service.hpp"
+#include "game/gallery/own_gallery_pictures.hpp"
+#include "game/own/own_pictures.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/entity/world.hpp"
 #include "runtime/platform/user_folders.hpp"
@@ -30,13 +33,17 @@ class export_on_complete final : public paint_extension {
     p.name = screen == rm_scenarios
                  ? c.gs.scene + "-page-" + std::to_string(c.gs.scenarios_n + 1)
                  : c.gs.scene;
+    if (is_own_picture(c.gs.scene) && c.provides<own_pictures>()) {
+      if (const auto* own = c.find<own_pictures>().find(c.gs.scene)) p.name = own_export_name(*own);
+    }
     p.coloured_at = now_seconds();
     // The save map is written a moment later: the colours come from the picture itself.
-    p.render = [skeleton = s.setup().file, colours = s.regions().save_map()](
-                   game_context& gc, bool blank, double scale, gfx::rgba_image& out,
-                   std::string& error) {
+    p.render = [skeleton = s.setup().file, in_save_area = s.setup().in_save_area,
+                colours = s.regions().save_map()](game_context& gc, bool blank, double scale,
+                                                  gfx::rgba_image& out, std::string& error) {
       finished_picture_request req;
       req.skeleton = skeleton;
+      req.in_save_area = in_save_area;
       req.colours = blank ? nullptr : &colours;
       req.scale = scale;
       finished_picture pic;
@@ -50,7 +57,7 @@ class export_on_complete final : public paint_extension {
   }
 
  private:
-  static bool enabled(game_context& /*c*/) { return false; }
+  static bool enabled(game_context& c) { return c.parents.flag("export_on_complete"); }
 };
 
 std::chrono::milliseconds print_limit(const nlohmann::json& config) {
@@ -67,6 +74,7 @@ std::chrono::milliseconds print_limit(const nlohmann::json& config) {
 void register_gallery(game_context& c) {
   auto& g = c.make_provided<gallery_service>();
   g.sources.add(c.make_provided<catalogue_pictures>());
+  g.sources.add(c.make_provided<own_gallery_pictures>());
   g.print_limit = print_limit(c.config);
   c.w().register_screen(rm_gallery, "gallery", create_gallery);
   c.keep<paint_extensions>().add(c.make_provided<export_on_complete>());

@@ -23,6 +23,7 @@
 #include "game/gallery/btn_gallery_back.hpp"
 #include "game/gallery/gallery_btn.hpp"
 #include "game/gallery/gallery_control.hpp"
+#include "game/own/own_pictures.hpp"
 #include "game/parental/btn_gallery.hpp"
 #include "game/parental/capBtn.hpp"
 #include "game/parental/captcha.hpp"
@@ -367,6 +368,11 @@ TEST(gallery, an_own_picture_is_exported_listed_saved_and_printed) {
   setup.conf_set = {"export_on_complete=true"};
   test::game_harness run(setup);
   ASSERT_TRUE(test::reach_menu(run));
+  // The drawing is made colourable on a worker thread.
+  ASSERT_GE(run.run_until([&] {
+    return run.c().find<own_pictures>().importing() == 0 &&
+           run.state_at("entities.own_shelf.0.pictures").size() == 1;
+  }, 60 * 20), 0);
   const std::string own = run.state_at("entities.own_shelf.0.pictures.0.name").get<std::string>();
   std::string error;
   ASSERT_TRUE(run.open_scene(own, error)) << error;

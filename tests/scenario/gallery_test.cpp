@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/coloring/paint_color.hpp"
+#include "game/coloring/paint_frame.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/swap_room.hpp"
@@ -210,15 +211,19 @@ int saturated_pixels(const gfx::rgba_image& img) {
   return n;
 }
 
-// The child colours every region of the open picture by taps, the open colours in turn.
+// The child colours every region of the open picture by taps, the open colours of the palette's
+// page on show in turn (the page of the colour chosen last time).
 void colour_every_region(test::game_harness& run) {
   auto* picture = run.first<paint_scene>();
   ASSERT_NE(picture, nullptr);
+  auto* frame = run.first<paint_frame>();
+  ASSERT_NE(frame, nullptr);
+  const int shown = frame->offset < paint_frame::page_1_offset / 2 ? 1 : 0;
   const auto at = test::region_points(run.gfx(), *picture, {27, 154, 732, 552});
   ASSERT_EQ(int(at.size()), picture->regions().scene_col_cnt);
   std::vector<paint_color*> open;
   for (auto* b : run.w().all<paint_color>())
-    if (b->unlock) open.push_back(b);
+    if (b->unlock && b->page == shown) open.push_back(b);
   ASSERT_FALSE(open.empty());
   std::size_t k = 0;
   for (auto [n, p] : at) {

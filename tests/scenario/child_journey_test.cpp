@@ -173,8 +173,23 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
   run.tap(62, 50);
   ASSERT_TRUE(settled(run, "menu"));
 
-  // What the privacy page tells parents, in every language, is what this run kept and reported:
-  // each file left in the save area and each event's name.
+  // A later launch the same day, the parents allowing one minute a day, which is used up: the
+  // narrator says goodbye, the game rests, and the parents' sum leads back to the menu.
+  std::string error;
+  ASSERT_TRUE(test::game_store().save(
+      d.path() / "play_time.json",
+      nlohmann::json{{"day", local_day()}, {"played", frames_per_minute}, {"extra", 0}}, error))
+      << error;
+  s.conf_set = {"play_minutes=1"};
+  test::game_harness later(s);
+  ASSERT_TRUE(settled(later, "rest"));
+  EXPECT_EQ(later.logged_starting("voice goodbye "), 1);
+  later.frames(20);
+  test::answer_parents_gate(later, 30);
+  ASSERT_TRUE(settled(later, "menu"));
+
+  // What the privacy page tells parents, in every language, is what these runs kept and
+  // reported: each file left in the save area (the day's play time too) and each event's name.
   std::set<std::string> said;
   for (const auto& e : run.analytics()) said.insert("<code>" + e["name"].get<std::string>() + "</code>");
   const std::regex picture_file(R"(^(saves/|save_)[A-Za-z0-9_-]+(\.map|\.png)$)");
@@ -195,21 +210,7 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
     for (const auto& item : said)
       EXPECT_NE(page.find(item), std::string::npos) << lang.code << " privacy page lacks " << item;
   }
-
-  // A later launch the same day, the parents allowing one minute a day, which is used up: the
-  // narrator says goodbye, the game rests, and the parents' sum leads back to the menu.
-  std::string error;
-  ASSERT_TRUE(test::game_store().save(
-      d.path() / "play_time.json",
-      nlohmann::json{{"day", local_day()}, {"played", frames_per_minute}, {"extra", 0}}, error))
-      << error;
-  s.conf_set = {"play_minutes=1"};
-  test::game_harness later(s);
-  ASSERT_TRUE(settled(later, "rest"));
-  EXPECT_EQ(later.logged_starting("voice goodbye "), 1);
-  later.frames(20);
-  test::answer_parents_gate(later, 30);
-  ASSERT_TRUE(settled(later, "menu"));
+  EXPECT_TRUE(said.count("<code>play_time.json</code>"));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ TEST(loc_table, change_replaces_the_values_and_keeps_the_keys) {
   EXPECT_EQ(ums_get_loc_text(loc, "settings"), "Einstellungen");
   EXPECT_EQ(ums_get_loc_text(loc, "own_more", "4"), "und 4 weitere");
   EXPECT_EQ(ums_get_loc_text(loc, "privacy_policy"), "Datenschutzerklärung");
+  EXPECT_EQ(ums_get_loc_text(loc, "gallery_save"), "Bild speichern");
 }
 
 TEST(loc_table, placeholder_and_unknown_key) {
@@ -125,5 +126,45 @@ TEST(loc_table, notice_texts_are_translated_keep_their_placeholder_and_draw) {
       EXPECT_EQ(img.unknown_glyphs, 0) << code << " " << loc_notice_keys[k];
       EXPECT_TRUE(img.has_ink()) << code << " " << loc_notice_keys[k];
     }
+  }
+}
+
+// The gallery's texts: every language translated (a row in its own script where it has one),
+// and every text drawn without missing glyphs at the size the gallery draws it.
+TEST(loc_table, gallery_texts_are_translated_and_draw) {
+  const auto& english = loc_gallery_texts("en");
+  struct script_range {
+    std::string_view lang;
+    gunichar lo, hi;
+  };
+  const script_range scripts[] = {
+      {"ru", 0x0400, 0x04FF}, {"uk", 0x0400, 0x04FF}, {"ar", 0x0600, 0x06FF},
+      {"fa", 0x0600, 0x06FF}, {"he", 0x0590, 0x05FF}, {"hi", 0x0900, 0x097F},
+      {"th", 0x0E00, 0x0E7F}, {"ja", 0x3040, 0x30FF}, {"ko", 0xAC00, 0xD7AF},
+      {"zh", 0x4E00, 0x9FFF}};
+  text::text_renderer r;
+  for (std::string_view code : loc_languages) {
+    r.set_language(code);
+    const auto& texts = loc_gallery_texts(code);
+    const script_range* want = nullptr;
+    for (const auto& sr : scripts)
+      if (sr.lang == code) want = &sr;
+    bool in_script = want == nullptr;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      const std::string_view t = texts[k];
+      const std::string_view key = loc_gallery_keys[k];
+      ASSERT_TRUE(g_utf8_validate(t.data(), gssize(t.size()), nullptr)) << code << " " << key;
+      if (code != "en") {
+        EXPECT_NE(t, english[k]) << code << " " << key;
+      }
+      for (const char* p = t.data(); want && p < t.data() + t.size(); p = g_utf8_next_char(p)) {
+        const gunichar ch = g_utf8_get_char(p);
+        if (ch >= want->lo && ch <= want->hi) in_script = true;
+      }
+      const auto img = r.render_fit(std::string(t), 24, text::style_label, 480, 60);
+      EXPECT_EQ(img.unknown_glyphs, 0) << code << " " << key;
+      EXPECT_TRUE(img.has_ink()) << code << " " << key;
+    }
+    EXPECT_TRUE(in_script) << code;
   }
 }

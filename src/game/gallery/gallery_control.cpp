@@ -10,6 +10,7 @@
 #include "game/gallery/gallery_btn.hpp"
 #include "game/gallery/gallery_service.hpp"
 #include "game/gallery/picture_exports.hpp"
+#include "game/lang/loc_table.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/entity/world.hpp"
 #include "runtime/gfx/renderer.hpp"
@@ -47,37 +48,39 @@ void create_gallery(world& w) {
 void gallery_control::on_create() {
   auto& c = ctx(*this);
   auto& r = c.gfx();
+  localisation loc;
+  ums_scr_loc_text(loc, c.gs.current_mod);
+  const auto say = [&loc](std::string_view key) { return ums_get_loc_text(loc, key); };
   if (auto* s = service(c)) pictures = s->sources.pictures(c);
   selected = pictures.empty() ? -1 : 0;
   thumbs_.assign(pictures.size(), -1);
   dates_.assign(pictures.size(), -1);
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const auto& p = pictures[i];
-    const std::string text = !p.coloured          ? "not coloured yet"
+    const std::string text = !p.coloured          ? say("gallery_not_coloured")
                              : p.coloured_at > 0 ? local_day(p.coloured_at)
-                                                 : "coloured";
+                                                 : say("gallery_coloured");
     dates_[i] = c.text()._text_to_sprite(text, 20, text::style_label, 280);
   }
   panel_ = loadSprite(c, "UI/gallery/panel.png", "spr_gallery_panel");
   card_ = loadSprite(c, "UI/gallery/card.png", "spr_gallery_card");
   ring_ = loadSprite(c, "UI/gallery/selected.png", "spr_gallery_selected");
-  heading_ = c.text()._text_to_sprite("Gallery", 34, text::style_label, 400);
-  empty_text_ = c.text()._text_to_sprite("The pictures your child colours will appear here.", 24,
-                                         text::style_label, 480);
+  heading_ = c.text()._text_to_sprite(say("gallery"), 34, text::style_label, 400);
+  empty_text_ = c.text()._text_to_sprite(say("gallery_empty"), 24, text::style_label, 480);
 
   struct row {
     const char* sprite;
-    const char* label;
+    std::string_view label;
     int command;
   };
-  const row rows[] = {{"spr_btn_export", "Save picture", cmd_export},
-                      {"spr_btn_export_all", "Save all", cmd_export_all},
-                      {"spr_btn_print", "Print", cmd_print},
-                      {"spr_btn_blank_page", "Colouring page", cmd_blank_page}};
+  const row rows[] = {{"spr_btn_export", "gallery_save", cmd_export},
+                      {"spr_btn_export_all", "gallery_save_all", cmd_export_all},
+                      {"spr_btn_print", "gallery_print", cmd_print},
+                      {"spr_btn_blank_page", "gallery_colouring_page", cmd_blank_page}};
   double y_at = 150;
   for (const auto& b : rows) {
     auto& button = w().create<gallery_btn>(buttons_x, y_at, -2);
-    button.set(b.sprite, b.label, callback{self(), b.command});
+    button.set(b.sprite, say(b.label), callback{self(), b.command});
     buttons_.push_back(button.self());
     y_at += 84;
   }

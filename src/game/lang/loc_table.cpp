@@ -210,6 +210,78 @@ constexpr std::array<notice_texts, loc_language_count> notice_table = {{
      "还有 $_ 个"},
 }};
 
+// The parents' gallery; rows in the order of loc_languages, columns in the order of
+// loc_gallery_keys.
+using gallery_texts = std::array<std::string_view, loc_gallery_key_count>;
+constexpr std::array<gallery_texts, loc_language_count> gallery_table = {{
+    // ru
+    {"Галерея", "Здесь появятся картинки, которые раскрасит ваш ребёнок.", "Сохранить картинку",
+     "Сохранить все", "Печать", "Раскраска", "ещё не раскрашена", "раскрашена"},
+    // en
+    {"Gallery", "The pictures your child colours will appear here.", "Save picture", "Save all",
+     "Print", "Colouring page", "not coloured yet", "coloured"},
+    // ar
+    {"المعرض", "ستظهر هنا الصور التي يلوّنها طفلك.", "حفظ الصورة", "حفظ الكل", "طباعة",
+     "صفحة تلوين", "لم تُلوَّن بعد", "ملوّنة"},
+    // de
+    {"Galerie", "Hier erscheinen die Bilder, die Ihr Kind ausmalt.", "Bild speichern",
+     "Alle speichern", "Drucken", "Ausmalbild", "noch nicht ausgemalt", "ausgemalt"},
+    // es
+    {"Galería", "Aquí aparecerán los dibujos que coloree tu hijo.", "Guardar dibujo",
+     "Guardar todos", "Imprimir", "Página para colorear", "aún sin colorear", "coloreado"},
+    // fa
+    {"گالری", "نقاشی\u200cهایی که فرزندتان رنگ می\u200cکند اینجا نشان داده می\u200cشوند.",
+     "ذخیرهٔ تصویر", "ذخیرهٔ همه", "چاپ", "صفحهٔ رنگ\u200cآمیزی", "هنوز رنگ نشده", "رنگ\u200cشده"},
+    // fr
+    {"Galerie", "Les dessins que votre enfant colorie apparaîtront ici.", "Enregistrer le dessin",
+     "Tout enregistrer", "Imprimer", "Page à colorier", "pas encore colorié", "colorié"},
+    // he
+    {"גלריה", "כאן יופיעו התמונות שהילד שלכם צובע.", "שמירת התמונה", "שמירת הכול", "הדפסה",
+     "דף צביעה", "עוד לא נצבע", "נצבע"},
+    // hi
+    {"गैलरी", "आपका बच्चा जो चित्र रंगेगा, वे यहाँ दिखेंगे।", "चित्र सहेजें", "सभी सहेजें",
+     "प्रिंट करें", "रंग भरने का पन्ना", "अभी रंगा नहीं गया", "रंगा गया"},
+    // id
+    {"Galeri", "Gambar yang diwarnai anak Anda akan muncul di sini.", "Simpan gambar",
+     "Simpan semua", "Cetak", "Halaman mewarnai", "belum diwarnai", "sudah diwarnai"},
+    // it
+    {"Galleria", "Qui compariranno i disegni colorati dal tuo bambino.", "Salva disegno",
+     "Salva tutti", "Stampa", "Pagina da colorare", "non ancora colorato", "colorato"},
+    // ja
+    {"ギャラリー", "お子さまがぬった絵がここに表示されます。", "絵を保存", "すべて保存", "印刷",
+     "ぬりえページ", "まだぬっていません", "ぬりました"},
+    // ko
+    {"갤러리", "아이가 색칠한 그림이 여기에 나타납니다.", "그림 저장", "모두 저장", "인쇄",
+     "색칠 도안", "아직 색칠하지 않음", "색칠함"},
+    // nl
+    {"Galerij", "Hier verschijnen de tekeningen die je kind kleurt.", "Tekening opslaan",
+     "Alles opslaan", "Afdrukken", "Kleurplaat", "nog niet gekleurd", "gekleurd"},
+    // pl
+    {"Galeria", "Tutaj pojawią się obrazki pokolorowane przez dziecko.", "Zapisz obrazek",
+     "Zapisz wszystkie", "Drukuj", "Kolorowanka", "jeszcze niepokolorowany", "pokolorowany"},
+    // pt
+    {"Galeria", "Aqui vão aparecer os desenhos que o seu filho pintar.", "Guardar desenho",
+     "Guardar todos", "Imprimir", "Página para pintar", "ainda por pintar", "pintado"},
+    // ro
+    {"Galerie", "Aici vor apărea desenele colorate de copilul tău.", "Salvează desenul",
+     "Salvează tot", "Tipărește", "Pagină de colorat", "încă necolorat", "colorat"},
+    // th
+    {"แกลเลอรี", "ภาพที่ลูกของคุณระบายสีจะปรากฏที่นี่", "บันทึกภาพ", "บันทึกทั้งหมด", "พิมพ์",
+     "หน้าระบายสี", "ยังไม่ได้ระบายสี", "ระบายสีแล้ว"},
+    // tr
+    {"Galeri", "Çocuğunuzun boyadığı resimler burada görünecek.", "Resmi kaydet", "Tümünü kaydet",
+     "Yazdır", "Boyama sayfası", "henüz boyanmadı", "boyandı"},
+    // uk
+    {"Галерея", "Тут з’являться малюнки, які розфарбує ваша дитина.", "Зберегти малюнок",
+     "Зберегти всі", "Друк", "Розмальовка", "ще не розфарбовано", "розфарбовано"},
+    // vi
+    {"Bộ sưu tập", "Những bức tranh con bạn tô sẽ hiện ở đây.", "Lưu tranh", "Lưu tất cả", "In",
+     "Trang tô màu", "chưa tô màu", "đã tô màu"},
+    // zh
+    {"画廊", "孩子涂色的图画会显示在这里。", "保存图画", "全部保存", "打印", "涂色页", "还没有涂色",
+     "已涂色"},
+}};
+
 std::size_t language_row(std::string_view code) {
   for (std::size_t i = 0; i < loc_languages.size(); ++i)
     if (loc_languages[i] == code) return i;
@@ -226,6 +298,10 @@ const std::array<std::string_view, loc_notice_key_count>& loc_notice_texts(std::
   return notice_table[language_row(code)];
 }
 
+const std::array<std::string_view, loc_gallery_key_count>& loc_gallery_texts(std::string_view code) {
+  return gallery_table[language_row(code)];
+}
+
 std::string_view loc_language(std::string_view code) {
   return loc_languages[language_row(code)];
 }
@@ -233,6 +309,7 @@ std::string_view loc_language(std::string_view code) {
 void ums_scr_loc_text(localisation& loc, std::string_view current_mod) {
   loc.loc_key.assign(loc_keys.begin(), loc_keys.end());
   loc.loc_key.insert(loc.loc_key.end(), loc_notice_keys.begin(), loc_notice_keys.end());
+  loc.loc_key.insert(loc.loc_key.end(), loc_gallery_keys.begin(), loc_gallery_keys.end());
   ums_scr_change_loc(loc, current_mod);
 }
 
@@ -241,6 +318,8 @@ void ums_scr_change_loc(localisation& loc, std::string_view current_mod) {
   loc.loc_val.assign(row.begin(), row.end());
   const notice_texts& notice = loc_notice_texts(current_mod);
   loc.loc_val.insert(loc.loc_val.end(), notice.begin(), notice.end());
+  const gallery_texts& gallery = loc_gallery_texts(current_mod);
+  loc.loc_val.insert(loc.loc_val.end(), gallery.begin(), gallery.end());
 }
 
 std::string ums_get_loc_text(const localisation& loc, std::string_view key,

@@ -22,8 +22,14 @@ inline constexpr std::size_t loc_notice_key_count = 10;
 inline constexpr std::array<std::string_view, loc_notice_key_count> loc_notice_keys = {
     "own_not_picture", "own_damaged", "own_empty",   "own_too_large", "own_unreadable",
     "own_blank",       "own_specks",  "own_no_area", "own_not_saved", "own_more"};
+// The parents' gallery: its heading, buttons and the lines under its pictures; a third table.
+inline constexpr std::size_t loc_gallery_key_count = 8;
+inline constexpr std::array<std::string_view, loc_gallery_key_count> loc_gallery_keys = {
+    "gallery",       "gallery_empty",          "gallery_save",         "gallery_save_all",
+    "gallery_print", "gallery_colouring_page", "gallery_not_coloured", "gallery_coloured"};
 // Every key the lists of `localisation` hold.
-inline constexpr std::size_t loc_all_key_count = loc_key_count + loc_notice_key_count;
+inline constexpr std::size_t loc_all_key_count =
+    loc_key_count + loc_notice_key_count + loc_gallery_key_count;
 
 inline constexpr std::array<std::string_view, loc_language_count> loc_languages = [] {
   std::array<std::string_view, loc_language_count> codes{};
@@ -34,6 +40,7 @@ inline constexpr std::array<std::string_view, loc_language_count> loc_languages 
 // The texts of one language, in key order.
 const std::array<std::string_view, loc_key_count>& loc_texts(std::string_view code);
 const std::array<std::string_view, loc_notice_key_count>& loc_notice_texts(std::string_view code);
+const std::array<std::string_view, loc_gallery_key_count>& loc_gallery_texts(std::string_view code);
 // The language whose texts `code` selects: itself when the game has it, else "en" ("XX" too).
 std::string_view loc_language(std::string_view code);
 

@@ -4,6 +4,7 @@
 #include "game/core/screens.hpp"
 #include "game/core/sprite_loader.hpp"
 #include "game/core/swap_room.hpp"
+#include "game/lang/loc_table.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "runtime/text/text_renderer.hpp"
 #include "runtime/text/text_sprite.hpp"
@@ -15,7 +16,9 @@ void btn_gallery::on_create() {
   auto& c = ctx(*this);
   sprite_index = resource_sprite(c, "spr_btn_gallery");
   btn_auto_align = 0;
-  label_ = c.text().ums_resize(26, "Gallery", text::style_label, 140, 55);
+  localisation loc;
+  ums_scr_loc_text(loc, c.gs.current_mod);
+  label_ = c.text().ums_resize(26, ums_get_loc_text(loc, "gallery"), text::style_label, 140, 55);
 }
 
 void btn_gallery::on_action() {

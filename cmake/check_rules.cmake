@@ -54,6 +54,10 @@ foreach(_pair IN LISTS _pairs)
         _break("${_rel}" "${_line}" "settings are read and written through typed accessors")
       endif()
     endif()
+    # Entities are told apart by their types, never by their names.
+    if(_line MATCHES "type_name\\(\\)\\)? *(==|!=|,)" OR _line MATCHES "strcmp\\([^)]*type_name")
+      _break("${_rel}" "${_line}" "types are not looked up by their names")
+    endif()
     # Programs run through child_process with an argument list, never through a shell.
     if(_line MATCHES "(^|[^A-Za-z0-9_.>])(std::)?(system|popen)\\(")
       _break("${_rel}" "${_line}" "programs run through child_process, never a shell")

@@ -1,26 +1,15 @@
 #include "game/ui/exit_request.hpp"
 
-#include <cstring>
-
 #include "game/core/game_context.hpp"
 #include "game/core/run_long_entity.hpp"
 #include "game/core/screens.hpp"
 #include "game/ui/btn.hpp"
 #include "game/ui/dialogs.hpp"
 #include "game/ui/dlg.hpp"
+#include "game/ui/parental_gate.hpp"
 #include "runtime/entity/log.hpp"
 
 namespace px {
-namespace {
-// A parental gate is a grown-up's business: a close request does not reach past it.
-bool gate_open(const world& w) {
-  for (const entity* e : w.entities()) {
-    if (std::strcmp(e->type_name(), "captcha") == 0) return true;
-  }
-  return false;
-}
-}  // namespace
-
 void exit_request::on_create() {
   persistent = true;
   x = y = -500;
@@ -37,7 +26,8 @@ void exit_request::on_begin_step() {
   const int screen = w().current_screen();
   if (screen == rm_start || screen == rm_swap || transition_in_progress(w())) return;
   pending = 0;
-  if (gate_open(w())) return;
+  // A parental gate is a grown-up's business: a close request does not reach past it.
+  if (c.find<parental_gate>().showing()) return;
   for (dlg* d : w().all<dlg>()) {
     if (d->name == "exit") {
       d->on_back_key();

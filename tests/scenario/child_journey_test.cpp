@@ -159,6 +159,11 @@ TEST(child_journey, from_a_fresh_save_through_every_screen) {
   run.back_key();
   ASSERT_TRUE(settled(run, "menu"));
   run.frames(40);
+  // The drawing is traced beside the game; on a busy machine that may take a while.
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+       run.state_at("entities.own_shelf.0.pictures").size() != 1 && std::chrono::steady_clock::now() < end;)
+    run.frames(1);
+  ASSERT_EQ(run.state_at("entities.own_shelf.0.pictures").size(), 1u);
   for (int step = 0; step < 45 && run.state_at("game_state.scene").get<std::string>().rfind("own_", 0) != 0; ++step) {
     run.tap(262, 488);
     run.frames(40);

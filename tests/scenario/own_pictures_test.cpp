@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "game/coloring/paint_color.hpp"
 #include "game/coloring/paint_scene.hpp"
@@ -228,6 +230,42 @@ TEST(own_pictures, the_import_runs_beside_the_menu_which_gains_each_picture_as_i
   EXPECT_EQ(run.state_at("game_state.scene"), own_name(run, 2));
 }
 
+// A picture that comes in while the strip glides to the thumbnail the child tapped (across the
+// circle's joint, where the own pictures go): the glide still lands on that thumbnail.
+TEST(own_pictures, a_picture_coming_in_during_a_glide_leaves_it_going_where_the_child_tapped) {
+  test::temp_dir d;
+  const fs::path pictures = d.path() / "pictures";
+  fs::create_directories(pictures);
+  write(pictures / "house.svg", test::house_svg());
+  test::game_harness run(test::menu_setup(d.path()));
+  ASSERT_TRUE(menu_and_imported(run)) << run.error();
+  run.frames(20);
+  ASSERT_EQ(run.state_at("game_state.scene_n"), 0);
+  const std::string tapped = run.c().gs.alive_col.back();  // the house, left of the first entry
+  // Another drawing, held back until the glide is under way; it goes in between the two.
+  auto& own = run.c().find<own_pictures>();
+  own.hold(true);
+  write(pictures / "zebra.svg", test::house_svg() + "<!-- the zebra's -->");
+  own.start_scan();
+  std::atomic<int> finished{0};
+  own.on_finished([&] { ++finished; });
+  run.tap(262, 488);
+  ASSERT_NE(run.state_at("entities.menu_mini_mask.0.scroll_spd"), 0) << "gliding";
+  own.hold(false);
+  // Ready before the next frame, so it comes in mid-glide.
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+       finished == 0 && std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(finished, 1);
+  ASSERT_TRUE(frames_until(run, [&] { return run.state_at("entities.menu_mini_mask.0.scroll_spd") == 0; }));
+  run.frames(5);
+  own.on_finished(nullptr);
+  EXPECT_EQ(own.list().size(), 2u);
+  EXPECT_EQ(run.state_at("game_state.alive_col").size(), catalogue_size + 2u);
+  EXPECT_EQ(run.state_at("game_state.scene"), tapped);
+  EXPECT_EQ(run.state_at("entities.menu_mini_mask.0.offset"), 250 * run.state_at("game_state.scene_n").get<int>());
+}
+
 // A game killed at any moment of an import loses nothing: every picture folder in the store is
 // whole, the saves are as they were, and the next start brings in the rest.
 TEST(own_pictures, killed_while_importing_leaves_whole_pictures_and_the_next_start_finishes) {
@@ -294,6 +332,7 @@ TEST(own_pictures, bad_files_are_logged_once_listed_for_parents_and_touch_nothin
   const fs::path pictures = d.path() / "pictures";
   fs::create_directories(pictures);
   write(pictures / "house.svg", test::house_svg());
+  write(pictures / "zebra.svg", test::house_svg() + "<!-- the zebra's -->");
   std::string house_name;
   {
     // A first visit: the house imported and a region of it and of the fox coloured and saved.
@@ -347,7 +386,7 @@ TEST(own_pictures, bad_files_are_logged_once_listed_for_parents_and_touch_nothin
     EXPECT_EQ(run.logged_starting("own pictures: " + file + " cannot be used: "), 1) << file;
   }
   EXPECT_EQ(run.state_at("entities.own_shelf.0.pending"), json::array({"still_copying.svg"}));
-  EXPECT_EQ(run.state_at("entities.own_shelf.0.pictures").size(), 1u);
+  EXPECT_EQ(run.state_at("entities.own_shelf.0.pictures").size(), 2u);
   const auto after = files_of(d.path());
   for (const auto& [file, bytes] : before) {
     ASSERT_TRUE(after.count(file)) << file << " is gone";
@@ -398,13 +437,23 @@ TEST(own_pictures, bad_files_are_logged_once_listed_for_parents_and_touch_nothin
   EXPECT_EQ(run.state_at("entities.btn_own_pictures.0.opened"), 1);
   EXPECT_EQ(run.state_at("services.opened").back(), "file://" + pictures.lexically_normal().string());
 
-  // Meanwhile the copy has finished and the house was taken away: leaving the area brings the
-  // new picture in and takes the house out of the menu, its save kept.
+  // Meanwhile the copy has finished, the house was taken away and the zebra spoilt: leaving
+  // the area brings the new picture in and takes both out of the menu, their saves kept. The
+  // zebra, the menu's chosen entry, goes while the menu shows: the strip and its preview stand
+  // on another entry.
   settle(pictures / "still_copying.svg");
   fs::remove(pictures / "house.svg");
+  write(pictures / "zebra.svg", "not a drawing any more");
+  run.c().gs.scene_n = catalogue_size + 1;
+  run.c().settings().set_last_scene(5);
   run.back_key();
   ASSERT_TRUE(settled(run, "menu"));
   ASSERT_TRUE(menu_and_imported(run));
+  run.frames(2);
+  const auto& gs = run.c().gs;
+  EXPECT_EQ(gs.scene, "pool") << "the stored entry";
+  EXPECT_EQ(gs.scene, gs.alive_col.at(std::size_t(gs.scene_n)));
+  EXPECT_EQ(run.state_at("entities.menu_mini_mask.0.offset"), 250 * gs.scene_n);
   EXPECT_EQ(run.state_at("entities.own_shelf.0.pending"), json::array());
   ASSERT_EQ(run.state_at("entities.own_shelf.0.pictures").size(), 1u);
   EXPECT_NE(own_name(run, 0), house_name);

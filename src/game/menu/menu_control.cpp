@@ -109,12 +109,16 @@ void menu_control::take_new_entries() {
   if (entries == 0 || !strip) return;
   const int slot = menu_mini_mask::slot;
   const int old_entries = static_cast<int>(built_.size());
-  // The entry in the middle of the strip, to keep it there.
-  std::string centre;
-  if (old_entries > 0) {
-    const int n = ((menu_mini_mask::nearest_slot(strip->offset) % old_entries) + old_entries) % old_entries;
-    centre = built_[static_cast<std::size_t>(n)];
+  // The entry the strip stands on, or the one a glide under way lands on (the thumbnail the
+  // child tapped): it stays the one it goes to.
+  int travel = 0;
+  if (strip->md == 0) {
+    const int dir = (strip->scroll_spd > 0) - (strip->scroll_spd < 0);
+    for (int v = std::abs(strip->scroll_spd) - 2; v > 0; v -= 2) travel += dir * v;
   }
+  const int aim = menu_mini_mask::nearest_slot(strip->offset + travel);
+  std::string centre;
+  if (old_entries > 0) centre = built_[static_cast<std::size_t>(((aim % old_entries) + old_entries) % old_entries)];
   std::map<std::string, menu_mini*> had;
   for (auto* m : w().all<menu_mini>())
     if (m->numb >= 0 && m->numb < old_entries) had[built_[static_cast<std::size_t>(m->numb)]] = m;
@@ -142,12 +146,26 @@ void menu_control::take_new_entries() {
   help_list.clear();
   for (int k = 0; k < entries; ++k)
     if (helped.count(gs.alive_col[static_cast<std::size_t>(k)])) help_list.push_back(k);
-  const int old_centre = old_entries > 0 ? menu_mini_mask::nearest_slot(strip->offset) : 0;
-  const int moved = centre_at >= 0 ? centre_at - (((old_centre % old_entries) + old_entries) % old_entries) : 0;
   strip->max_offset = slot * entries;
-  strip->offset += slot * moved;
-  if (strip->offset < 0) strip->offset += strip->max_offset;
-  if (strip->offset >= strip->max_offset) strip->offset %= strip->max_offset;
+  if (centre_at >= 0) {
+    // Whole slots, so a glide under way lands on a slot as before.
+    strip->offset += slot * (centre_at - aim);
+    strip->offset = ((strip->offset % strip->max_offset) + strip->max_offset) % strip->max_offset;
+  } else {
+    // That entry is gone (its file was spoilt or taken away): the strip stands on the one
+    // chosen instead, and the preview shows it.
+    gs.scene_n = std::clamp(gs.scene_n, 0, entries - 1);
+    gs.scene = gs.alive_col[static_cast<std::size_t>(gs.scene_n)];
+    strip->offset = slot * gs.scene_n;
+    strip->scroll_spd = 0;
+    auto* preview = w().first<menu_preview>();
+    for (auto* m : w().all<menu_mini>()) {
+      if (m->numb != gs.scene_n || !preview) continue;
+      m->ensure_image();
+      preview->set_frame(is_story(gs.scene));
+      preview->show(m->sprite_index, +1);
+    }
+  }
   strip->pr_offset = menu_mini_mask::nearest_slot(strip->offset);
   strip->place_thumbnails();
   built_ = gs.alive_col;

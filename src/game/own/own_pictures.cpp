@@ -398,7 +398,8 @@ bool own_pictures::poll() {
 
 int own_pictures::importing() const {
   std::lock_guard l(mutex_);
-  return static_cast<int>(queue_.size()) + (in_hand_.empty() ? 0 : 1);
+  // Finished but not yet taken in by poll counts too: it is not on the list yet.
+  return static_cast<int>(queue_.size() + finished_.size()) + (in_hand_.empty() ? 0 : 1);
 }
 
 bool own_pictures::scan() {

@@ -57,7 +57,8 @@ class own_pictures {
   bool start_scan();
   // Takes in what the worker has finished; true when the list changed.
   bool poll();
-  // Files the worker has still to bring in, the one in hand included.
+  // Files still to come onto the list: queued, in the worker's hand, or finished and waiting
+  // for poll.
   int importing() const;
   // The whole scan at once: start_scan, the worker's files, poll. True when the list changed.
   bool scan();

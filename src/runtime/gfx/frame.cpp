@@ -228,11 +228,22 @@ void renderer::present() {
         if (changed[2] > 0 && changed[3] > 0 && m.window_is_game_image && !m.frame_forced &&
             m.window_shown_w == w && m.window_shown_h == h) {
           shown = true;
-          for (const auto& [cx, cy, cw, ch] :
-               partial ? m.pieces : std::vector<std::array<int, 4>>{changed}) {
-            glBlitFramebuffer(cx, cy, cx + cw, cy + ch, cx, h - cy, cx + cw, h - cy - ch,
-                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            shown = shown && m.plat->show_rect(cx, h - cy - ch, cw, ch);
+          const auto rects = partial ? m.pieces : std::vector<std::array<int, 4>>{changed};
+          if (m.plat->puts_rects()) {
+            // The surface's rows run top-down like the window's: read back as they lie.
+            int win_w = 0, win_h = 0;
+            m.plat->drawable_size(win_w, win_h);
+            for (const auto& [cx, cy, cw, ch] : rects) {
+              m.window_rows.resize(std::size_t(cw) * std::size_t(ch));
+              glReadPixels(cx, cy, cw, ch, GL_BGRA, GL_UNSIGNED_BYTE, m.window_rows.data());
+              shown = shown && m.plat->put_rect(cx, win_h - h + cy, cw, ch, m.window_rows.data());
+            }
+          } else {
+            for (const auto& [cx, cy, cw, ch] : rects) {
+              glBlitFramebuffer(cx, cy, cx + cw, cy + ch, cx, h - cy, cx + cw, h - cy - ch,
+                                GL_COLOR_BUFFER_BIT, GL_NEAREST);
+              shown = shown && m.plat->show_rect(cx, h - cy - ch, cw, ch);
+            }
           }
         }
         if (shown) {

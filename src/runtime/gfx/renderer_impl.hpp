@@ -253,6 +253,7 @@ struct renderer::impl {
   // yet, or it shows a composition over it, a transition's): only then may a frame send just
   // the rectangles that changed.
   int window_shown_w = 0, window_shown_h = 0;
+  std::vector<std::uint32_t> window_rows;  // a rectangle read back for the window
 
   // The batch.
   gl_vertex_array vao;

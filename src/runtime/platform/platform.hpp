@@ -1,6 +1,7 @@
 #pragma once
 // The window (SDL2) or its headless stand-in. Both feed input_state and report a window size;
 // the renderer attaches its GL context to whichever is in use.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,14 @@ class platform {
   // bottom left), the rest of the window keeping what it shows, without a swap; false when
   // the platform cannot (then the caller draws the whole window and swaps).
   virtual bool show_rect(int /*x*/, int /*y*/, int /*w*/, int /*h*/) { return false; }
+  // True when put_rect can put pixels straight into the window, past the GL framebuffer.
+  virtual bool puts_rects() { return false; }
+  // Puts w x h pixels (top row first, each 0xXXRRGGBB in native order) at x, y of the
+  // window (origin at the top left); false when it cannot.
+  virtual bool put_rect(int /*x*/, int /*y*/, int /*w*/, int /*h*/,
+                        const std::uint32_t* /*pixels*/) {
+    return false;
+  }
   // True once after the window lost its picture (uncovered, restored): the next frame must
   // be shown even when it looks like the last one.
   virtual bool take_redraw_request() { return false; }

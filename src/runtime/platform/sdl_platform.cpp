@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/glx.h>
 #include <sys/stat.h>
 
@@ -58,6 +59,7 @@ class sdl_platform final : public platform {
   sdl_platform(SDL_Window* window) : window_(window) { ++g_open_windows; }
   ~sdl_platform() override {
     if (gl_) SDL_GL_DeleteContext(gl_);
+    if (x_gc_) XFreeGC(x_display_, x_gc_);
     SDL_DestroyWindow(window_);
     if (--g_open_windows == 0) SDL_Quit();
   }
@@ -174,6 +176,67 @@ class sdl_platform final : public platform {
     glXCopySubBufferMESA(dpy, drawable, x, y, w, h);
     return true;
   }
+  // llvmpipe's blit of a rectangle into the window's back buffer runs a shader over every
+  // pixel; an XPutImage of pixels read back is a plain copy. Only for a 32-bit-per-pixel
+  // xRGB window in the client's byte order (GLX on Xvfb picks a DirectColor visual: its
+  // pixels are the ones GL's own present puts there).
+  bool puts_rects() override {
+    if (put_rects_ < 0) {
+      put_rects_ = 0;
+      SDL_SysWMinfo info;
+      SDL_VERSION(&info.version);
+      const char* driver = SDL_GetCurrentVideoDriver();
+      XWindowAttributes a{};
+      if (driver && std::string(driver) == "x11" && SDL_GetWindowWMInfo(window_, &info) &&
+          info.subsystem == SDL_SYSWM_X11 && info.info.x11.display &&
+          XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) && a.visual &&
+          (a.visual->c_class == TrueColor || a.visual->c_class == DirectColor) &&
+          a.visual->red_mask == 0xff0000 && a.visual->green_mask == 0xff00 &&
+          a.visual->blue_mask == 0xff && (a.depth == 24 || a.depth == 32)) {
+        const std::uint32_t one = 1;
+        const bool lsb = *reinterpret_cast<const unsigned char*>(&one) == 1;
+        Display* dpy = info.info.x11.display;
+        int formats = 0;
+        XPixmapFormatValues* f = XListPixmapFormats(dpy, &formats);
+        bool bpp32 = false;
+        for (int i = 0; f && i < formats; ++i)
+          if (f[i].depth == a.depth) bpp32 = f[i].bits_per_pixel == 32;
+        if (f) XFree(f);
+        if (bpp32 && (ImageByteOrder(dpy) == LSBFirst) == lsb) {
+          x_display_ = dpy;
+          x_window_ = info.info.x11.window;
+          x_visual_ = a.visual;
+          x_depth_ = a.depth;
+          x_gc_ = XCreateGC(dpy, x_window_, 0, nullptr);
+          put_rects_ = x_gc_ ? 1 : 0;
+        }
+      }
+    }
+    return put_rects_ == 1;
+  }
+  bool put_rect(int x, int y, int w, int h, const std::uint32_t* pixels) override {
+    if (!puts_rects() || w <= 0 || h <= 0 || !pixels) return false;
+    XImage img{};
+    img.width = w;
+    img.height = h;
+    img.format = ZPixmap;
+    img.data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels));
+    img.byte_order = ImageByteOrder(x_display_);
+    img.bitmap_unit = 32;
+    img.bitmap_bit_order = BitmapBitOrder(x_display_);
+    img.bitmap_pad = 32;
+    img.depth = x_depth_;
+    img.bytes_per_line = w * 4;
+    img.bits_per_pixel = 32;
+    img.red_mask = x_visual_->red_mask;
+    img.green_mask = x_visual_->green_mask;
+    img.blue_mask = x_visual_->blue_mask;
+    if (!XInitImage(&img)) return false;
+    XPutImage(x_display_, x_window_, x_gc_, &img, 0, 0, x, y, static_cast<unsigned>(w),
+              static_cast<unsigned>(h));
+    XFlush(x_display_);
+    return true;
+  }
   bool take_redraw_request() override { return std::exchange(redraw_, false); }
   bool redraw_pending() const override { return redraw_; }
 
@@ -266,8 +329,14 @@ class sdl_platform final : public platform {
   }
 
   SDL_Window* window_;
-  bool redraw_ = true;  // the first frame is always shown
+  bool redraw_ = true;        // the first frame is always shown
   int copy_sub_buffer_ = -1;  // -1: not asked yet
+  int put_rects_ = -1;        // -1: not asked yet
+  Display* x_display_ = nullptr;
+  ::Window x_window_ = 0;
+  Visual* x_visual_ = nullptr;
+  int x_depth_ = 0;
+  GC x_gc_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   std::array<SDL_FingerID, max_touches> fingers_{-1, -1, -1, -1, -1};
 };
@@ -308,8 +377,9 @@ std::unique_ptr<platform> make_window_platform(const window_setup& setup, std::s
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
       !(asked && SDL_strcmp(asked, driver) == 0)) {
-    error = "no display found (DISPLAY and WAYLAND_DISPLAY are not set); start the game from a "
-            "desktop session";
+    error =
+        "no display found (DISPLAY and WAYLAND_DISPLAY are not set); start the game from a "
+        "desktop session";
     quit_unless_open();
     return nullptr;
   }

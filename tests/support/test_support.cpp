@@ -80,6 +80,24 @@ run_result run_pixters(const std::vector<std::string>& args,
   return r;
 }
 
+run_result run_pixters_signalled(const std::vector<std::string>& args, int signal,
+                                 const std::function<bool()>& ready, int max_ms) {
+  int pipefd[2];
+  if (::pipe(pipefd) != 0) return {};
+  const pid_t pid = spawn_pixters(args, pipefd[1], pipefd[0]);
+  ::close(pipefd[1]);
+  for (int waited = 0; waited < max_ms && !ready(); waited += 20) ::usleep(20000);
+  ::kill(pid, signal);
+  run_result r;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(pipefd[0], buf, sizeof buf)) > 0;) r.output.append(buf, static_cast<std::size_t>(n));
+  ::close(pipefd[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return r;
+}
+
 void run_pixters_killed_after(const std::vector<std::string>& args, int milliseconds) {
   const int null = ::open("/dev/null", O_WRONLY);
   const pid_t pid = spawn_pixters(args, null, -1);

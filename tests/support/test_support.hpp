@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the tests: temporary folders, running the game binary, reading files.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,11 @@ run_result run_pixters(const std::vector<std::string>& args,
 // Starts the built game and kills it (SIGKILL) after this many milliseconds, as a power cut or
 // a killed app would; its output is dropped.
 void run_pixters_killed_after(const std::vector<std::string>& args, int milliseconds);
+
+// Starts the built game, waits until ready() holds (checked every 20 ms, at most max_ms), then
+// sends it this signal as a session's end or a system shutdown would, and collects its end.
+run_result run_pixters_signalled(const std::vector<std::string>& args, int signal,
+                                 const std::function<bool()>& ready, int max_ms);
 
 std::string read_file(const std::filesystem::path& p);
 // The process exists and has not ended (a killed child waiting for its parent to collect it

@@ -234,9 +234,13 @@ void renderer::present() {
             int win_w = 0, win_h = 0;
             m.plat->drawable_size(win_w, win_h);
             for (const auto& [cx, cy, cw, ch] : rects) {
-              m.window_rows.resize(std::size_t(cw) * std::size_t(ch));
-              glReadPixels(cx, cy, cw, ch, GL_BGRA, GL_UNSIGNED_BYTE, m.window_rows.data());
-              shown = shown && m.plat->put_rect(cx, win_h - h + cy, cw, ch, m.window_rows.data());
+              std::uint32_t* rows = m.plat->rect_pixels(cw, ch);
+              if (!rows) {
+                m.window_rows.resize(std::size_t(cw) * std::size_t(ch));
+                rows = m.window_rows.data();
+              }
+              glReadPixels(cx, cy, cw, ch, GL_BGRA, GL_UNSIGNED_BYTE, rows);
+              shown = shown && m.plat->put_rect(cx, win_h - h + cy, cw, ch, rows);
             }
           } else {
             for (const auto& [cx, cy, cw, ch] : rects) {

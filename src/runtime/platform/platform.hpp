@@ -37,6 +37,9 @@ class platform {
                         const std::uint32_t* /*pixels*/) {
     return false;
   }
+  // Room for w x h pixels that put_rect sends without copying them (shared with the X
+  // server); null when there is none, then the caller passes its own.
+  virtual std::uint32_t* rect_pixels(int /*w*/, int /*h*/) { return nullptr; }
   // True once after the window lost its picture (uncovered, restored): the next frame must
   // be shown even when it looks like the last one.
   virtual bool take_redraw_request() { return false; }

@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/extensions/XShm.h>
 #include <epoxy/glx.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -59,6 +62,7 @@ class sdl_platform final : public platform {
   sdl_platform(SDL_Window* window) : window_(window) { ++g_open_windows; }
   ~sdl_platform() override {
     if (gl_) SDL_GL_DeleteContext(gl_);
+    drop_shm();
     if (x_gc_) XFreeGC(x_display_, x_gc_);
     SDL_DestroyWindow(window_);
     if (--g_open_windows == 0) SDL_Quit();
@@ -232,11 +236,82 @@ class sdl_platform final : public platform {
     img.green_mask = x_visual_->green_mask;
     img.blue_mask = x_visual_->blue_mask;
     if (!XInitImage(&img)) return false;
-    XPutImage(x_display_, x_window_, x_gc_, &img, 0, 0, x, y, static_cast<unsigned>(w),
-              static_cast<unsigned>(h));
+    if (shm_ && img.data == shm_addr_) {
+      img.obdata = reinterpret_cast<char*>(&shm_info_);
+      XShmPutImage(x_display_, x_window_, x_gc_, &img, 0, 0, x, y, static_cast<unsigned>(w),
+                   static_cast<unsigned>(h), False);
+      shm_busy_ = true;
+    } else {
+      XPutImage(x_display_, x_window_, x_gc_, &img, 0, 0, x, y, static_cast<unsigned>(w),
+                static_cast<unsigned>(h));
+    }
     XFlush(x_display_);
     return true;
   }
+  // A local X server reads the pixels from shared memory: no copy through the socket.
+  std::uint32_t* rect_pixels(int w, int h) override {
+    if (!puts_rects() || w <= 0 || h <= 0 || shm_failed_) return nullptr;
+    const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4;
+    if (shm_ && bytes > shm_bytes_) drop_shm();
+    if (!shm_ && !attach_shm(bytes)) {
+      shm_failed_ = true;
+      return nullptr;
+    }
+    // The server may still be reading the last rectangle.
+    if (shm_busy_) XSync(x_display_, False);
+    shm_busy_ = false;
+    return reinterpret_cast<std::uint32_t*>(shm_addr_);
+  }
+  inline static int shm_error_seen = 0;
+  static int note_shm_error(Display*, XErrorEvent*) {
+    shm_error_seen = 1;
+    return 0;
+  }
+  bool attach_shm(std::size_t bytes) {
+    if (!XShmQueryExtension(x_display_)) return false;
+    // At least the whole window, so that one segment serves every rectangle of it.
+    int ww = 0, wh = 0;
+    window_size(ww, wh);
+    bytes = std::max(bytes, std::size_t(std::max(ww, 1)) * std::size_t(std::max(wh, 1)) * 4);
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) return false;
+    void* addr = shmat(id, nullptr, 0);
+    if (addr == reinterpret_cast<void*>(-1)) {
+      shmctl(id, IPC_RMID, nullptr);
+      return false;
+    }
+    shm_info_ = {};
+    shm_info_.shmid = id;
+    shm_info_.shmaddr = static_cast<char*>(addr);
+    shm_info_.readOnly = True;
+    // A server on another machine refuses the attach with an X error, not a return value.
+    XSync(x_display_, False);
+    shm_error_seen = 0;
+    auto* old = XSetErrorHandler(note_shm_error);
+    const bool sent = XShmAttach(x_display_, &shm_info_);
+    XSync(x_display_, False);
+    XSetErrorHandler(old);
+    // Marked for removal now: it goes when both sides detach, also on a crash.
+    shmctl(id, IPC_RMID, nullptr);
+    if (!sent || shm_error_seen) {
+      shmdt(addr);
+      return false;
+    }
+    shm_ = true;
+    shm_addr_ = static_cast<char*>(addr);
+    shm_bytes_ = bytes;
+    return true;
+  }
+  void drop_shm() {
+    if (!shm_) return;
+    XShmDetach(x_display_, &shm_info_);
+    XSync(x_display_, False);
+    shmdt(shm_addr_);
+    shm_ = shm_busy_ = false;
+    shm_addr_ = nullptr;
+    shm_bytes_ = 0;
+  }
+
   bool take_redraw_request() override { return std::exchange(redraw_, false); }
   bool redraw_pending() const override { return redraw_; }
 
@@ -337,6 +412,10 @@ class sdl_platform final : public platform {
   Visual* x_visual_ = nullptr;
   int x_depth_ = 0;
   GC x_gc_ = nullptr;
+  bool shm_ = false, shm_busy_ = false, shm_failed_ = false;
+  XShmSegmentInfo shm_info_{};
+  char* shm_addr_ = nullptr;
+  std::size_t shm_bytes_ = 0;
   SDL_GLContext gl_ = nullptr;
   std::array<SDL_FingerID, max_touches> fingers_{-1, -1, -1, -1, -1};
 };

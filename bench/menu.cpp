@@ -36,7 +36,7 @@ struct menu_game : px::bench::bench_game {
         const fs::path from =
             fs::path(c.assets_dir) / "previews" / ("spr_preview_" + name + ".png");
         std::error_code ec;
-        fs::copy_file(from, c.paths.save_picture(name), fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(from, c.saves().picture(name), fs::copy_options::overwrite_existing, ec);
       }
     }
     open_menu(240);

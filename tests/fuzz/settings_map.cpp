@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   px::set_log_quiet(true);
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   px::game_context c;
-  c.maps = px::map_storage(key());
-  c.paths = px::save_paths(scratch());
+  c.saves().set_storage(px::map_storage(key()));
+  c.saves().set_root(scratch());
   c.gs.draw_colors = px::draw_colors_list();
   c.gs.alive_col = px::alive_col_list();
   // Half the inputs get a valid header, so the repair code sees arbitrary JSON.
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Files a damaged input moved aside must not pile up.
   std::filesystem::remove_all(scratch());
   std::filesystem::create_directories(scratch());
-  { std::ofstream(c.paths.settings(), std::ios::binary | std::ios::trunc) << file; }
+  { std::ofstream(c.saves().paths().settings(), std::ios::binary | std::ios::trunc) << file; }
   px::get_setting(c);
   px::get_setting(c);
   auto m = c.gs.setting;

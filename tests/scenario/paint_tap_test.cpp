@@ -121,7 +121,7 @@ TEST(paint_tap, a_colour_tapped_just_before_leaving_is_saved) {
     last = at.rbegin()->first;
     ASSERT_NE(last, 2);
     map = run.paths().save_map("boat");
-    store = run.c().maps;
+    store = run.c().saves().storage();
     run.set_state("draw_col", red);
     s->tap(at.at(2).x, at.at(2).y);
     run.frames(5);

@@ -196,15 +196,15 @@ std::vector<json> game_harness::analytics() const {
 }
 
 const save_paths& game_harness::paths() const {
-  return game_->context().paths;
+  return game_->context().saves().paths();
 }
 
 std::optional<json> game_harness::load_map(const fs::path& file) const {
-  return game_->context().maps.load(file);
+  return game_->context().saves().load(file);
 }
 
 bool game_harness::save_map(const fs::path& file, const json& map, std::string& error) const {
-  return game_->context().maps.save(file, map, error);
+  return game_->context().saves().save(file, map, error);
 }
 
 bool game_harness::open_scene(const std::string& scene, std::string& error) {

@@ -32,7 +32,7 @@ struct events_fixture : ::testing::Test {
     s.analytics_sink_override = std::move(r);
     svc = std::make_unique<services>(std::move(s));
     c.set_services(*svc);
-    c.paths = save_paths(dir.path());
+    c.saves().set_root(dir.path());
     c.set_world(w);
     c.gs.run_count = 2;
   }
@@ -113,7 +113,7 @@ TEST_F(events_fixture, scene_metric_name_follows_the_screen) {
 }
 
 TEST_F(events_fixture, finished_coloring_once_per_metric_name) {
-  const auto ini = c.paths.metrics();
+  const auto ini = c.saves().paths().metrics();
   test::write_file(ini, "[main]\nplay_time = 42\n");
   EXPECT_TRUE(record_finished_coloring(c, "fox"));
   EXPECT_FALSE(record_finished_coloring(c, "fox"));
@@ -126,7 +126,7 @@ TEST_F(events_fixture, finished_coloring_once_per_metric_name) {
 }
 
 TEST_F(events_fixture, metric_file_missing_or_damaged) {
-  const auto ini = c.paths.metrics();
+  const auto ini = c.saves().paths().metrics();
   EXPECT_EQ(ini_read(ini, "colored", "fox", 5), 5) << "no file reads the default";
   ASSERT_TRUE(ini_write(ini, {{"main", "play_time", 3}}));
   EXPECT_EQ(ini_read(ini, "main", "play_time"), 3);

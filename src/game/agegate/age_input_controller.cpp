@@ -27,7 +27,7 @@ void age_input_controller::on_async(const nlohmann::json& message) {
 
 void age_input_controller::report_consent() {
   auto& c = ctx(*this);
-  const auto file = c.paths.consent_info();
+  const auto file = c.saves().paths().consent_info();
   if (ini_read(file, "consent", "init", 0) != 0) return;
   send_event(c, "ads_counter", {"consent", c.svc().ads->consent_value()});
   // A file that cannot be rewritten stays as it is; the report then comes again next run.

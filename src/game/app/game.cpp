@@ -124,7 +124,7 @@ game::game(options opts) : opts_(std::move(opts)) {
   ctx_.assets_dir = choose_assets_dir(opts_.assets_dir, executable_path(),
                                       PIXTERS_INSTALLED_ASSETS, PIXTERS_DEFAULT_ASSETS_DIR);
   ctx_.data_dir = opts_.data_dir.empty() ? default_data_dir() : opts_.data_dir;
-  ctx_.paths = save_paths(ctx_.data_dir);
+  ctx_.saves().set_root(ctx_.data_dir);
   read_parents_config();
   ctx_.system_os = os_type_of(opts_.os);
   ctx_.gs.os_type = ctx_.system_os;
@@ -190,7 +190,7 @@ game::~game() {
 
 void game::load_config() {
   load_config_file();
-  ctx_.maps = map_storage::from_config(ctx_.config);
+  ctx_.saves().set_storage(map_storage::from_config(ctx_.config));
 }
 
 void game::load_config_file() {
@@ -249,8 +249,7 @@ bool game::init(std::string& error) {
   if (!problem.empty()) {
     log_line("save area: " + problem + "; playing without saving anything");
     ctx_.data_dir.clear();
-    ctx_.paths = save_paths();
-    ctx_.maps = map_storage({});
+    ctx_.saves().close();
   }
   if (opts_.headless) {
     platform_ = make_headless_platform(opts_.window_w, opts_.window_h);

@@ -244,11 +244,8 @@ void paint_scene::load_saved() {
   auto& c = ctx(*this);
   saved_ = nlohmann::json::object();
   if (setup_.keeps_colours) {
-    const auto file = c.paths.save_map(scene_);
-    if (!file.empty()) {
-      auto m = c.maps.load(file);
-      if (m && m->is_object()) saved_ = std::move(*m);
-    }
+    auto m = c.saves().load_map(scene_);
+    if (m && m->is_object()) saved_ = std::move(*m);
   }
   t_.apply_saved(saved_);
 }

@@ -17,13 +17,12 @@ namespace fs = std::filesystem;
 void paint_scene::save() {
   auto& c = ctx(*this);
   // Without a key the old map cannot be read, so neither it nor the picture is replaced.
-  if (!c.maps.usable()) return;
+  if (!c.saves().keeps_maps()) return;
   if (!saved_.is_object()) saved_ = nlohmann::json::object();
   for (int n = 0; n < region_count; ++n)
     saved_[std::to_string(n)] = t_.colors[static_cast<std::size_t>(n)];
-  const auto file = c.paths.save_map(scene_);
   std::string error;
-  if (file.empty() || !c.maps.save(file, saved_, error)) {
+  if (!c.saves().save_map(scene_, saved_, error)) {
     log_line("save map not written: " + scene_ + " " + error);
   }
   if (setup_.thumbnail) render_picture();
@@ -33,7 +32,7 @@ void paint_scene::render_picture() {
   auto& c = ctx(*this);
   if (sprite_index < 0) return;
   auto& r = c.gfx();
-  const auto file = c.paths.save_picture(scene_);
+  const auto file = c.saves().picture(scene_);
   if (file.empty()) return;
   constexpr int width = 1024, height = 575;
   const int surface = r.surface_create(width, height);

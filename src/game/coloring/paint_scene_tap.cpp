@@ -215,16 +215,15 @@ void paint_scene::clear_last() {
   cancel(*this, paint_scene::tm_autoplay);
   arm(tm_hint, hint_delay);
 
-  if (t_.scene_hit_cnt <= 0 && c.maps.usable()) {
+  if (t_.scene_hit_cnt <= 0 && c.saves().keeps_maps()) {
     cancel(*this, paint_scene::tm_save);
-    const auto picture = c.paths.save_picture(scene_);
+    const auto picture = c.saves().picture(scene_);
     std::error_code ec;
     if (!picture.empty()) std::filesystem::remove(picture, ec);
     log_debug("clear_images");
     saved_ = nlohmann::json::object();
-    const auto file = c.paths.save_map(scene_);
     std::string error;
-    if (file.empty() || !c.maps.save(file, saved_, error))
+    if (!c.saves().save_map(scene_, saved_, error))
       log_line("save map not emptied: " + scene_ + " " + error);
   }
 }

@@ -50,7 +50,7 @@ struct game_context::stand_ins {
   options opts;
 };
 
-game_context::game_context() : settings_(gs.setting, maps, paths) {}
+game_context::game_context() : settings_(gs.setting, saves_) {}
 
 bool game_context::check_required(std::string& error) const {
   for (const auto& [type, what] : required_) {

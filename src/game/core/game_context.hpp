@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "game/core/game_state.hpp"
-#include "game/core/map_storage.hpp"
 #include "game/core/notice_board.hpp"
 #include "game/core/parents_config.hpp"
-#include "game/core/save_paths.hpp"
+#include "game/core/save_area.hpp"
 #include "game/core/settings_store.hpp"
 #include "game/core/transition_drawing.hpp"
 #include "runtime/entity/world.hpp"
@@ -128,6 +127,9 @@ class game_context final : public world_context {
   bool open_scene(const std::string& name, std::string& error);
   const options& opts() const;
   // The typed settings over the stored map, and the protected files of the save area.
+  // Every file of the child's progress, and how each is read and written.
+  save_area& saves() { return saves_; }
+  const save_area& saves() const { return saves_; }
   settings_store& settings() { return settings_; }
   const settings_store& settings() const { return settings_; }
 
@@ -187,8 +189,6 @@ class game_context final : public world_context {
   parents_config parents;  // pixters.conf: what the family preset, the command line on top
   std::string assets_dir;
   std::string data_dir;
-  save_paths paths;      // every file of the save area
-  map_storage maps{{}};  // protected storage of the settings and save maps
   int system_os = os_windows;  // what the game runs on (--os)
   int setting_loads = 0;       // get_setting calls this launch (the first counts the run)
   notice_board notices;        // failure messages shown over the game on desktop
@@ -212,6 +212,7 @@ class game_context final : public world_context {
   voice_player* voices_ = nullptr;
   scene_opener* opener_ = nullptr;
   const options* opts_ = nullptr;
+  save_area saves_;
   settings_store settings_;
   [[noreturn]] static void missing(const char* type);
   std::unordered_map<std::type_index, void*> provided_;

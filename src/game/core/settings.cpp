@@ -34,8 +34,8 @@ json& ensure_map(json& m, const char* key) {
 void get_setting(game_context& c) {
   game_state& gs = c.gs;
   std::string why;
-  auto loaded = c.maps.load(c.paths.settings(), &why);
-  if (!loaded && why != "no file" && c.paths.usable())
+  auto loaded = c.saves().load(c.saves().paths().settings(), &why);
+  if (!loaded && why != "no file" && c.saves().usable())
     log_line("settings: " + why + "; starting from defaults");
   json m = loaded ? *loaded : json::object();
 

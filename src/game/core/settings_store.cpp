@@ -4,8 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/core/map_storage.hpp"
-#include "game/core/save_paths.hpp"
+#include "game/core/save_area.hpp"
 #include "runtime/entity/log.hpp"
 
 namespace px {
@@ -85,9 +84,9 @@ void settings_store::set_number(const char* key, int value) {
 
 bool settings_store::save() {
   // Without a key nothing is written; the storage said so once.
-  if (!maps_->usable()) return false;
+  if (!saves_->keeps_maps()) return false;
   std::string error;
-  if (!maps_->save(paths_->settings(), *map_, error)) {
+  if (!saves_->save(saves_->paths().settings(), *map_, error)) {
     log_line("settings: not saved: " + error);
     return false;
   }

@@ -9,13 +9,11 @@
 
 namespace px {
 
-class map_storage;
-class save_paths;
+class save_area;
 
 class settings_store {
  public:
-  settings_store(nlohmann::json& map, const map_storage& maps, const save_paths& paths)
-      : map_(&map), maps_(&maps), paths_(&paths) {}
+  settings_store(nlohmann::json& map, const save_area& saves) : map_(&map), saves_(&saves) {}
 
   // ---- The colouring tables (scene name -> number) ----
   int completed(std::string_view scene) const { return table_int("completed", scene); }
@@ -60,8 +58,7 @@ class settings_store {
   void set_table(const char* table, std::string_view key, int value);
 
   nlohmann::json* map_;
-  const map_storage* maps_;
-  const save_paths* paths_;
+  const save_area* saves_;
 };
 
 // A stored number as the game reads it: booleans as 0/1, floats clamped into int, anything

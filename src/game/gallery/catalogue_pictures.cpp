@@ -42,7 +42,7 @@ gallery_picture skeleton_picture(std::string id, std::string name, std::string s
                  game_context& c, bool blank, double scale, gfx::rgba_image& out,
                  std::string& error) {
     std::optional<nlohmann::json> map;
-    if (!blank && c.maps.usable()) map = c.maps.load(c.paths.save_map(map_name));
+    if (!blank && c.saves().keeps_maps()) map = c.saves().load_map(map_name);
     finished_picture_request req;
     req.skeleton = skeleton;
     req.in_save_area = in_save_area;
@@ -61,9 +61,9 @@ void catalogue_pictures::list(game_context& c, std::vector<gallery_picture>& out
     // The family's own pictures on the menu's list have a source of their own.
     if (!safe_file_part(name) || is_own_picture(name)) continue;
     // Without the key no save map can be read: every picture counts as uncoloured.
-    const auto file = c.paths.save_map(name);
+    const auto file = c.saves().map_file(name);
     std::optional<nlohmann::json> map;
-    if (c.maps.usable()) map = c.maps.load(file);
+    if (c.saves().keeps_maps()) map = c.saves().load(file);
     const bool has_colour = map && map->is_object() && any_colour(*map);
     const std::int64_t when = has_colour ? file_written_at(file) : 0;
     if (!is_story(name)) {

@@ -30,13 +30,12 @@ std::string own_export_name(const own_picture& p) {
 void own_gallery_pictures::list(game_context& c, std::vector<gallery_picture>& out) {
   if (!c.provides<own_pictures>()) return;
   for (const own_picture& p : c.find<own_pictures>().list()) {
-    const auto file = c.paths.save_map(p.name);
     std::optional<nlohmann::json> map;
-    if (c.maps.usable() && !file.empty()) map = c.maps.load(file);
+    if (c.saves().keeps_maps()) map = c.saves().load_map(p.name);
     const std::string skeleton = own_pictures::skeleton_path(p);
     const bool coloured = map && map->is_object() && coloured_regions(c, skeleton, *map, true) > 0;
     out.push_back(skeleton_picture(p.name, own_export_name(p), skeleton, p.name,
-                                   coloured ? file_written_at(file) : 0, true));
+                                   coloured ? file_written_at(c.saves().map_file(p.name)) : 0, true));
     out.back().coloured = coloured;
   }
 }

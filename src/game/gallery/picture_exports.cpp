@@ -132,12 +132,12 @@ bool print_job::start(game_context& c, std::string pdf, const std::string& stem,
   message_.clear();
   // Without a save area nothing is spooled (nor written to the working folder): the page goes
   // beside the pictures at once.
-  if (!c.paths.usable()) {
+  if (!c.saves().usable()) {
     running_ = true;
     end("The game has no save area to prepare the page in.");
     return true;
   }
-  const fs::path spool = c.paths.root() / "print" / (stem + ".pdf");
+  const fs::path spool = c.saves().paths().root() / "print" / (stem + ".pdf");
   std::string error;
   if (!atomic_write(spool, pdf_, error)) {
     message_ = "Could not prepare the page: " + cause(error) + ".";

@@ -51,7 +51,7 @@ sprite_request own_lines(const game_context& c, const std::string& name) {
 }
 
 sprite_request own_thumbnail(const game_context& c, const std::string& name, bool& saved) {
-  saved = safe_file_part(name) && std::filesystem::exists(c.paths.save_picture(name));
+  saved = c.saves().has_picture(name);
   if (saved) return {"save_" + name + ".png", "save_" + name, sprite_root::save_area};
   return own_lines(c, name);
 }
@@ -62,7 +62,7 @@ menu_entry_pictures menu_pictures_of(const game_context& c, const std::string& n
   const std::string type = std::to_string(pixter_get_type(name));
   p.outline = {"pixters/cvetik_" + type + ".png", "spr_pixter_" + type};
   p.colour = {"pixters/cvetik_" + type + "_col.png", "spr_pixter_" + type + "_col"};
-  p.saved = safe_file_part(name) && std::filesystem::exists(c.paths.save_picture(name));
+  p.saved = c.saves().has_picture(name);
   if (p.saved)
     p.picture = {"save_" + name + ".png", "save_" + name, sprite_root::save_area};
   else
@@ -114,7 +114,7 @@ bool menu_mini::build_menu_entry(int index, pixter_colours& colours) {
     const int coloured = c.settings().story_pages(name);
     const int skel = loadSprite(c, "previews/preview_" + name + ".json", "spr_preview_" + name);
     if (skel != r.placeholder_sprite()) {
-      const auto map = safe_file_part(name) ? c.maps.load(c.paths.save_map(name)) : std::nullopt;
+      const auto map = c.saves().load_map(name);
       sprite_index = render_posed(skel, "menu_idle", map ? &*map : nullptr, coloured, pages);
       unload_sprite(c, skel, "spr_preview_" + name);
     } else {

@@ -22,7 +22,7 @@ void metric_control::on_create() {
   visible = false;
   auto& c = ctx(*this);
   c.gs.run_time = 0;
-  c.gs.play_time = static_cast<double>(ini_read(c.paths.metrics(), "main", "play_time", 0));
+  c.gs.play_time = static_cast<double>(ini_read(c.saves().paths().metrics(), "main", "play_time", 0));
   arm(tm_heartbeat, heartbeat_frames);
   arm(tm_minute, minute_frames);
   send_event(c, "session_numb", {c.gs.run_count});
@@ -49,7 +49,7 @@ void metric_control::on_timer(int n) {
     arm(tm_minute, minute_frames);
     c.gs.run_time += 1;
     c.gs.play_time += 1;
-    ini_write(c.paths.metrics(), {{"main", "play_time", static_cast<long>(c.gs.play_time)}});
+    ini_write(c.saves().paths().metrics(), {{"main", "play_time", static_cast<long>(c.gs.play_time)}});
   }
 }
 
@@ -60,8 +60,8 @@ void metric_control::on_screen_start() {
   room_time = 0;
   scene_name = scene_metric_name(c);
   const std::string name = screen_reported_name(screen);
-  if (ini_read(c.paths.metrics(), "discovered", name, 0) != 1) {
-    ini_write(c.paths.metrics(), {{"discovered", name, 1}});
+  if (ini_read(c.saves().paths().metrics(), "discovered", name, 0) != 1) {
+    ini_write(c.saves().paths().metrics(), {{"discovered", name, 1}});
     send_event_1st(c, "discovered", {name});
   }
   const long long m = minutes(c);

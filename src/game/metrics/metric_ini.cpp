@@ -61,7 +61,7 @@ bool ini_write(const fs::path& file, const std::vector<ini_value>& values) {
 }
 
 bool record_finished_coloring(game_context& c, const std::string& metric_name) {
-  const fs::path file = c.paths.metrics();
+  const fs::path file = c.saves().paths().metrics();
   if (metric_name.empty() || ini_read(file, "colored", metric_name) != 0) return false;
   const long count = ini_read(file, "colored", "col_count") + 1;
   // Unrecorded, the next completion would report a first time again.

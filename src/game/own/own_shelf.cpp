@@ -43,12 +43,12 @@ void own_shelf::on_create() {
   persistent = true;
   auto& c = ctx(*this);
   // Without a save area there is nowhere to keep what the pictures become: none are shown.
-  if (!c.paths.usable()) {
+  if (!c.saves().usable()) {
     for (const auto& f : c.opts().add_pictures) log_line("own pictures: " + f + " not added: no save area");
     return;
   }
   auto& own = c.find<own_pictures>();
-  own.open(c.paths.own_pictures_dir(), c.paths.own_store_dir());
+  own.open(c.saves().paths().own_pictures_dir(), c.saves().paths().own_store_dir());
   // A message wakes a game that rests between inputs; the next frame takes the picture in.
   own.on_finished([&wd = w()] { wd.post_async({{"id", "own_picture_ready"}}); });
   const auto& files = c.opts().add_pictures;

@@ -15,7 +15,7 @@ void play_clock::on_create() {
   auto& c = ctx(*this);
   limit_ = static_cast<long long>(c.parents.number("play_minutes")) * frames_per_minute;
   std::string why;
-  if (auto stored = c.maps.load(c.paths.play_time(), &why)) {
+  if (auto stored = c.saves().load(c.saves().paths().play_time(), &why)) {
     if (auto b = play_budget::from_json(*stored)) {
       budget_ = *b;
     } else {
@@ -94,7 +94,7 @@ void play_clock::save() {
   unsaved_ = 0;
   auto& c = ctx(*this);
   std::string error;
-  if (c.maps.usable() && !c.maps.save(c.paths.play_time(), budget_.to_json(), error)) {
+  if (c.saves().keeps_maps() && !c.saves().save(c.saves().paths().play_time(), budget_.to_json(), error)) {
     log_line("play time: not saved: " + error);
   }
 }

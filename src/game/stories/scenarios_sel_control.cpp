@@ -46,8 +46,7 @@ void scenarios_sel_control::on_create() {
   // 3.-5. One skeleton and one map for every page.
   const std::string cache = "spr_preview_" + gs.scene;
   const int skel = loadSprite(c, "previews/preview_" + gs.scene + ".json", cache);
-  const std::optional<nlohmann::json> map =
-      safe_file_part(gs.scene) ? c.maps.load(c.paths.save_map(gs.scene)) : std::nullopt;
+  const std::optional<nlohmann::json> map = c.saves().load_map(gs.scene);
   int selected_image = -1;
   for (int i = 0; i < pages; ++i) {
     auto& m = w().create<menu_mini>(512 + 250.0 * i, 488, -1);

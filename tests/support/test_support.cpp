@@ -11,6 +11,19 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "runtime/platform/platform.hpp"
+
+namespace {
+// Mesa's settings go into the environment before any test starts a thread. Pango reads the
+// environment on a thread of its own (its font set-up), and the headless platform's setenv
+// beside that read crashed a test now and then; once set, those calls change nothing.
+[[maybe_unused]] const bool software_gl_environment = [] {
+  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  px::limit_software_raster_threads();
+  return true;
+}();
+}  // namespace
+
 namespace px::test {
 namespace fs = std::filesystem;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "game/lang/text_pictures.hpp"
 #include "runtime/text/text_renderer.hpp"
@@ -161,10 +162,48 @@ TEST(loc_table, gallery_texts_are_translated_and_draw) {
         const gunichar ch = g_utf8_get_char(p);
         if (ch >= want->lo && ch <= want->hi) in_script = true;
       }
+      // A message keeps English's slots, each once, so no path or system text is lost.
+      for (const char* slot : {"$1", "$2", "$3"}) {
+        const auto count = [slot](std::string_view s) {
+          int n = 0;
+          for (auto at = s.find(slot); at != std::string_view::npos; at = s.find(slot, at + 2)) ++n;
+          return n;
+        };
+        EXPECT_EQ(count(t), count(english[k])) << code << " " << key << " " << slot;
+      }
       const auto img = r.render_fit(std::string(t), 24, text::style_label, 480, 60);
       EXPECT_EQ(img.unknown_glyphs, 0) << code << " " << key;
       EXPECT_TRUE(img.has_ink()) << code << " " << key;
     }
     EXPECT_TRUE(in_script) << code;
+  }
+}
+
+TEST(loc_table, gallery_messages_put_paths_and_system_words_in_as_they_are) {
+  struct row {
+    std::string_view lang, key;
+    std::vector<std::string_view> values;
+    std::string want;
+  };
+  const row rows[] = {
+      {"en", "gallery_saved_as", {"/home/a/Pictures/Pixters/fox-2027-01-02.png"},
+       "Saved as /home/a/Pictures/Pixters/fox-2027-01-02.png"},
+      // A path that itself looks like a slot stays as it is.
+      {"de", "gallery_not_saved", {"fox", "/tmp/$2 $1", "No space left on device"},
+       "fox konnte nicht in /tmp/$2 $1 gespeichert werden: No space left on device."},
+      {"ru", "gallery_sent", {" (request id is P-7)"}, "Отправлено на принтер. (request id is P-7)"},
+      {"ru", "gallery_refused", {""}, "Принтер не принял страницу."},
+      // An unknown language is English; an unknown key shows itself.
+      {"XX", "gallery_timeout", {}, "The printer did not answer in time."},
+      {"fr", "gallery_nothing", {"x"}, "gallery_nothing"},
+  };
+  for (const auto& r : rows) {
+    std::string got;
+    switch (r.values.size()) {
+      case 0: got = loc_gallery_text(r.lang, r.key); break;
+      case 1: got = loc_gallery_text(r.lang, r.key, {r.values[0]}); break;
+      default: got = loc_gallery_text(r.lang, r.key, {r.values[0], r.values[1], r.values[2]});
+    }
+    EXPECT_EQ(got, r.want) << r.lang << " " << r.key;
   }
 }

@@ -233,13 +233,13 @@ void gallery_control::print(bool blank) {
   auto* s = service(c);
   if (!s || selected < 0) return;
   if (s->printer.running()) {
-    show("A page is still being printed.", true);
+    show(loc_gallery_text(c.gs.current_mod, "gallery_still_printing"), true);
     return;
   }
   const auto& p = pictures[static_cast<std::size_t>(selected)];
   std::string pdf, error;
   if (!make_print_page(c, p, blank, pdf, error)) {
-    show("Could not make the page: " + error + ".", true);
+    show(loc_gallery_text(c.gs.current_mod, "gallery_page_failed", {error}), true);
     return;
   }
   const std::string stem = blank ? p.name + "-colouring-page" : export_stem(p);

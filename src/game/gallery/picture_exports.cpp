@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "game/core/game_context.hpp"
+#include "game/lang/loc_table.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/pdf_page.hpp"
 #include "runtime/platform/atomic_file.hpp"
@@ -18,35 +19,38 @@ std::string cause(const std::string& error) {
   return colon == std::string::npos ? error : error.substr(colon + 2);
 }
 
-bool make_folder(const fs::path& folder, std::string& message) {
+bool make_folder(std::string_view lang, const fs::path& folder, std::string& message) {
   if (folder.empty()) {
-    message = "There is no pictures folder (HOME is not set).";
+    message = loc_gallery_text(lang, "gallery_no_home");
     return false;
   }
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder)) {
-    message = "Could not make the folder " + folder.string() + ": " +
-              (ec ? ec.message() : std::string("a file of that name is in the way")) + ".";
+    message = ec ? loc_gallery_text(lang, "gallery_no_folder", {folder.string(), ec.message()})
+                 : loc_gallery_text(lang, "gallery_folder_blocked", {folder.string()});
     return false;
   }
   return true;
 }
 
-// Saves bytes under the first free name and says so.
-file_outcome save_new(const fs::path& folder, const std::string& stem, const std::string& ext,
-                      std::string_view bytes, const std::string& what) {
+// Saves bytes under the first free name and says so. `what` is the picture's name; empty for
+// a print page.
+file_outcome save_new(std::string_view lang, const fs::path& folder, const std::string& stem,
+                      const std::string& ext, std::string_view bytes, const std::string& what) {
   file_outcome o;
-  if (!make_folder(folder, o.message)) return o;
+  if (!make_folder(lang, folder, o.message)) return o;
   std::string error;
   if (!atomic_write_new(folder, stem, ext, bytes, o.file, error)) {
     o.file.clear();
-    o.message = "Could not save " + what + " in " + folder.string() + ": " + cause(error) + ".";
+    o.message = what.empty()
+                    ? loc_gallery_text(lang, "gallery_page_not_saved", {folder.string(), cause(error)})
+                    : loc_gallery_text(lang, "gallery_not_saved", {what, folder.string(), cause(error)});
     log_line("gallery: " + error);
     return o;
   }
   o.ok = true;
-  o.message = "Saved as " + o.file.string();
+  o.message = loc_gallery_text(lang, "gallery_saved_as", {o.file.string()});
   return o;
 }
 }  // namespace
@@ -65,15 +69,15 @@ file_outcome export_picture(game_context& c, const gallery_picture& p, const fs:
   gfx::rgba_image image;
   std::string error;
   if (!p.render || !p.render(c, false, 1, image, error)) {
-    o.message = "Could not draw " + p.name + ": " + error + ".";
+    o.message = loc_gallery_text(c.gs.current_mod, "gallery_not_drawn", {p.name, error});
     return o;
   }
   std::vector<std::uint8_t> png;
   if (!gfx::encode_png(image, png, error)) {
-    o.message = "Could not make the PNG of " + p.name + ": " + error + ".";
+    o.message = loc_gallery_text(c.gs.current_mod, "gallery_not_drawn", {p.name, error});
     return o;
   }
-  o = save_new(folder, export_stem(p), ".png",
+  o = save_new(c.gs.current_mod, folder, export_stem(p), ".png",
                {reinterpret_cast<const char*>(png.data()), png.size()}, p.name);
   if (o.ok) log_line("gallery: exported " + o.file.string());
   return o;
@@ -86,15 +90,17 @@ file_outcome export_all(game_context& c, const std::vector<gallery_picture>& pic
   for (const auto& p : pictures) {
     last = export_picture(c, p, folder);
     if (!last.ok) {
-      if (saved > 0) last.message += " (" + std::to_string(saved) + " saved before.)";
+      if (saved > 0)
+        last.message +=
+            " " + loc_gallery_text(c.gs.current_mod, "gallery_saved_before", {std::to_string(saved)});
       return last;
     }
     ++saved;
   }
   last.ok = true;
-  last.message = saved == 0 ? "No pictures to save."
-                            : "Saved " + std::to_string(saved) + (saved == 1 ? " picture" : " pictures") +
-                                  " in " + folder.string();
+  last.message = saved == 0 ? loc_gallery_text(c.gs.current_mod, "gallery_no_pictures")
+                            : loc_gallery_text(c.gs.current_mod, "gallery_saved_all",
+                                               {std::to_string(saved), folder.string()});
   return last;
 }
 
@@ -130,27 +136,28 @@ bool print_job::start(game_context& c, std::string pdf, const std::string& stem,
   saved_.clear();
   printed_ = false;
   message_.clear();
+  lang_ = c.gs.current_mod;
   // Without a save area nothing is spooled (nor written to the working folder): the page goes
   // beside the pictures at once.
   if (!c.saves().usable()) {
     running_ = true;
-    end("The game has no save area to prepare the page in.");
+    end(loc_gallery_text(lang_, "gallery_no_save_area"));
     return true;
   }
   const fs::path spool = c.saves().paths().root() / "print" / (stem + ".pdf");
   std::string error;
   if (!atomic_write(spool, pdf_, error)) {
-    message_ = "Could not prepare the page: " + cause(error) + ".";
+    message_ = loc_gallery_text(lang_, "gallery_page_failed", {cause(error)});
     log_line("gallery: print spool not written: " + error);
     return false;
   }
   spool_ = spool;
   running_ = true;
-  message_ = "Printing...";
+  message_ = loc_gallery_text(lang_, "gallery_printing");
   if (!lp_.start({"lp", "-t", title, "--", spool_.string()}, limit)) {
     end(lp_.result() == child_process::outcome::not_found
-            ? "No printing system found (CUPS' lp is not installed)."
-            : "Could not start lp: " + lp_.describe() + ".");
+            ? loc_gallery_text(lang_, "gallery_no_lp")
+            : loc_gallery_text(lang_, "gallery_print_failed", {lp_.describe()}));
   }
   return true;
 }
@@ -164,18 +171,19 @@ bool print_job::finished() {
     printed_ = true;
     remove_spool();
     std::string answer = lp_.output().substr(0, lp_.output().find('\n'));
-    message_ = "Sent to the printer." + (answer.empty() ? std::string() : " (" + answer + ")");
+    message_ = loc_gallery_text(lang_, "gallery_sent",
+                                {answer.empty() ? std::string() : " (" + answer + ")"});
     log_line("gallery: printed " + stem_ + ": " + answer);
     return true;
   }
   if (result == child_process::outcome::timed_out) {
-    end("The printer did not answer in time.");
+    end(loc_gallery_text(lang_, "gallery_timeout"));
   } else if (result == child_process::outcome::exited) {
     std::string why = lp_.errors().substr(0, lp_.errors().find('\n'));
     if (why.size() > 160) why.resize(160);
-    end("The printer did not take the page" + (why.empty() ? std::string(".") : " (" + why + ")."));
+    end(loc_gallery_text(lang_, "gallery_refused", {why.empty() ? std::string() : " (" + why + ")"}));
   } else {
-    end("Printing failed: " + lp_.describe() + ".");
+    end(loc_gallery_text(lang_, "gallery_print_failed", {lp_.describe()}));
   }
   return true;
 }
@@ -184,10 +192,10 @@ void print_job::end(const std::string& why) {
   running_ = false;
   remove_spool();
   log_line("gallery: print of " + stem_ + ": " + why);
-  const auto saved = save_new(exports_folder(), stem_, ".pdf", pdf_, "the page");
+  const auto saved = save_new(lang_, exports_folder(), stem_, ".pdf", pdf_, "");
   if (saved.ok) {
     saved_ = saved.file;
-    message_ = why + " The page is saved as " + saved.file.string();
+    message_ = why + " " + loc_gallery_text(lang_, "gallery_page_saved_as", {saved.file.string()});
   } else {
     message_ = why + " " + saved.message;
   }

@@ -66,6 +66,7 @@ class print_job {
   std::string pdf_, stem_;
   std::filesystem::path spool_, saved_;
   std::string message_;
+  std::string lang_;  // the language the messages are in
   bool running_ = false, printed_ = false;
 };
 

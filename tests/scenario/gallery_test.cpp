@@ -14,6 +14,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "game/coloring/paint_color.hpp"
@@ -590,6 +591,12 @@ TEST(gallery, a_pictures_folder_that_cannot_be_written_is_named_on_the_screen) {
       << message(run);
   EXPECT_EQ(test::read_file(folder), "not a folder");
   EXPECT_EQ(files_in(desk.home / "Bilder"), std::vector<std::string>{"Pixters"});
+  // In German the game's words change; the path stays as the system spells it.
+  run.c().gs.current_mod = "de";
+  press(run, "Save all");  // the labels were made in English
+  EXPECT_EQ(message(run), "Der Ordner " + folder.string() + " konnte nicht angelegt werden: " +
+                              std::make_error_code(std::errc::not_a_directory).message() + ".");
+  run.c().gs.current_mod = "en";
 
   // A read-only pictures folder (a read-only disk, or a folder without write rights).
   fs::remove(folder);

@@ -28,6 +28,9 @@ constexpr std::uint32_t bad_red = 0x1010c0;
 constexpr double buttons_x = 842;
 constexpr double wheel_step = 70;
 constexpr double key_step = 12;
+// The message stands under the last button (its centre 402, 84 apart) down to the bottom edge.
+constexpr double message_top = 402 + 84 / 2.0 + 4;
+constexpr int message_height = 575 - 446 - 6;
 
 gallery_service* service(game_context& c) {
   return c.provides<gallery_service>() ? &c.find<gallery_service>() : nullptr;
@@ -211,8 +214,9 @@ void gallery_control::show(const std::string& text, bool error) {
   message_is_error = error;
   delete_sprite(c.gfx(), message_sprite_);
   if (!text.empty()) {
-    // Paths can be long and have no blanks: they break anywhere once a line is full.
-    message_sprite_ = c.text()._text_to_sprite(text, 17, text::style_label, 300);
+    // Paths can be long and have no blanks: they break anywhere once a line is full. Long
+    // messages (a reason, then where the page went) shrink to stay in the room under the buttons.
+    message_sprite_ = c.text().ums_resize(17, text, text::style_label, 300, message_height);
   }
   log_line("gallery: " + text);
 }
@@ -343,7 +347,7 @@ void gallery_control::on_draw() {
     r.draw_rectangle(x0, y0, x0 + 8, y0 + bar, 0x1c9fffu, 0.8);
   }
   if (message_sprite_ >= 0 && r.sprite_exists(message_sprite_)) {
-    r.draw_sprite_ext(message_sprite_, 0, buttons_x, 400 + r.sprite_height(message_sprite_) / 2.0, 1, 1, 0,
+    r.draw_sprite_ext(message_sprite_, 0, buttons_x, message_top + r.sprite_height(message_sprite_) / 2.0, 1, 1, 0,
                       message_is_error ? bad_red : good_green, 1);
   }
 }

@@ -1,7 +1,11 @@
 #pragma once
 // A headless game for a benchmark, in a save area of its own that goes with it.
+#include <epoxy/gl.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +16,7 @@
 #include "game/app/game.hpp"
 #include "game/coloring/paint_scene.hpp"
 #include "game/core/screens.hpp"
+#include "game/core/sprite_loader.hpp"
 #include "game/menu/menu_mini_mask.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/entity/world.hpp"
@@ -32,6 +37,38 @@ inline double thread_cpu_seconds() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
+
+// A line of /proc/PID/status ("VmRSS", "VmHWM") in KiB, 0 when it is missing; pid 0 is this
+// process.
+inline double status_kib(pid_t pid, const char* key) {
+  std::ifstream in(pid ? "/proc/" + std::to_string(pid) + "/status" : std::string("/proc/self/status"));
+  std::string line;
+  const std::string prefix = std::string(key) + ":";
+  while (std::getline(in, line))
+    if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size()));
+  return 0;
+}
+
+// A window instead of headless when PIXTERS_BENCH_WINDOW=WxH is set.
+struct window_request {
+  bool on = false;
+  int w = 1280, h = 800;
+};
+
+inline window_request requested_window() {
+  window_request r;
+  const char* v = std::getenv("PIXTERS_BENCH_WINDOW");
+  if (v && *v && std::sscanf(v, "%dx%d", &r.w, &r.h) == 2 && r.w > 0 && r.h > 0) r.on = true;
+  return r;
+}
+
+#ifdef PIXTERS_EXE
+// The game built with the benchmark, or another build to compare (PIXTERS_BENCH_EXE).
+inline const char* game_exe() {
+  const char* other = std::getenv("PIXTERS_BENCH_EXE");
+  return other && *other ? other : PIXTERS_EXE;
+}
+#endif
 
 // The ad SDK's consent manager of this save area has been given an age: no age gate stands in
 // a benchmark's way back to the menu.
@@ -65,6 +102,23 @@ struct bench_game {
   void frames(int n) {
     for (int i = 0; i < n && ok; ++i) g->step();
   }
+  // A fresh visit to the menu: the last visit's pictures released (as every screen change
+  // does), the menu made again and its first frame drawn. CPU of this thread and of the
+  // whole process.
+  struct cost {
+    double thread_s, process_s;
+  };
+  cost rebuild_menu() {
+    g->w().goto_screen(rm_parental);
+    g->step();
+    FreeRes(g->context());
+    const double t0 = thread_cpu_seconds(), p0 = process_cpu_seconds();
+    g->w().goto_screen(rm_menu);
+    g->step();
+    glFinish();
+    return {thread_cpu_seconds() - t0, process_cpu_seconds() - p0};
+  }
+
   // Opens "fox" on the colouring screen and lets it settle; its scene, or null.
   paint_scene* open_fox(int settle) {
     frames(5);

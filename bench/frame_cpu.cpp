@@ -38,19 +38,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using px::bench::process_cpu_seconds;
-
-struct window_request {
-  bool on = false;
-  int w = 1280, h = 800;
-};
-
-window_request requested_window() {
-  window_request r;
-  const char* v = std::getenv("PIXTERS_BENCH_WINDOW");
-  if (!v || !*v) return r;
-  if (std::sscanf(v, "%dx%d", &r.w, &r.h) == 2 && r.w > 0 && r.h > 0) r.on = true;
-  return r;
-}
+using px::bench::requested_window;
+using px::bench::window_request;
 
 enum class scene_kind {
   resting_coloring,

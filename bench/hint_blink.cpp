@@ -27,27 +27,10 @@
 namespace {
 namespace fs = std::filesystem;
 using px::bench::process_cpu_seconds;
+using px::bench::requested_window;
+using px::bench::window_request;
 
-double status_mib(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(key) + ":";
-  while (std::getline(in, line))
-    if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size())) / 1024.0;
-  return 0;
-}
-
-struct window_request {
-  bool on = false;
-  int w = 1280, h = 800;
-};
-
-window_request requested_window() {
-  window_request r;
-  const char* v = std::getenv("PIXTERS_BENCH_WINDOW");
-  if (v && *v && std::sscanf(v, "%dx%d", &r.w, &r.h) == 2 && r.w > 0 && r.h > 0) r.on = true;
-  return r;
-}
+double status_mib(const char* key) { return px::bench::status_kib(0, key) / 1024.0; }
 
 // A returning English player whose last picture is "fox" (the menu opens on it).
 void returning_player(const fs::path& data) {

@@ -51,19 +51,12 @@ void BM_menu_build(benchmark::State& state) {
     state.SkipWithError(m.error.c_str());
     return;
   }
-  auto& c = m.g->context();
   double all_cpu = 0;
   std::int64_t builds = 0;
   for (auto _ : state) {
-    m.g->w().goto_screen(px::rm_parental);
-    m.g->step();
-    px::FreeRes(c);
-    const double t0 = thread_cpu_seconds(), p0 = process_cpu_seconds();
-    m.g->w().goto_screen(px::rm_menu);
-    m.g->step();
-    glFinish();
-    state.SetIterationTime(thread_cpu_seconds() - t0);
-    all_cpu += process_cpu_seconds() - p0;
+    const auto cost = m.rebuild_menu();
+    state.SetIterationTime(cost.thread_s);
+    all_cpu += cost.process_s;
     ++builds;
   }
   state.counters["process_ms"] = 1000 * all_cpu / double(builds);

@@ -117,15 +117,9 @@ void BM_menu_build_with_own(benchmark::State& state) {
   double all_cpu = 0, after_cpu = 0;
   std::int64_t builds = 0;
   for (auto _ : state) {
-    m.g->w().goto_screen(px::rm_parental);
-    m.g->step();
-    px::FreeRes(c);
-    const double t0 = thread_cpu_seconds(), p0 = process_cpu_seconds();
-    m.g->w().goto_screen(px::rm_menu);
-    m.g->step();
-    glFinish();
-    state.SetIterationTime(thread_cpu_seconds() - t0);
-    all_cpu += process_cpu_seconds() - p0;
+    const auto cost = m.rebuild_menu();
+    state.SetIterationTime(cost.thread_s);
+    all_cpu += cost.process_s;
     // What the build leaves to the next half second (thumbnails read as they near the view,
     // the folder's scan): counted too, so that no work is only moved out of sight.
     const double p1 = process_cpu_seconds();

@@ -36,27 +36,15 @@
 #include <thread>
 
 #include "game/content/catalogue.hpp"
+#include "bench_game.hpp"
 #include "game/core/map_storage.hpp"
 
 namespace {
 namespace fs = std::filesystem;
+using px::bench::game_exe;
+using px::bench::status_kib;
 
-// The game built with the benchmark, or another build to compare (PIXTERS_BENCH_EXE).
-const char* game_exe() {
-  const char* other = std::getenv("PIXTERS_BENCH_EXE");
-  return other && *other ? other : PIXTERS_EXE;
-}
 using clock_type = std::chrono::steady_clock;
-
-double status_kib(pid_t pid, const char* key) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  const std::string prefix = std::string(key) + ":";
-  while (std::getline(in, line)) {
-    if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size()));
-  }
-  return 0;
-}
 
 // utime + stime of every thread, those that have ended included.
 double process_cpu_s(pid_t pid) {

@@ -27,32 +27,20 @@
 #include <thread>
 #include <vector>
 
+#include "bench_game.hpp"
 #include "game/core/map_storage.hpp"
 
 namespace {
 namespace fs = std::filesystem;
+using px::bench::game_exe;
+using px::bench::status_kib;
 
-// The game built with the benchmark, or another build to compare (PIXTERS_BENCH_EXE).
-const char* game_exe() {
-  const char* other = std::getenv("PIXTERS_BENCH_EXE");
-  return other && *other ? other : PIXTERS_EXE;
-}
 using clock_type = std::chrono::steady_clock;
 
 constexpr int window_w = 1280, window_h = 800;
 
 double ms_since(clock_type::time_point t0) {
   return std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
-}
-
-double status_kib(pid_t pid, const char* key) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  const std::string prefix = std::string(key) + ":";
-  while (std::getline(in, line)) {
-    if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size()));
-  }
-  return 0;
 }
 
 // The window may go while it is being read; X errors are expected and ignored.

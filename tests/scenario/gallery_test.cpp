@@ -180,6 +180,9 @@ test::game_setup gallery_setup(const fs::path& data, bool coloured_fox = true) {
     std::string error;
     fs::create_directories(data / "saves");
     EXPECT_TRUE(test::game_store().save(data / "saves" / "fox.map", fox_colours(), error)) << error;
+    // Coloured a while ago: the gallery orders by the second a picture was last coloured, and a
+    // picture the test colours must not land in the same second.
+    fs::last_write_time(data / "saves" / "fox.map", fs::file_time_type::clock::now() - std::chrono::minutes(1));
   }
   return setup;
 }

@@ -170,6 +170,7 @@ TEST(sound, the_music_and_sound_switches_are_coupled_and_saved) {
   auto& c = run.c();
   auto& music = run.w().create<btnMusic>(300, 200, -20);
   auto& sound = run.w().create<btnSound>(300, 300, -20);
+  sound.music = music.self();
   auto* b = run.first<bg>();
   auto state = [&] {
     return std::array<int, 4>{c.gs.music, c.gs.sound, int(music.image_index),

@@ -268,8 +268,8 @@ TEST(stories, the_playback_turns_the_page_without_a_screen_change_and_back_ends_
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(s->running());
   EXPECT_EQ(s->setup().file, "scenarios/sc_dogs/sc_dogs_1.json");
-  EXPECT_EQ(run.first<paint_frame>()->scene, s->self());
-  EXPECT_EQ(run.first<paint_btn_play_stop>()->scene, s->self());
+  EXPECT_EQ(run.first<paint_frame>()->action.target, s->self());
+  EXPECT_EQ(run.first<paint_btn_play_stop>()->action.target, s->self());
   EXPECT_EQ(run.state_at("settings.scenarios.sc_dogs"), pages);
 
   run.tap(62, 50);

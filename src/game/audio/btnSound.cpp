@@ -17,7 +17,7 @@ void btnSound::on_action() {
   auto& c = ctx(*this);
   c.gs.sound = c.gs.sound == 0 ? 1 : 0;
   if (c.gs.sound == 1) {
-    const auto* m = w().first<btnMusic>();
+    const auto* m = w().get_as<btnMusic>(music);
     c.gs.music = m ? m->save : c.gs.music;
   } else {
     c.gs.music = 0;

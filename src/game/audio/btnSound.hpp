@@ -10,6 +10,10 @@ class btnSound final : public btn {
   void on_create() override;
   void on_action() override;
   void on_draw() override;
+
+  // The music switch beside it, whose last choice sound-on brings back; handed over by the
+  // screen that makes both. Without it the music setting stands.
+  handle music{};
 };
 
 }  // namespace px

@@ -1,6 +1,5 @@
 #include "game/coloring/paint_btn_clear.hpp"
 
-#include "game/coloring/paint_scene.hpp"
 #include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/sprite_loader.hpp"
@@ -21,6 +20,11 @@ void paint_btn_clear::on_command(int n) {
     active = 1;
     return;
   }
+  if (n == cmd_deactivate) {
+    active = 0;
+    if (press == 1) end_hold();  // held: nothing left to take off
+    return;
+  }
   btn::on_command(n);
 }
 
@@ -31,10 +35,6 @@ void paint_btn_clear::on_mt_press() {
   press = 1;
   count_clear = 0;
   btn::on_mt_press();
-}
-
-void paint_btn_clear::clear_one() {
-  if (auto* s = w().get_as<paint_scene>(scene)) s->command(paint_scene::cmd_clear_last);
 }
 
 void paint_btn_clear::end_hold() {
@@ -49,12 +49,7 @@ void paint_btn_clear::on_step() {
       auto& c = ctx(*this);
       if (!c.sound().is_playing(cue::paint_clear_long) && c.gs.sound != 0)
         c.effects().snd(cue::paint_clear_long, {.loop = true, .in_session = false});
-      clear_one();
-      const auto* s = w().get_as<paint_scene>(scene);
-      if (!s || s->regions().scene_hit_cnt <= 0) {
-        end_hold();
-        active = 0;
-      }
+      act();
     }
     // Held, the squeeze stays at its deepest.
     if (press == 1 && btn_pos >= 0.5) btn_pos = 0.5;
@@ -72,9 +67,7 @@ void paint_btn_clear::on_action() {
   mt_enable = 1;
   if (count_clear < hold_start) {
     ctx(*this).effects().snd(cue::paint_clear);
-    clear_one();
-    const auto* s = w().get_as<paint_scene>(scene);
-    if (!s || s->regions().scene_hit_cnt <= 0) active = 0;
+    act();
   }
 }
 

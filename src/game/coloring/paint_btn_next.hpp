@@ -18,11 +18,11 @@ class paint_btn_next final : public btn {
   void on_create() override;
   void on_step() override;
   void on_mt_press() override;
-  void on_action() override;
   void on_command(int n) override;
   void describe(nlohmann::json& out) const override;
 
-  handle scene{};
+  // An unfound pixter still holds a colour: the count waits at its end. The scene says so.
+  bool wait_for_pixter = false;
   int show = 0;
   int go_c = 0;  // countdown in frames; 0 = not counting
 };

@@ -2,14 +2,8 @@
 
 #include <algorithm>
 
-#include "game/audio/bg.hpp"
-#include "game/coloring/paint_scene.hpp"
-#include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
-#include "game/core/run_long_entity.hpp"
-#include "game/core/screens.hpp"
 #include "game/core/sprite_loader.hpp"
-#include "game/metrics/events.hpp"
 
 namespace px {
 
@@ -44,34 +38,6 @@ void paint_btn_play_stop::on_step() {
 void paint_btn_play_stop::on_mt_press() {
   if (active == 0) return;
   btn::on_mt_press();
-}
-
-void paint_btn_play_stop::on_action() {
-  auto& c = ctx(*this);
-  auto* s = w().get_as<paint_scene>(scene);
-  if (!s) return;
-  if (w().current_screen() == rm_scenarios && c.gs.scenarios_play != 0) {
-    auto* music = run_long_entity<bg>(w());
-    const sound::sound_handle msc{music && music->msc >= 0 ? static_cast<std::uint64_t>(music->msc) : 0};
-    if (state == look::play) {
-      s->resume_playback();
-      c.sound().set_gain(msc, 0, 500);
-      show(look::pause);
-    } else {
-      s->pause_playback();
-      c.sound().set_gain(msc, 1, 500);
-      show(look::play);
-    }
-    return;
-  }
-  if (state == look::play) {
-    send_event_1st(c, "other", {"coloring_tap_btn", scene_metric_name(c), "play"});
-    s->command(paint_scene::cmd_play);
-  } else {
-    send_event_1st(c, "other", {"coloring_tap_btn", scene_metric_name(c), "stop"});
-    s->arm(paint_scene::tm_hint, 8 * 60);
-    s->command(paint_scene::cmd_stop);
-  }
 }
 
 void paint_btn_play_stop::describe(nlohmann::json& out) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The play/stop button of the picture's animation: it fades in once the picture is complete;
-// during a story's playback it pauses and resumes instead.
+// during a story's playback it pauses and resumes instead. Its action is the scene's
+// (paint_scene::set_buttons), which also sets its look.
 #include "game/ui/btn.hpp"
 
 namespace px {
@@ -14,13 +15,11 @@ class paint_btn_play_stop final : public btn {
   void on_create() override;
   void on_step() override;
   void on_mt_press() override;
-  void on_action() override;
   void on_command(int n) override;
   void describe(nlohmann::json& out) const override;
 
   void show(look l);
 
-  handle scene{};
   int active = 0;
   look state = look::play;
 

@@ -87,13 +87,12 @@ void paint_control::on_create() {
   auto& next = wd.create<paint_btn_next>(713, 533, -4);
   auto& scene = wd.create<paint_scene>(380, 354, -2, make_coloring_host(c));
   auto& frame = wd.create<paint_frame>(380, 335, -3);
-  frame.scene = scene.self();
   scene.set_frame(frame.self());
   auto& progress = wd.create<paint_progress>(24, 108, -2);
   auto& clear = wd.create<paint_btn_clear>(40, 131, -4);
   auto& play_stop = wd.create<paint_btn_play_stop>(720, 131, -4);
   scene.set_buttons(clear.self(), next.self(), play_stop.self());
-  next.scene = clear.scene = play_stop.scene = progress.scene = scene.self();
+  progress.scene = scene.self();
   progress.play_stop = play_stop.self();
   // A picture opened with colours already counted can be cleared; a complete one played.
   clear.active = scene.regions().scene_hit_cnt > 0 ? 1 : 0;

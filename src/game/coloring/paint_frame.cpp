@@ -4,7 +4,6 @@
 
 #include "game/coloring/paint_btn_switch.hpp"
 #include "game/coloring/paint_color.hpp"
-#include "game/coloring/paint_scene.hpp"
 #include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
@@ -43,7 +42,7 @@ bool paint_frame::mt_hit(double px, double py) const {
 
 void paint_frame::on_mt_press() {
   if (!forwarding_box().contains(mt_mouse_x, mt_mouse_y)) return;
-  if (auto* s = w().get_as<paint_scene>(scene)) s->tap(mt_mouse_x, mt_mouse_y);
+  act();
 }
 
 void paint_frame::on_command(int n) {
@@ -107,9 +106,7 @@ void paint_frame::on_draw() {
 // pixter with a question mark in the frame's corner.
 void paint_frame::draw_pixter_hint() {
   auto& c = ctx(*this);
-  if (w().current_screen() != rm_coloring) return;
-  const auto* s = w().get_as<paint_scene>(scene);
-  if (!s || !s->running() || !s->pixter_in_play()) return;
+  if (w().current_screen() != rm_coloring || !pixter_hint) return;
   if (pixter_col_ < 0) {
     const std::string k = std::to_string(pixter_get_type(c.gs.scene));
     corner_ = loadSprite(c, "coloring/corner.png", "spr_paint_corner");

@@ -1,6 +1,7 @@
 #pragma once
-// The picture frame: passes presses inside the picture on to the scene, and slides the palette
-// panel between its two pages.
+// The picture frame: a press inside the picture is its action, the scene's
+// (paint_scene::set_frame), which reads the point from it; it slides the palette panel between
+// its two pages.
 #include "game/core/mtObj.hpp"
 
 namespace px {
@@ -39,7 +40,9 @@ class paint_frame final : public mtObj {
   // One frame of the slide (cnt, offset, spd), without placing the buttons.
   void advance_slide();
 
-  handle scene{};  // the picture the frame passes presses to
+  // The scene's hidden pixter holds a colour while the picture plays: the corner shows it. The
+  // scene says so.
+  bool pixter_hint = false;
 
   // Slide state. spd is never reset: it carries over from one slide to the next.
   double offset = 0;

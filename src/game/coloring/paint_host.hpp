@@ -43,6 +43,9 @@ class paint_host {
   virtual bool playing(paint_scene& /*s*/) { return true; }
   // The playback plays straight through (the play button shows pause, not stop).
   virtual bool plays_through(const game_context& /*c*/) const { return false; }
+  // The next button was pressed (the picture stopped by then is left): by default on to the
+  // next catalogue entry not yet completed.
+  virtual void next(paint_scene& s);
   // The sound of the start animation.
   virtual std::string start_sound(const game_context& c) const;
   // An animation pass ended.

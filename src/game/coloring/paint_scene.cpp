@@ -2,15 +2,21 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "game/content/catalogue.hpp"
 #include "game/audio/snd.hpp"
 #include "game/coloring/coloring_assets.hpp"
+#include "game/coloring/paint_btn_clear.hpp"
 #include "game/coloring/paint_btn_next.hpp"
 #include "game/coloring/paint_extension.hpp"
+#include "game/coloring/paint_frame.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/settings.hpp"
+#include "game/core/swap_room.hpp"
+#include "game/metrics/events.hpp"
 #include "runtime/entity/log.hpp"
 #include "runtime/entity/seconds.hpp"
 #include "runtime/entity/world.hpp"
@@ -25,6 +31,21 @@ paint_scene::~paint_scene() = default;
 void paint_host::completed(paint_scene& s) {
   ctx(s).voices().play("other_1", 4);
   s.arm(paint_scene::tm_autoplay, seconds(3));
+}
+
+void paint_host::next(paint_scene& s) {
+  auto& c = ctx(s);
+  const std::string metric = scene_metric_name(c);
+  s.stop();
+  const auto& list = c.gs.alive_col;
+  std::vector<int> completed;
+  for (const auto& name : list) completed.push_back(c.settings().completed(name));
+  const int next = next_catalogue_entry(list, c.gs.scene_n, completed);
+  send_event_1st(c, "other", {"coloring_tap_btn", metric, "next"});
+  if (list.empty()) return;
+  c.gs.scene = list[static_cast<std::size_t>(next)];
+  c.gs.scene_n = next;
+  room_goto_ext(c, is_story(c.gs.scene) ? rm_scenarios_preview : rm_coloring, 0, 1);
 }
 
 void paint_host::hint(paint_scene& s, int /*n*/) {
@@ -408,9 +429,60 @@ void paint_scene::on_command(int n) {
     case cmd_stop:
       stop();
       break;
+    case cmd_frame_press:
+      if (const auto* f = w().get_as<paint_frame>(frame_)) tap(f->mt_mouse_x, f->mt_mouse_y);
+      break;
+    case cmd_next_pressed:
+      next_pressed();
+      break;
+    case cmd_clear_pressed:
+      clear_pressed();
+      break;
+    case cmd_play_stop_pressed:
+      play_stop_pressed();
+      break;
     default:
       break;  // playback, clearing and the pixters' halfway are filled in by their owners
   }
+}
+
+void paint_scene::set_buttons(handle clear_button, handle next_button, handle play_stop) {
+  clear_button_ = clear_button;
+  next_button_ = next_button;
+  play_stop_ = play_stop;
+  const std::pair<handle, int> actions[] = {{clear_button, cmd_clear_pressed},
+                                            {next_button, cmd_next_pressed},
+                                            {play_stop, cmd_play_stop_pressed}};
+  for (const auto& [button, command] : actions)
+    if (auto* b = w().get_as<mtObj>(button)) b->action = {self(), command};
+}
+
+void paint_scene::set_frame(handle frame) {
+  frame_ = frame;
+  if (auto* f = w().get_as<paint_frame>(frame)) f->action = {self(), cmd_frame_press};
+}
+
+void paint_scene::next_pressed() {
+  // A colouring still waiting for its save goes to disk before the picture is left.
+  if (timer[tm_save] > 0) {
+    timer[tm_save] = -1;
+    save();
+  }
+  host_->next(*this);
+}
+
+void paint_scene::clear_pressed() {
+  on_command(cmd_clear_last);
+  if (t_.scene_hit_cnt <= 0) w().run_command(clear_button_, paint_btn_clear::cmd_deactivate);
+}
+
+// At the end of every frame's logic, so that the frame's corner drawn next shows the picture as
+// it is, and the next button's wait sees any find before its count ends.
+void paint_scene::on_end_step() { show_on_controls(); }
+
+void paint_scene::show_on_controls() {
+  if (auto* f = w().get_as<paint_frame>(frame_)) f->pixter_hint = running() && pixter_in_play();
+  if (auto* b = w().get_as<paint_btn_next>(next_button_)) b->wait_for_pixter = pixter_in_play();
 }
 
 void paint_scene::on_screen_end() {

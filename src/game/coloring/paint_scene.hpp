@@ -28,6 +28,11 @@ class paint_scene final : public entity {
     cmd_save = 3,
     cmd_clear_last = 4,
     cmd_halfway = 5,
+    // Its controls' actions: a press inside the frame, the next, clear and play/stop buttons.
+    cmd_frame_press = 6,
+    cmd_next_pressed = 7,
+    cmd_clear_pressed = 8,
+    cmd_play_stop_pressed = 9,
   };
   enum timer_id {
     tm_first_voice = 0,
@@ -46,6 +51,7 @@ class paint_scene final : public entity {
   void on_timer(int n) override;
   void on_draw() override;
   void on_command(int n) override;
+  void on_end_step() override;
   void on_screen_end() override;
   void on_destroy() override;
   void describe(nlohmann::json& out) const override;
@@ -77,16 +83,13 @@ class paint_scene final : public entity {
   bool pixter_in_play() const;
   // (x, y) lies in the box of the bounding boxes the picture shows now, where it is drawn.
   bool in_collision_box(double x, double y) const;
-  // The buttons it switches: the clear button's activation and the next button's reset.
-  void set_buttons(handle clear_button, handle next_button, handle play_stop = {}) {
-    clear_button_ = clear_button;
-    next_button_ = next_button;
-    play_stop_ = play_stop;
-  }
+  // The buttons it runs and switches (the clear button's activation, the next button's reset,
+  // the play button's look); each button's action becomes this scene's command for it.
+  void set_buttons(handle clear_button, handle next_button, handle play_stop = {});
   handle next_button() const { return next_button_; }
   handle play_stop_button() const { return play_stop_; }
-  // The frame around it, whose palette panel slides between pages.
-  void set_frame(handle frame) { frame_ = frame; }
+  // The frame around it, whose palette panel slides between pages; its presses come here.
+  void set_frame(handle frame);
   handle frame() const { return frame_; }
   // Playback: the start animation with its sound while the music fades out, then the idle
   // loop; stop stands still on the first frame of "start".
@@ -97,6 +100,11 @@ class paint_scene final : public entity {
   // A story playing through holds still with its sound, and goes on again.
   void pause_playback();
   void resume_playback();
+  // The buttons' actions: the next picture (a waiting save written first), one colour off, and
+  // play or stop (pause or resume while a story plays through).
+  void next_pressed();
+  void clear_pressed();
+  void play_stop_pressed();
   // Plays the sound that belongs to the animation now shown; stop ends it.
   void play_animation_sound(const std::string& name);
   // The music back to full after the playback faded it.
@@ -173,6 +181,8 @@ class paint_scene final : public entity {
   // Each region vertex's colour, mix and (for the region being revealed) the fill's disc, as
   // the paint shader reads them.
   void paint_vertices(std::span<skel::draw_vertex> vertices) const;
+  // Tells the frame and the next button what they show of the picture.
+  void show_on_controls();
 
 
   std::unique_ptr<paint_host> host_;

@@ -79,6 +79,36 @@ void paint_scene::resume_playback() {
 
 void paint_scene::restore_music() { fade_music(1); }
 
+void paint_scene::play_stop_pressed() {
+  auto& c = ctx(*this);
+  auto* b = w().get_as<paint_btn_play_stop>(play_stop_);
+  if (!b) return;
+  const bool showing_play = b->state == paint_btn_play_stop::look::play;
+  if (host_->plays_through(c)) {
+    // A story playing through holds still, the music coming up meanwhile, and goes on again.
+    auto* music = run_long_entity<bg>(w());
+    const sound::sound_handle msc{music && music->msc >= 0 ? static_cast<std::uint64_t>(music->msc) : 0};
+    if (showing_play) {
+      resume_playback();
+      c.sound().set_gain(msc, 0, 500);
+      b->show(paint_btn_play_stop::look::pause);
+    } else {
+      pause_playback();
+      c.sound().set_gain(msc, 1, 500);
+      b->show(paint_btn_play_stop::look::play);
+    }
+    return;
+  }
+  if (showing_play) {
+    send_event_1st(c, "other", {"coloring_tap_btn", scene_metric_name(c), "play"});
+    command(cmd_play);
+  } else {
+    send_event_1st(c, "other", {"coloring_tap_btn", scene_metric_name(c), "stop"});
+    arm(tm_hint, 8 * 60);
+    command(cmd_stop);
+  }
+}
+
 void paint_scene::stop() {
   auto& c = ctx(*this);
   if (auto* b = w().get_as<paint_btn_play_stop>(play_stop_)) b->show(paint_btn_play_stop::look::play);

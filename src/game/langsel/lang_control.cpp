@@ -87,7 +87,7 @@ void lang_control::on_create() {
       if (c.svc().network_up())
         start_download(device_code);
       else
-        open_dialog(c, "start_lang", 512, 288);
+        start_dialog_ = open_dialog(c, "start_lang", 512, 288).self();
     }
   }
   if (c.gs.update_lang == 1 && load == 0) start_download(c.gs.current_mod);
@@ -163,7 +163,7 @@ void lang_control::go_on() {
 }
 
 void lang_control::offer_toast() {
-  auto* d = w().first<dlg>();
+  auto* d = w().get_as<dlg>(start_dialog_);
   if (d && d->take_toast()) ctx(*this).svc().toasts->push_toast(network_toast);
 }
 
@@ -219,7 +219,7 @@ void lang_control::on_async(const nlohmann::json& m) {
     build_buttons();
     if (c.gs.current_mod == "XX" || c.gs.update_lang == 1) {
       if (listed(device_code)) {
-        open_dialog(c, "start_lang", 512, 288);
+        start_dialog_ = open_dialog(c, "start_lang", 512, 288).self();
         offer_toast();
       }
     } else {

@@ -59,7 +59,10 @@ class lang_control final : public entity {
   // Starts the pack's download; true (buttons removed, bar shown) when it began.
   bool start_download(const std::string& code);
   void go_on();
+  // The no-network toast, as often as the start dialog allows it.
   void offer_toast();
+
+  handle start_dialog_{};  // the start dialog this screen opened last (retry, English, another)
 };
 
 }  // namespace px

@@ -16,7 +16,7 @@ void menu_btn_next::on_create() {
 
 void menu_btn_next::on_mt_press() {
   const auto* strip = w().get_as<menu_mini_mask>(this->strip);
-  if (strip && (strip->md == 1 || strip->scroll_spd != 0)) return;
+  if (strip && strip->moving()) return;
   if (image_alpha < 1) return;
   btn::on_mt_press();
   press = 1;
@@ -30,8 +30,7 @@ void menu_btn_next::on_mt_global_release() {
 
 void menu_btn_next::on_timer(int n) {
   if (n != 0) return;
-  if (auto* s = w().get_as<menu_mini_mask>(strip))
-    s->tap_at(menu_mini_mask::centre_x - menu_mini_mask::slot * mode);
+  act();
   arm(0, repeat_frames);
 }
 
@@ -41,7 +40,7 @@ void menu_btn_next::on_step() {
   const auto* strip = w().get_as<menu_mini_mask>(this->strip);
   if (!strip || strip->circular) return;
   // The story strip ends: an arrow that can bring nothing fades out.
-  if ((mode < 0 && strip->offset >= strip->max_offset) || (mode > 0 && strip->offset <= 0)) {
+  if (strip->at_end(mode)) {
     press = 0;
     image_alpha = std::max(0.0, image_alpha - 0.2);
   } else {

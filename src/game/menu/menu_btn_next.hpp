@@ -1,6 +1,7 @@
 #pragma once
 // The arrows beside the preview: a press brings the neighbouring entry to the centre, and
-// holding one keeps turning the strip an entry every 14 frames.
+// holding one keeps turning the strip an entry every 14 frames. Each turn is its action, the
+// strip's (menu_mini_mask::take_arrows).
 #include <array>
 
 #include "game/ui/btn.hpp"
@@ -22,13 +23,13 @@ class menu_btn_next final : public btn {
 
   int mode = 1;  // +1 the left arrow (the entry before), -1 the right arrow (the entry after)
   int press = 0;
-  handle strip{};  // the strip it turns, handed over by the screen that made both
+  handle strip{};  // the strip whose glide and ends it waits on (menu_mini_mask::take_arrows)
 };
 
 class game_context;
 // The two arrows at their places beside the preview, with their pictures ("menu/btn_prev"
 // and "menu/btn_next" with this suffix: "" on the menu, "_2" on the story's pages).
-// The screen hands each the strip's handle once the strip exists.
+// The strip takes them once it exists (menu_mini_mask::take_arrows).
 std::array<menu_btn_next*, 2> create_menu_arrows(game_context& c, const char* suffix);
 
 }  // namespace px

@@ -94,7 +94,7 @@ void menu_control::on_create() {
   strip.owner = self();
   strip.preview = preview.self();
   strip_ = strip.self();
-  for (auto* arrow : arrows) arrow->strip = strip_;
+  strip.take_arrows(arrows);
   strip.max_offset = 250 * entries;
   strip.place_thumbnails();
   built_ = gs.alive_col;
@@ -158,7 +158,7 @@ void menu_control::take_new_entries() {
     gs.scene = gs.alive_col[static_cast<std::size_t>(gs.scene_n)];
     strip->offset = slot * gs.scene_n;
     strip->scroll_spd = 0;
-    auto* preview = w().first<menu_preview>();
+    auto* preview = w().get_as<menu_preview>(strip->preview);
     for (auto* m : w().all<menu_mini>()) {
       if (m->numb != gs.scene_n || !preview) continue;
       m->ensure_image();

@@ -6,6 +6,7 @@
 
 #include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
+#include "game/menu/menu_btn_next.hpp"
 #include "game/menu/menu_mini.hpp"
 #include "game/menu/menu_preview.hpp"
 #include "game/ui/dialogs.hpp"
@@ -131,6 +132,18 @@ void menu_mini_mask::on_step() {
     pr_offset = n;
     ctx(*this).effects().snd(cue::tick);
   }
+}
+
+void menu_mini_mask::take_arrows(const std::array<menu_btn_next*, 2>& arrows) {
+  for (auto* arrow : arrows) {
+    arrow->strip = self();
+    arrow->action = {self(), arrow->mode > 0 ? cmd_bring_before : cmd_bring_after};
+  }
+}
+
+void menu_mini_mask::on_command(int n) {
+  if (n == cmd_bring_before) tap_at(centre_x - slot);
+  if (n == cmd_bring_after) tap_at(centre_x + slot);
 }
 
 void menu_mini_mask::tap_at(double touch_x) {

@@ -31,8 +31,8 @@ void parent_control::on_create() {
   ramka_ = loadSprite(c, "UI/parental/ramka.png", "spr_parental_ramka");
   frame_ = loadSprite(c, "UI/parental/frame.png", "spr_parental_frame");
   auto& wd = w();
-  wd.create<btnSound>(312, 192, -2);
-  wd.create<btnMusic>(312, 272, -2);
+  auto& sound = wd.create<btnSound>(312, 192, -2);
+  sound.music = wd.create<btnMusic>(312, 272, -2).self();
   wd.create<btn_lang_menu>(312, 352, -2);
   wd.create<btnOther>(312, 432, -2);
   // The family's own pictures, in the right-hand frame above the legal links.

@@ -200,7 +200,6 @@ void pixters_control::on_create() {
   // The picture shows once the snapshot of the layout around it is taken.
   if (intro) s.visible = false;
   auto& frame = wd.create<paint_frame>(380, 335, -3);
-  frame.scene = s.self();
   frame_ = frame.self();
   s.set_frame(frame_);
   auto& progress = wd.create<paint_progress>(24, 108, -2);

@@ -23,17 +23,15 @@ paint_scene& scenarios_control::make_scene() {
   return s;
 }
 
-// The frame, the bar and the buttons follow the picture now shown.
+// The frame, the bar and the buttons follow the picture now shown: the scene takes over the
+// frame's and the buttons' actions.
 void scenarios_control::wire(paint_scene& s) {
   s.set_buttons({}, next, play_stop);
   s.set_frame(frame);
-  if (auto* f = w().get_as<paint_frame>(frame)) f->scene = scene;
   if (auto* p = w().get_as<paint_progress>(progress)) {
     p->scene = scene;
     p->play_stop = play_stop;
   }
-  if (auto* b = w().get_as<paint_btn_next>(next)) b->scene = scene;
-  if (auto* b = w().get_as<paint_btn_play_stop>(play_stop)) b->scene = scene;
 }
 
 void scenarios_control::on_create() {

@@ -82,7 +82,7 @@ void scenarios_sel_control::on_create() {
   strip.owner = self();
   strip.preview = preview.self();
   strip_ = strip.self();
-  for (auto* arrow : arrows) arrow->strip = strip_;
+  strip.take_arrows(arrows);
   strip.place_thumbnails();
 
   // 11. Coming back from a page is no new arrival.

@@ -10,6 +10,7 @@
 #include "game/core/run_long_entity.hpp"
 #include "game/core/screens.hpp"
 #include "game/core/swap_room.hpp"
+#include "game/metrics/events.hpp"
 #include "game/metrics/metric_control.hpp"
 #include "game/stories/scenarios_control.hpp"
 #include "runtime/entity/world.hpp"
@@ -40,6 +41,19 @@ void story_page_host::first_voice(paint_scene& s) {
 
 bool story_page_host::plays_through(const game_context& c) const {
   return c.gs.scenarios_play != 0;
+}
+
+void story_page_host::next(paint_scene& s) {
+  auto& c = ctx(s);
+  if (c.gs.scenarios_n >= scenarios_get_count(c.gs.scene) - 1) {
+    paint_host::next(s);
+    return;
+  }
+  send_event_1st(c, "other", {"coloring_tap_btn", scene_metric_name(c), "next"});
+  ++c.gs.scenarios_n;
+  if (auto* m = run_long_entity<metric_control>(s.w())) m->temp_argument = 0;
+  s.stop();
+  room_goto_ext(c, rm_scenarios, 0, 1);
 }
 
 std::string story_page_host::start_sound(const game_context& c) const {

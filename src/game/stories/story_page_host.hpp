@@ -15,6 +15,8 @@ class story_page_host final : public paint_host {
   void record_progress(paint_scene& s) override;
   void first_voice(paint_scene& s) override;
   bool plays_through(const game_context& c) const override;
+  // The next button turns to the story's next page; from the last page on as in the catalogue.
+  void next(paint_scene& s) override;
   std::string start_sound(const game_context& c) const override;
   void animation_end(paint_scene& s) override;
 

@@ -40,6 +40,7 @@ void BM_import_scanned_page(benchmark::State& state) {
   const fs::path dir = bench_dir("import");
   const fs::path page = dir / "scan.png";
   px::test::write_scanned_page(page);
+  const px::save_area area(px::save_paths(dir), px::map_storage({}));  // "own/" in dir
   double again = 0;
   int n = 0;
   for (auto _ : state) {
@@ -48,14 +49,14 @@ void BM_import_scanned_page(benchmark::State& state) {
     const std::string bytes = read_all(page);
     std::string hash;
     px::own_problem why;
-    const bool ok = px::import_line_art(bytes, "scan.png", dir / "own", hash, why);
+    const bool ok = px::import_line_art(bytes, "scan.png", area, hash, why);
     state.SetIterationTime(thread_cpu_seconds() - t0);
     if (!ok) {
       state.SkipWithError(why.reason.c_str());
       break;
     }
     const double t1 = thread_cpu_seconds();
-    px::import_line_art(read_all(page), "scan.png", dir / "own", hash, why);
+    px::import_line_art(read_all(page), "scan.png", area, hash, why);
     again += thread_cpu_seconds() - t1;
     ++n;
   }
@@ -74,7 +75,7 @@ void fill_folder(const fs::path& data, int count) {
     std::ofstream(f) << svg << "<!-- " << i << " -->\n";
     fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::minutes(5));
   }
-  px::own_pictures own(data / "pictures", data / "own");
+  px::own_pictures own(px::save_area(px::save_paths(data), px::map_storage({})));
   own.scan();
 }
 
@@ -82,7 +83,7 @@ void BM_scan_100_unchanged(benchmark::State& state) {
   const fs::path data = bench_dir("scan");
   fill_folder(data, 100);
   for (auto _ : state) {
-    px::own_pictures own(data / "pictures", data / "own");
+    px::own_pictures own(px::save_area(px::save_paths(data), px::map_storage({})));
     const double t0 = thread_cpu_seconds();
     own.scan();
     state.SetIterationTime(thread_cpu_seconds() - t0);

@@ -30,11 +30,19 @@ foreach(_pair IN LISTS _pairs)
   get_filename_component(_ext "${_rel}" LAST_EXT)
   string(FIND "${_rel}" "game/" _in_game)
   string(FIND "${_rel}" "game/audio/" _in_audio)
+  # The save area's service and its map storage touch its files; the line art sits below the
+  # service and writes only into the folder its caller names.
+  set(_save_area_itself FALSE)
+  if(_rel MATCHES "^game/core/(save_area|map_storage)\\.(c|h)pp$" OR _rel MATCHES "^game/lineart/")
+    set(_save_area_itself TRUE)
+  endif()
 
   foreach(_line IN LISTS _lines)
     # Code only: a comment may name what it must not do.
     string(FIND "${_line}" "//" _comment)
+    set(_said "")
     if(_comment GREATER_EQUAL 0)
+      string(SUBSTRING "${_line}" ${_comment} -1 _said)
       string(SUBSTRING "${_line}" 0 ${_comment} _line)
     endif()
     # An entity type lives in the header named after it.
@@ -48,6 +56,14 @@ foreach(_pair IN LISTS _pairs)
       if(NOT _in_audio EQUAL 0 AND NOT _rel STREQUAL "game/core/game_context.cpp"
          AND (_line MATCHES "sound\\(\\)\\.play\\(" OR _line MATCHES "(^|[^A-Za-z0-9_.:>])snd\\(c, "))
         _break("${_rel}" "${_line}" "sounds play through effects()")
+      endif()
+      # The game's files are read, written, listed and removed through c.saves(); a file of
+      # another place (the asset tree, a parent's file, the automation's) says so on its line.
+      if(NOT _save_area_itself AND NOT _said MATCHES "not the save area"
+         AND (_line MATCHES "(^|[^A-Za-z0-9_])(atomic_write|read_bounded|open_bounded)\\("
+              OR _line MATCHES "directory_iterator|std::ifstream"
+              OR _line MATCHES "(fs|std::filesystem)::remove(_all)?\\("))
+        _break("${_rel}" "${_line}" "save area files go through saves() (or the line says: not the save area)")
       endif()
       # Settings through their typed accessors.
       if(_line MATCHES "settings\\(\\)\\.(flag|number|set_number)\\(\"")

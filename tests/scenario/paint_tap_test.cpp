@@ -227,8 +227,8 @@ TEST(paint_tap, completing_then_clearing_back_to_nothing) {
   EXPECT_EQ(s->timer[paint_scene::tm_autoplay], 180);
   EXPECT_EQ(s->timer[paint_scene::tm_hint], -1) << "no hint once complete";
   const auto ini = run.paths().metrics();
-  EXPECT_EQ(ini_read(ini, "colored", "boat"), 1);
-  EXPECT_EQ(ini_read(ini, "colored", "col_count"), 1);
+  EXPECT_EQ(ini_read(run.c().saves(), ini, "colored", "boat"), 1);
+  EXPECT_EQ(ini_read(run.c().saves(), ini, "colored", "col_count"), 1);
   EXPECT_EQ(events(run).back(), R"({"finished_coloring":{"boat":"1"}})");
   run.frames(70);
   ASSERT_TRUE(fs::exists(run.paths().save_picture("boat")));
@@ -262,7 +262,7 @@ TEST(paint_tap, completing_then_clearing_back_to_nothing) {
   run.frames(20);
   EXPECT_EQ(*run.load_map(run.paths().save_map("boat")), json::object()) << "no save left pending";
   for (int n : {2, 7, 9}) EXPECT_EQ(s->regions().col_mix[static_cast<std::size_t>(n)], 0.f);
-  EXPECT_EQ(ini_read(ini, "colored", "col_count"), 1);
+  EXPECT_EQ(ini_read(run.c().saves(), ini, "colored", "col_count"), 1);
 }
 
 TEST(paint_tap, an_idle_child_is_hinted_at_the_first_uncoloured_region) {

@@ -118,21 +118,21 @@ TEST_F(events_fixture, finished_coloring_once_per_metric_name) {
   EXPECT_TRUE(record_finished_coloring(c, "fox"));
   EXPECT_FALSE(record_finished_coloring(c, "fox"));
   EXPECT_TRUE(record_finished_coloring(c, "sc_dogs_0"));
-  EXPECT_EQ(ini_read(ini, "colored", "fox"), 1);
-  EXPECT_EQ(ini_read(ini, "colored", "col_count"), 2);
-  EXPECT_EQ(ini_read(ini, "main", "play_time"), 42) << "other sections are kept";
+  EXPECT_EQ(ini_read(c.saves(), ini, "colored", "fox"), 1);
+  EXPECT_EQ(ini_read(c.saves(), ini, "colored", "col_count"), 2);
+  EXPECT_EQ(ini_read(c.saves(), ini, "main", "play_time"), 42) << "other sections are kept";
   EXPECT_EQ(sent(), (std::vector<std::string>{R"(other {"finished_coloring":{"fox":"1"}})",
                                               R"(other {"finished_coloring":{"sc_dogs_0":"2"}})"}));
 }
 
 TEST_F(events_fixture, metric_file_missing_or_damaged) {
   const auto ini = c.saves().paths().metrics();
-  EXPECT_EQ(ini_read(ini, "colored", "fox", 5), 5) << "no file reads the default";
-  ASSERT_TRUE(ini_write(ini, {{"main", "play_time", 3}}));
-  EXPECT_EQ(ini_read(ini, "main", "play_time"), 3);
-  EXPECT_EQ(ini_read(ini, "main", "nothing"), 0);
+  EXPECT_EQ(ini_read(c.saves(), ini, "colored", "fox", 5), 5) << "no file reads the default";
+  ASSERT_TRUE(ini_write(c.saves(), ini, {{"main", "play_time", 3}}));
+  EXPECT_EQ(ini_read(c.saves(), ini, "main", "play_time"), 3);
+  EXPECT_EQ(ini_read(c.saves(), ini, "main", "nothing"), 0);
   test::write_file(ini, "[colored]\nfox = not a number\n");
-  EXPECT_EQ(ini_read(ini, "colored", "fox", 0), 0);
+  EXPECT_EQ(ini_read(c.saves(), ini, "colored", "fox", 0), 0);
   // A file far too big to be ours is left as it is and reads as defaults.
   const std::string huge(2 << 20, 'x');
   test::write_file(ini, huge);

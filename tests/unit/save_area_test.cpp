@@ -2,6 +2,7 @@
 #include "game/core/save_area.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "test_support.hpp"
 
@@ -56,6 +57,36 @@ TEST(save_area, files_are_read_up_to_their_cap_written_whole_and_listed_without_
   EXPECT_TRUE(area.list(d.path() / "none").empty());
 }
 
+// What the own pictures' scan and import rely on: a thing that is no file is listed for its
+// reader to name, a folder made beside its place replaces the old one whole.
+TEST(save_area, lists_what_is_no_file_and_puts_a_made_folder_in_place_whole) {
+  test::temp_dir d;
+  const auto area = keyed_area(d.path()).files_only();
+  EXPECT_FALSE(area.keeps_maps()) << "work that outlives its call holds no key";
+  std::string error;
+  ASSERT_TRUE(area.write(d.path() / "a.png", "a", error)) << error;
+  ASSERT_EQ(::mkfifo((d.path() / "pipe.png").c_str(), 0644), 0);
+  fs::create_directories(d.path() / "own" / "old");
+  EXPECT_EQ(area.list(d.path()), (std::vector<fs::path>{d.path() / "a.png", d.path() / "pipe.png"}));
+  EXPECT_EQ(area.list(d.path(), save_area::folders::listed),
+            (std::vector<fs::path>{d.path() / "a.png", d.path() / "own", d.path() / "pipe.png"}));
+  EXPECT_FALSE(area.read(d.path() / "pipe.png", 16)) << "the reader refuses it without waiting";
+
+  ASSERT_TRUE(area.write(d.path() / "own" / "x" / "stale.txt", "old", error)) << error;
+  ASSERT_TRUE(area.write(d.path() / "own" / ".x.part" / "new.txt", "new", error)) << error;
+  ASSERT_TRUE(area.put_folder(d.path() / "own" / ".x.part", d.path() / "own" / "x", error)) << error;
+  EXPECT_EQ(area.list(d.path() / "own" / "x"), std::vector<fs::path>{d.path() / "own" / "x" / "new.txt"});
+  EXPECT_FALSE(fs::exists(d.path() / "own" / ".x.part"));
+  EXPECT_FALSE(area.put_folder(d.path() / "own" / ".gone.part", d.path() / "own" / "y", error));
+  EXPECT_FALSE(error.empty());
+
+  EXPECT_TRUE(area.remove_folder(d.path() / "own" / "old"));
+  EXPECT_TRUE(area.remove(d.path() / "a.png"));
+  EXPECT_FALSE(area.remove(d.path() / "a.png")) << "not there any more";
+  EXPECT_EQ(area.list(d.path(), save_area::folders::listed),
+            (std::vector<fs::path>{d.path() / "own", d.path() / "pipe.png"}));
+}
+
 TEST(save_area, without_a_root_or_a_key_nothing_is_kept) {
   test::temp_dir d;
   save_area none;
@@ -67,6 +98,10 @@ TEST(save_area, without_a_root_or_a_key_nothing_is_kept) {
   EXPECT_FALSE(fs::exists(d.path() / "x.txt"));
   EXPECT_TRUE(none.read(d.path() / "x.txt", 16).missing());
   EXPECT_TRUE(none.list(d.path()).empty());
+  ASSERT_TRUE(keyed_area(d.path()).write(d.path() / "y.txt", "y", error)) << error;
+  EXPECT_FALSE(none.remove(d.path() / "y.txt"));
+  EXPECT_FALSE(none.remove_folder(d.path()));
+  EXPECT_TRUE(fs::exists(d.path() / "y.txt"));
 
   // A root without a valid key keeps files but no maps.
   save_area unkeyed(save_paths(d.path()), map_storage({}));

@@ -28,10 +28,10 @@ void age_input_controller::on_async(const nlohmann::json& message) {
 void age_input_controller::report_consent() {
   auto& c = ctx(*this);
   const auto file = c.saves().paths().consent_info();
-  if (ini_read(file, "consent", "init", 0) != 0) return;
+  if (ini_read(c.saves(), file, "consent", "init", 0) != 0) return;
   send_event(c, "ads_counter", {"consent", c.svc().ads->consent_value()});
   // A file that cannot be rewritten stays as it is; the report then comes again next run.
-  if (!ini_write(file, {{"consent", "init", 1}}) && !file.empty())
+  if (!ini_write(c.saves(), file, {{"consent", "init", 1}}) && !file.empty())
     log_line("age gate: consent_info not written; the consent is reported again next run");
 }
 

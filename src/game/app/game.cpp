@@ -196,7 +196,7 @@ void game::load_config() {
 void game::load_config_file() {
   fs::path file = opts_.config_file.empty() ? fs::path(ctx_.assets_dir) / "config.json"
                                             : fs::path(opts_.config_file);
-  const auto f = read_bounded(file, read_cap::config);
+  const auto f = read_bounded(file, read_cap::config);  // not the save area: config.json
   if (!f) {
     if (!f.missing() || !opts_.config_file.empty())
       log_line("config: cannot read " + file.string() + " (" + f.why + "); using defaults");
@@ -556,8 +556,10 @@ nlohmann::json game::state_json() const {
 bool game::write_state(const std::string& path, std::string& error) const {
   // Written whole or not at all: a reader of the dump never sees half of one.
   std::string why;
-  if (!atomic_write(path, state_json().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
-                    why, atomic_file::folder::must_exist)) {
+  const std::string text =
+      state_json().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  // Wherever the automation asks for it.
+  if (!atomic_write(path, text, why, atomic_file::folder::must_exist)) {  // not the save area
     error = "cannot write " + path + ": " + why;
     return false;
   }

@@ -135,7 +135,9 @@ int coloured_regions(game_context& c, const std::string& skeleton, const nlohman
                      bool in_save_area) {
   const fs::path file = skeleton_file(c, skeleton, in_save_area);
   if (file.empty()) return -1;
-  const auto text = read_bounded(file, read_cap::skeleton);
+  // An own picture's skeleton lies in the save area, a catalogue picture's in the asset tree.
+  const auto text = in_save_area ? c.saves().read(file, read_cap::skeleton)
+                                 : read_bounded(file, read_cap::skeleton);  // not the save area
   if (!text) return -1;
   const auto parsed = skel::parse_skeleton_json(text.bytes, nullptr, file.string());
   if (!parsed) return -1;

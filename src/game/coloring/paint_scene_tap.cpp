@@ -3,10 +3,8 @@
 // uncoloured region when the child waits.
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <numbers>
 #include <string>
-#include <system_error>
 
 #include "game/content/catalogue.hpp"
 #include "game/coloring/hit_test.hpp"
@@ -217,9 +215,7 @@ void paint_scene::clear_last() {
 
   if (t_.scene_hit_cnt <= 0 && c.saves().keeps_maps()) {
     cancel(*this, paint_scene::tm_save);
-    const auto picture = c.saves().picture(scene_);
-    std::error_code ec;
-    if (!picture.empty()) std::filesystem::remove(picture, ec);
+    c.saves().remove(c.saves().picture(scene_));
     log_debug("clear_images");
     saved_ = nlohmann::json::object();
     std::string error;

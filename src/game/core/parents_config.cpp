@@ -118,7 +118,7 @@ fs::path user_conf_path() {
 void parents_config::read_file(const fs::path& file) {
   if (file.empty()) return;
   const std::string name = file.string();
-  const bounded_file in = read_bounded(file, max_conf_bytes);
+  const bounded_file in = read_bounded(file, max_conf_bytes);  // not the save area: ~/.config
   if (in.missing()) return;  // no file: nothing preset there
   if (!in) {
     log_line("pixters.conf: " + name + ": " + in.why + "; ignored");

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "runtime/platform/atomic_file.hpp"
+#include "runtime/platform/user_folders.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
@@ -42,13 +43,46 @@ bool save_area::write(const fs::path& file, std::string_view bytes, std::string&
   return atomic_write(file, bytes, error);
 }
 
-std::vector<fs::path> save_area::list(const fs::path& folder) const {
+bool save_area::remove(const fs::path& file) const {
+  if (!usable() || file.empty()) return false;
+  std::error_code ec;
+  return fs::remove(file, ec);
+}
+
+bool save_area::remove_folder(const fs::path& dir) const {
+  if (!usable() || dir.empty()) return false;
+  std::error_code ec;
+  return fs::remove_all(dir, ec) > 0 && !ec;
+}
+
+bool save_area::put_folder(const fs::path& made, const fs::path& dir, std::string& error) const {
+  if (!usable() || made.empty() || dir.empty()) {
+    error = "no save area";
+    return false;
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::rename(made, dir, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  sync_folder(dir.parent_path());
+  return true;
+}
+
+std::int64_t save_area::written_at(const fs::path& file) const {
+  if (!usable() || file.empty()) return 0;
+  return file_written_at(file);
+}
+
+std::vector<fs::path> save_area::list(const fs::path& folder, folders f) const {
   std::vector<fs::path> out;
   if (!usable() || folder.empty()) return out;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code kind;
-    if (it->is_regular_file(kind)) out.push_back(it->path());
+    if (f == folders::listed || !it->is_directory(kind)) out.push_back(it->path());
   }
   std::sort(out.begin(), out.end());
   return out;

@@ -60,11 +60,31 @@ class save_area {
   }
   bool has_picture(std::string_view scene) const;
 
-  // Any other file of the area: read whole up to cap, or replaced atomically.
+  // Any other file of the area: read whole up to cap, or replaced atomically, or removed
+  // (false when it was not there or could not be removed).
   bounded_file read(const std::filesystem::path& file, std::uintmax_t cap) const;
   bool write(const std::filesystem::path& file, std::string_view bytes, std::string& error) const;
-  // The regular files of a folder, sorted by name; none when it is missing or unreadable.
-  std::vector<std::filesystem::path> list(const std::filesystem::path& folder) const;
+  bool remove(const std::filesystem::path& file) const;
+  // A folder with all it holds, or a file (what a killed import left); false when nothing was
+  // removed.
+  bool remove_folder(const std::filesystem::path& dir) const;
+  // Puts a folder made whole beside `dir` in its place (an earlier one goes) and flushes the
+  // parent, so a game killed at any moment leaves the old folder or the new one. False with
+  // the system's reason; `made` is then still there.
+  bool put_folder(const std::filesystem::path& made, const std::filesystem::path& dir,
+                  std::string& error) const;
+  // When the file was last written (seconds since the epoch), 0 when it is not there.
+  std::int64_t written_at(const std::filesystem::path& file) const;
+  // What a folder holds, sorted by name; none when it is missing or unreadable. Folders are
+  // left out unless asked for. Anything else is listed even when it is not a regular file, so
+  // that its reader can say what it is (the bounded reader refuses it).
+  enum class folders { left_out, listed };
+  std::vector<std::filesystem::path> list(const std::filesystem::path& folder,
+                                          folders f = folders::left_out) const;
+
+  // The same area without the maps' key, for work that outlives the call that started it
+  // (a print job, the own pictures' worker): files only.
+  save_area files_only() const { return save_area(paths_, map_storage({})); }
 
  private:
   save_paths paths_;

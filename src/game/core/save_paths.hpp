@@ -32,6 +32,10 @@ class save_paths {
   // A family's own line art, and what the game made of it.
   std::filesystem::path own_pictures_dir() const { return in_root("pictures"); }
   std::filesystem::path own_store_dir() const { return in_root("own"); }
+  // print/<stem>.pdf: a page on its way to the printer.
+  std::filesystem::path print_spool(const std::string& stem) const {
+    return root_.empty() ? std::filesystem::path() : root_ / "print" / (stem + ".pdf");
+  }
   // packs/<code>/; empty for an unsafe code.
   std::filesystem::path pack_dir(std::string_view code) const;
 

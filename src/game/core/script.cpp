@@ -165,7 +165,7 @@ std::optional<script> parse_script(const std::string& text, const std::string& f
 }
 
 std::optional<script> load_script(const std::string& path, script_error& error) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path, std::ios::binary);  // not the save area: the automation's script
   if (!f) {
     error = script_error{path, 0, "cannot open the script"};
     return std::nullopt;

@@ -112,7 +112,8 @@ int resource_sprite(game_context& c, const std::string& name) {
     return it->second;
   if (!res.index_read) {
     res.index_read = true;
-    const auto f = read_bounded(fs::path(c.assets_dir) / "sprites" / "index.json", read_cap::config);
+    const fs::path index = fs::path(c.assets_dir) / "sprites" / "index.json";
+    const auto f = read_bounded(index, read_cap::config);  // not the save area: the asset tree
     auto j = f && json_depth_within(f.bytes) ? nlohmann::json::parse(f.bytes, nullptr, false)
                                              : nlohmann::json(nlohmann::json::value_t::discarded);
     if (j.is_object()) {

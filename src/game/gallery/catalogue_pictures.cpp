@@ -7,7 +7,6 @@
 #include "game/content/catalogue.hpp"
 #include "game/core/game_context.hpp"
 #include "game/core/save_paths.hpp"
-#include "runtime/platform/user_folders.hpp"
 
 namespace px {
 
@@ -65,7 +64,7 @@ void catalogue_pictures::list(game_context& c, std::vector<gallery_picture>& out
     std::optional<nlohmann::json> map;
     if (c.saves().keeps_maps()) map = c.saves().load(file);
     const bool has_colour = map && map->is_object() && any_colour(*map);
-    const std::int64_t when = has_colour ? file_written_at(file) : 0;
+    const std::int64_t when = has_colour ? c.saves().written_at(file) : 0;
     if (!is_story(name)) {
       out.push_back(skeleton_picture(name, name, "scenes/" + name + ".json", name, when));
       out.back().coloured = has_colour;

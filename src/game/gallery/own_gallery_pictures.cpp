@@ -7,7 +7,6 @@
 #include "game/core/game_context.hpp"
 #include "game/gallery/catalogue_pictures.hpp"
 #include "game/own/own_pictures.hpp"
-#include "runtime/platform/user_folders.hpp"
 
 namespace px {
 
@@ -35,7 +34,7 @@ void own_gallery_pictures::list(game_context& c, std::vector<gallery_picture>& o
     const std::string skeleton = own_pictures::skeleton_path(p);
     const bool coloured = map && map->is_object() && coloured_regions(c, skeleton, *map, true) > 0;
     out.push_back(skeleton_picture(p.name, own_export_name(p), skeleton, p.name,
-                                   coloured ? file_written_at(c.saves().map_file(p.name)) : 0, true));
+                                   coloured ? c.saves().written_at(c.saves().map_file(p.name)) : 0, true));
     out.back().coloured = coloured;
   }
 }

@@ -123,8 +123,7 @@ print_job::~print_job() {
 
 void print_job::remove_spool() {
   if (spool_.empty()) return;
-  std::error_code ec;
-  fs::remove(spool_, ec);
+  spool_area_.remove(spool_);
   spool_.clear();
 }
 
@@ -144,9 +143,10 @@ bool print_job::start(game_context& c, std::string pdf, const std::string& stem,
     end(loc_gallery_text(lang_, "gallery_no_save_area"));
     return true;
   }
-  const fs::path spool = c.saves().paths().root() / "print" / (stem + ".pdf");
+  spool_area_ = c.saves().files_only();
+  const fs::path spool = spool_area_.paths().print_spool(stem);
   std::string error;
-  if (!atomic_write(spool, pdf_, error)) {
+  if (!spool_area_.write(spool, pdf_, error)) {
     message_ = loc_gallery_text(lang_, "gallery_page_failed", {cause(error)});
     log_line("gallery: print spool not written: " + error);
     return false;

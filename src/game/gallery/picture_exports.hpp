@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/save_area.hpp"
 #include "game/gallery/gallery_source.hpp"
 #include "runtime/platform/child_process.hpp"
 
@@ -63,6 +64,7 @@ class print_job {
   void remove_spool();
 
   child_process lp_;
+  save_area spool_area_;  // where the spooled copy was written, to remove it
   std::string pdf_, stem_;
   std::filesystem::path spool_, saved_;
   std::string message_;

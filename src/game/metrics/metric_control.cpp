@@ -15,6 +15,14 @@ bool scene_screen(int screen) {
 }
 
 long long minutes(const game_context& c) { return static_cast<long long>(c.gs.run_time); }
+
+// "metric.ini", through the save area.
+long metric_read(const game_context& c, const std::string& section, const std::string& key) {
+  return ini_read(c.saves(), c.saves().paths().metrics(), section, key, 0);
+}
+void metric_write(const game_context& c, const std::string& section, const std::string& key, long value) {
+  ini_write(c.saves(), c.saves().paths().metrics(), {{section, key, value}});
+}
 }  // namespace
 
 void metric_control::on_create() {
@@ -22,7 +30,7 @@ void metric_control::on_create() {
   visible = false;
   auto& c = ctx(*this);
   c.gs.run_time = 0;
-  c.gs.play_time = static_cast<double>(ini_read(c.saves().paths().metrics(), "main", "play_time", 0));
+  c.gs.play_time = static_cast<double>(metric_read(c, "main", "play_time"));
   arm(tm_heartbeat, heartbeat_frames);
   arm(tm_minute, minute_frames);
   send_event(c, "session_numb", {c.gs.run_count});
@@ -49,7 +57,7 @@ void metric_control::on_timer(int n) {
     arm(tm_minute, minute_frames);
     c.gs.run_time += 1;
     c.gs.play_time += 1;
-    ini_write(c.saves().paths().metrics(), {{"main", "play_time", static_cast<long>(c.gs.play_time)}});
+    metric_write(c, "main", "play_time", static_cast<long>(c.gs.play_time));
   }
 }
 
@@ -60,8 +68,8 @@ void metric_control::on_screen_start() {
   room_time = 0;
   scene_name = scene_metric_name(c);
   const std::string name = screen_reported_name(screen);
-  if (ini_read(c.saves().paths().metrics(), "discovered", name, 0) != 1) {
-    ini_write(c.saves().paths().metrics(), {{"discovered", name, 1}});
+  if (metric_read(c, "discovered", name) != 1) {
+    metric_write(c, "discovered", name, 1);
     send_event_1st(c, "discovered", {name});
   }
   const long long m = minutes(c);

@@ -8,10 +8,9 @@
 #include <system_error>
 
 #include "game/core/game_context.hpp"
+#include "game/core/save_area.hpp"
 #include "game/metrics/events.hpp"
 #include "runtime/entity/log.hpp"
-#include "runtime/platform/atomic_file.hpp"
-#include "runtime/platform/bounded_read.hpp"
 
 namespace px {
 namespace fs = std::filesystem;
@@ -20,10 +19,10 @@ namespace {
 
 enum class load_result { ok, missing, bad };
 
-load_result load(const fs::path& file, CSimpleIniA& ini) {
+load_result load(const save_area& saves, const fs::path& file, CSimpleIniA& ini) {
   if (file.empty()) return load_result::missing;
   // The metrics file holds a few dozen short lines; anything far bigger is not ours.
-  const auto f = read_bounded(file, read_cap::small_state);
+  const auto f = saves.read(file, read_cap::small_state);
   if (f.missing()) return load_result::missing;
   if (!f) {
     log_once("metric_unreadable:" + file.string(),
@@ -35,25 +34,25 @@ load_result load(const fs::path& file, CSimpleIniA& ini) {
 
 }  // namespace
 
-long ini_read(const fs::path& file, const std::string& section, const std::string& key,
-              long fallback) {
+long ini_read(const save_area& saves, const fs::path& file, const std::string& section,
+              const std::string& key, long fallback) {
   CSimpleIniA ini;
-  if (load(file, ini) != load_result::ok) return fallback;
+  if (load(saves, file, ini) != load_result::ok) return fallback;
   return ini.GetLongValue(section.c_str(), key.c_str(), fallback);
 }
 
-bool ini_write(const fs::path& file, const std::vector<ini_value>& values) {
+bool ini_write(const save_area& saves, const fs::path& file, const std::vector<ini_value>& values) {
   if (file.empty()) return false;  // no save area: the game said so once at start
   CSimpleIniA ini;
-  if (load(file, ini) == load_result::bad) {
+  if (load(saves, file, ini) == load_result::bad) {
     log_line("metric file unreadable, left as it is: " + file.string());
     return false;
   }
   for (const auto& v : values) ini.SetLongValue(v.section.c_str(), v.key.c_str(), v.value);
   std::string bytes;
   std::string error;
-  remove_stale_temps(file);  // left by a run killed before its rename
-  if (ini.Save(bytes) < 0 || !atomic_write(file, bytes, error)) {
+  // The write clears what a run killed before its rename left beside the file.
+  if (ini.Save(bytes) < 0 || !saves.write(file, bytes, error)) {
     log_line("cannot write " + file.string() + ": " + error);
     return false;
   }
@@ -61,11 +60,12 @@ bool ini_write(const fs::path& file, const std::vector<ini_value>& values) {
 }
 
 bool record_finished_coloring(game_context& c, const std::string& metric_name) {
-  const fs::path file = c.saves().paths().metrics();
-  if (metric_name.empty() || ini_read(file, "colored", metric_name) != 0) return false;
-  const long count = ini_read(file, "colored", "col_count") + 1;
+  const auto& saves = c.saves();
+  const fs::path file = saves.paths().metrics();
+  if (metric_name.empty() || ini_read(saves, file, "colored", metric_name) != 0) return false;
+  const long count = ini_read(saves, file, "colored", "col_count") + 1;
   // Unrecorded, the next completion would report a first time again.
-  if (!ini_write(file, {{"colored", metric_name, 1}, {"colored", "col_count", count}}))
+  if (!ini_write(saves, file, {{"colored", metric_name, 1}, {"colored", "col_count", count}}))
     return false;
   send_event_1st(c, "other", {"finished_coloring", metric_name, count});
   return true;

@@ -12,7 +12,6 @@
 #include "game/lineart/line_art.hpp"
 #include "game/lineart/region_picture.hpp"
 #include "runtime/entity/log.hpp"
-#include "runtime/platform/atomic_file.hpp"
 #include "runtime/platform/bounded_read.hpp"
 
 namespace px {
@@ -56,9 +55,10 @@ std::string content_hash(std::string_view bytes) {
   return hex;
 }
 
-bool import_line_art(std::string_view bytes, const std::string& source, const fs::path& store,
+bool import_line_art(std::string_view bytes, const std::string& source, const save_area& saves,
                      std::string& hash, own_problem& why) {
   hash = content_hash(bytes).substr(0, 16);
+  const fs::path store = saves.paths().own_store_dir();
   const fs::path dir = store / hash;
   if (done(dir)) return true;  // the same picture again: nothing to trace
   lineart::grey_image g;
@@ -83,22 +83,19 @@ bool import_line_art(std::string_view bytes, const std::string& source, const fs
   // Made in a hidden folder and renamed into place, so a game killed while writing leaves no
   // picture that is half there (the hidden one is cleared at the next start).
   const fs::path part = store / ("." + hash + ".part");
-  std::error_code ec;
-  fs::remove_all(part, ec);
+  saves.remove_folder(part);
   if (!lineart::write_picture(t, source, part, why.reason)) {
     why.text_key = "own_not_saved";
-    fs::remove_all(part, ec);
+    saves.remove_folder(part);
     return false;
   }
-  fs::remove_all(dir, ec);  // an earlier, unfinished one
-  fs::rename(part, dir, ec);
-  if (ec) {
-    why.reason = "cannot move " + part.string() + " into place: " + ec.message();
+  std::string error;
+  if (!saves.put_folder(part, dir, error)) {  // an earlier, unfinished one goes
+    why.reason = "cannot move " + part.string() + " into place: " + error;
     why.text_key = "own_not_saved";
-    fs::remove_all(part, ec);
+    saves.remove_folder(part);
     return false;
   }
-  sync_folder(store);
   return true;
 }
 
@@ -120,10 +117,11 @@ own_pictures::~own_pictures() {
   stop();
 }
 
-void own_pictures::open(fs::path folder, fs::path store) {
+void own_pictures::open(const save_area& saves) {
   stop();
-  folder_ = std::move(folder);
-  store_ = std::move(store);
+  saves_ = saves.files_only();
+  folder_ = saves_.paths().own_pictures_dir();
+  store_ = saves_.paths().own_store_dir();
   index_.clear();
   index_loaded_ = false;
   list_.clear();
@@ -137,22 +135,18 @@ void own_pictures::open(fs::path folder, fs::path store) {
   }
   ++generation_;
   // What a game killed during an import left: a picture's hidden folder, an index's temporary.
-  std::error_code ec;
-  if (store_.empty() || !fs::is_directory(store_, ec)) return;
-  std::vector<fs::path> leftovers;
-  for (fs::directory_iterator it(store_, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string n = it->path().filename().string();
+  for (const auto& f : saves_.list(store_, save_area::folders::listed)) {
+    const std::string n = f.filename().string();
     const bool part = n.size() > 6 && n[0] == '.' && n.compare(n.size() - 5, 5, ".part") == 0;
     const bool temp = n.size() > 1 && n[0] == '.' && n.find(".tmp-") != std::string::npos;
-    if (part || temp) leftovers.push_back(it->path());
+    if (part || temp) saves_.remove_folder(f);
   }
-  for (const auto& f : leftovers) fs::remove_all(f, ec);
 }
 
 void own_pictures::load_index() {
   index_loaded_ = true;
   index_.clear();
-  const auto read = read_bounded(store_ / index_file, read_cap::config);
+  const auto read = saves_.read(store_ / index_file, read_cap::config);
   if (!read) {
     if (!read.missing()) log_line("own pictures: " + (store_ / index_file).string() + ": " + read.why);
     return;
@@ -179,7 +173,7 @@ void own_pictures::save_index() const {
   for (const auto& k : index_)
     j.push_back({{"file", k.file}, {"size", k.size}, {"mtime", k.mtime}, {"hash", k.hash}});
   std::string why;
-  if (!atomic_write(store_ / index_file, j.dump(1), why)) log_line("own pictures: index not written: " + why);
+  if (!saves_.write(store_ / index_file, j.dump(1), why)) log_line("own pictures: index not written: " + why);
 }
 
 bool own_pictures::check(const fs::path& file, known& k, outcome& out) const {
@@ -224,7 +218,7 @@ own_pictures::outcome own_pictures::import_file(known k) const {
   out.k = k;
   const fs::path file = folder_ / k.file;
   try {
-    auto read = read_bounded(file, max_file_size);
+    auto read = saves_.read(file, max_file_size);
     if (!read) {
       out.why = {k.file, read.why.empty() ? "cannot be read" : read.why, "own_unreadable", ""};
       return out;
@@ -236,7 +230,7 @@ own_pictures::outcome own_pictures::import_file(known k) const {
       out.why.reason = "changed while it was read";
       return out;
     }
-    out.ok = import_line_art(read.bytes, k.file, store_, out.k.hash, out.why);
+    out.ok = import_line_art(read.bytes, k.file, saves_, out.k.hash, out.why);
   } catch (const std::exception& e) {
     // Nothing a file holds may end the game.
     out.ok = false;
@@ -335,16 +329,11 @@ bool own_pictures::start_scan() {
   if (!index_loaded_) load_index();
   const auto before = index_;
   std::vector<fs::path> files;
-  std::error_code ec;
-  if (fs::is_directory(folder_, ec)) {
-    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string n = it->path().filename().string();
-      if (n.empty() || n[0] == '.') continue;  // hidden files and other programs' temporaries
-      if (it->is_directory(ec)) continue;
-      files.push_back(it->path());
-    }
+  for (auto& f : saves_.list(folder_)) {
+    const std::string n = f.filename().string();
+    if (n.empty() || n[0] == '.') continue;  // hidden files and other programs' temporaries
+    files.push_back(std::move(f));
   }
-  std::sort(files.begin(), files.end());
   present_.clear();
   for (const auto& f : files) present_.insert(f.filename().string());
   // Gone from the folder: gone from the lists (what was made of them stays in the store).
@@ -452,7 +441,7 @@ std::vector<own_problem> own_pictures::add(const std::vector<fs::path>& files) {
       failed.push_back({f.string(), "not a file", "", ""});
       continue;
     }
-    const auto read = read_bounded(f, max_file_size);
+    const auto read = read_bounded(f, max_file_size);  // not the save area: a parent's file
     if (!read) {
       failed.push_back({f.string(), read.why, "", ""});
       continue;
@@ -470,7 +459,7 @@ std::vector<own_problem> own_pictures::add(const std::vector<fs::path>& files) {
     for (int n = 2; fs::exists(target, ec); ++n) target = folder_ / (stem + "-" + std::to_string(n) + ext);
     // Through the one atomic write, so a scan never sees half a copy.
     std::string why;
-    if (!atomic_write(target, read.bytes, why)) {
+    if (!saves_.write(target, read.bytes, why)) {
       failed.push_back({f.string(), why, "", ""});
       continue;
     }

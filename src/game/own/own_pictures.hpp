@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "game/core/save_area.hpp"
+
 namespace px {
 
 struct own_picture {
@@ -40,14 +42,14 @@ class own_pictures {
   static constexpr int settle_seconds = 2;
 
   own_pictures() = default;
-  own_pictures(std::filesystem::path folder, std::filesystem::path store) { open(std::move(folder), std::move(store)); }
+  explicit own_pictures(const save_area& saves) { open(saves); }
   ~own_pictures();
   own_pictures(const own_pictures&) = delete;
   own_pictures& operator=(const own_pictures&) = delete;
 
-  // The folder to scan and the store of what its files become. What a killed game left half
-  // made in the store is cleared away.
-  void open(std::filesystem::path folder, std::filesystem::path store);
+  // The save area's folder to scan ("pictures/") and store of what its files become ("own/").
+  // What a killed game left half made in the store is cleared away.
+  void open(const save_area& saves);
   const std::filesystem::path& folder() const { return folder_; }
   const std::filesystem::path& store() const { return store_; }
 
@@ -112,6 +114,7 @@ class own_pictures {
   // Writes the index when it differs from `before`.
   void save_index_if_changed(const std::vector<known>& before) const;
 
+  save_area saves_;  // read from the worker too: files only, and set while it stands still
   std::filesystem::path folder_, store_;
   std::vector<known> index_;
   bool index_loaded_ = false;
@@ -135,9 +138,9 @@ class own_pictures {
 // The content hash of bytes: 32 hex digits (BLAKE2b-128).
 std::string content_hash(std::string_view bytes);
 
-// Imports one file's bytes into store/<hash16>/ unless it is there; the hash is given back.
-// The folder appears whole or not at all. False with a reason a parent can read.
-bool import_line_art(std::string_view bytes, const std::string& source,
-                     const std::filesystem::path& store, std::string& hash, own_problem& why);
+// Imports one file's bytes into the save area's "own/<hash16>/" unless it is there; the hash
+// is given back. The folder appears whole or not at all. False with a reason a parent can read.
+bool import_line_art(std::string_view bytes, const std::string& source, const save_area& saves,
+                     std::string& hash, own_problem& why);
 
 }  // namespace px

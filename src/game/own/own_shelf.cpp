@@ -48,7 +48,7 @@ void own_shelf::on_create() {
     return;
   }
   auto& own = c.find<own_pictures>();
-  own.open(c.saves().paths().own_pictures_dir(), c.saves().paths().own_store_dir());
+  own.open(c.saves());
   // A message wakes a game that rests between inputs; the next frame takes the picture in.
   own.on_finished([&wd = w()] { wd.post_async({{"id", "own_picture_ready"}}); });
   const auto& files = c.opts().add_pictures;

@@ -82,7 +82,10 @@ void colour_every_region(test::game_harness& run) {
 }
 
 std::string own_name(test::game_harness& run, int k) {
-  return run.state_at("entities.own_shelf.0.pictures." + std::to_string(k) + ".name").get<std::string>();
+  const auto name = run.state_at("entities.own_shelf.0.pictures." + std::to_string(k) + ".name");
+  if (name.is_string()) return name.get<std::string>();
+  ADD_FAILURE() << "no own picture " << k << " on the shelf: " << run.state_at("entities.own_shelf").dump();
+  return {};
 }
 
 // Frames until `done`, for at most a minute of the machine's time (frames of a tiny window
@@ -411,6 +414,7 @@ TEST(own_pictures, bad_files_are_logged_once_listed_for_parents_and_touch_nothin
     const auto lines = run.state_at("entities.own_notice.0.lines");
     ASSERT_FALSE(lines.empty());
     for (const auto& l : lines) {
+      ASSERT_TRUE(l.is_string()) << lines.dump();
       const std::string line = l.get<std::string>();
       ++listed[line.substr(0, line.find(':'))];
       if (line.rfind("huge.png", 0) == 0) {

@@ -1,14 +1,17 @@
 // Start-up of the real game in a real window, one fresh process per repetition, watched from
 // outside over X: when the window is mapped, when it shows its first pixel (anything but the
-// black of a new window), when the first screen's picture appears (many colours, not just the
-// start screen's white), and the peak resident size (VmHWM) once the menu, or "fox" opened from
-// the menu, has settled. The save area says English and no introduction, so start-up routes
-// straight to the menu, as it does for a returning player.
+// black of a new window: on X11 the white the server paints at once, which is the start
+// screen's, before OpenGL is loaded), when the first screen's picture appears (many colours,
+// not just the start screen's white), and the peak resident size (VmHWM) once the menu, or
+// "fox" opened from the menu, has settled. The save area says English and no introduction, so
+// start-up routes straight to the menu, as it does for a returning player.
 //
 // Needs an X server: DISPLAY=:99 after `Xvfb :99 -screen 0 1280x800x24`. The window is
-// 1280 x 800. Goals: first pixel within 1.5x of 140 ms, window mapped near 45 ms, peak resident
-// size on the menu and on "fox" below 196 MiB. Medians of five runs are the figures to quote.
-// PIXTERS_BENCH_EXE=FILE launches another build of the game instead of this one's.
+// 1280 x 800. Goals: the window mapped and its first pixel no later than those of the
+// painting program it is compared with, started beside it the same way (same server size,
+// same cores); peak resident size on the menu and on "fox" below 148 MiB. Medians of five runs
+// are the figures to quote. PIXTERS_BENCH_EXE=FILE launches another build of the game instead
+// of this one's.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>

@@ -3,12 +3,6 @@
 // picture around them. Two games play the same run in windows side by side on an X server of
 // the test's own (Xvfb), one sending only what changed and one drawing every frame whole, and
 // the pixels the X server holds for each window are compared after every frame.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +14,7 @@
 #include <vector>
 
 #include "game_harness.hpp"
+#include "private_x_server.hpp"
 #include "runtime/gfx/renderer.hpp"
 #include "test_support.hpp"
 
@@ -27,61 +22,8 @@
 #include <epoxy/glx.h>
 #include <X11/Xutil.h>
 
-extern char** environ;
-
 namespace px {
 namespace {
-
-// Xvfb on a display it picks itself (-displayfd), stopped when the object goes; display()
-// is empty when none could be started.
-class private_x_server {
- public:
-  private_x_server(int w, int h) {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::string fd = std::to_string(fds[1]);
-    const std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
-    const char* argv[] = {"Xvfb",   "-displayfd", fd.c_str(), "-screen", "0",
-                          screen.c_str(), "-nolisten", "tcp", "-noreset", nullptr};
-    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr,
-                                     const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (spawned != 0) {
-      pid_ = -1;
-      ::close(fds[0]);
-      return;
-    }
-    // The server writes its display number once it takes connections.
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (::poll(&p, 1, 10000) > 0) {
-      char c = 0;
-      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number += c;
-    }
-    ::close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~private_x_server() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  private_x_server(const private_x_server&) = delete;
-  private_x_server& operator=(const private_x_server&) = delete;
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 // The X window a game draws into (its current GLX drawable) and what the server shows of it.
 struct shown_window {
@@ -147,7 +89,7 @@ std::string difference(const std::vector<std::uint32_t>& a, const std::vector<st
 // composed one.
 TEST(window_redraw, a_window_shows_every_frame_of_the_introduction_whole) {
   constexpr int w = 1280, h = 800;
-  private_x_server x(2 * w, h);
+  test::private_x_server x(2 * w, h);
   if (x.display().empty()) GTEST_SKIP() << "no Xvfb to start";
   ::setenv("DISPLAY", x.display().c_str(), 1);
   ::unsetenv("WAYLAND_DISPLAY");

@@ -109,6 +109,15 @@ class quit_port final : public game_exit {
   game& g_;
 };
 
+// The asset tool's icon; a window without one still works, so a missing file is one log line.
+bool load_window_icon(const std::string& assets_dir, gfx::rgba_image& icon) {
+  const fs::path file = fs::path(assets_dir) / "icons" / "pixters_64.png";
+  std::string why;
+  if (gfx::load_png(file.string(), icon, why)) return true;
+  log_line("window: no icon: " + why);
+  return false;
+}
+
 int os_type_of(const std::string& os) {
   if (os == "android") return os_android;
   if (os == "ios") return os_ios;
@@ -259,6 +268,12 @@ bool game::init(std::string& error) {
     ws.height = opts_.window_h;
     ws.fullscreen = opts_.fullscreen;
     ws.app_id = PIXTERS_APP_ID;
+    gfx::rgba_image icon;
+    if (load_window_icon(ctx_.assets_dir, icon)) {
+      ws.icon_rgba = std::move(icon.pixels);
+      ws.icon_width = icon.width;
+      ws.icon_height = icon.height;
+    }
     platform_ = make_window_platform(ws, error);
     if (!platform_) {
       error = "cannot open a window (" + error + "); try --headless";
@@ -268,11 +283,8 @@ bool game::init(std::string& error) {
   ctx_.set_platform(*platform_);
   if (!init_renderer(error)) return false;
   sync_view();
-  if (!opts_.headless) {
-    // The window shows the start screen's white at once; the rest loads behind it.
-    show_first_frame();
-    set_window_icon();
-  }
+  // The window shows the start screen's white at once; the rest loads behind it.
+  if (!opts_.headless) show_first_frame();
   open_sound();
   start_services();
   if (!problem.empty()) services_->toasts->push_toast(no_save_toast);
@@ -320,18 +332,6 @@ bool game::frame_quiet() {
   return no_events && same_window && notices_still && !input_.stirred() &&
          !platform_->redraw_pending() && renderer_->auto_present() && toasts.current().empty() &&
          toasts.waiting() == 0;
-}
-
-// The asset tool's icon; a window without one still works, so a missing file is one log line.
-void game::set_window_icon() {
-  const fs::path file = fs::path(ctx_.assets_dir) / "icons" / "pixters_64.png";
-  gfx::rgba_image icon;
-  std::string why;
-  if (!gfx::load_png(file.string(), icon, why)) {
-    log_line("window: no icon: " + why);
-    return;
-  }
-  platform_->set_window_icon(icon.pixels.data(), icon.width, icon.height);
 }
 
 bool game::init_renderer(std::string& error) {

@@ -59,7 +59,6 @@ class game {
   // A frame of the start screen's background, before anything else is loaded.
   void show_first_frame();
   void init_text_and_overlays();
-  void set_window_icon();
   void register_subsystems();
   void sync_view();
   void load_config_file();

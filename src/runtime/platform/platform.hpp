@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/platform/input.hpp"
 
@@ -74,13 +75,19 @@ struct window_setup {
   std::string title = "Pixters";
   // The desktop launcher's name, so docks and task bars match the window to its icon.
   std::string app_id;
+  // RGBA, top row first; empty for none. Set before the window shows, so the task bar never
+  // shows it without.
+  std::vector<unsigned char> icon_rgba;
+  int icon_width = 0, icon_height = 0;
 };
 
 std::unique_ptr<platform> make_headless_platform(int width, int height);
 // Before a GL context: how many raster threads Mesa's software rasteriser (llvmpipe) starts,
 // unless the user chose (LP_NUM_THREADS). Other drivers ignore it.
 void limit_software_raster_threads();
-// Null with a reason in error when no window can be opened (no display).
+// Null with a reason in error when no window can be opened (no display). On X11 the window is
+// on screen, white (the start screen's colour), when this returns: OpenGL, whose loading
+// takes longer than everything before it, comes after with create_gl_context.
 std::unique_ptr<platform> make_window_platform(const window_setup& setup, std::string& error);
 std::unique_ptr<platform> make_window_platform(int width, int height, std::string& error);
 

@@ -6,12 +6,11 @@
 #include <sys/shm.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <string>
-
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/entity/log.hpp"
 #include "runtime/platform/platform.hpp"
@@ -57,11 +56,80 @@ class no_bus_autolaunch {
 // Windows open in this process: SDL_Quit ends them all, so only the last one calls it.
 int g_open_windows = 0;
 
+void set_icon(SDL_Window* window, const unsigned char* rgba, int width, int height) {
+  if (!rgba || width < 1 || height < 1) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<unsigned char*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);  // SDL keeps its own copy
+  SDL_FreeSurface(icon);
+}
+
+Uint32 window_flags(const window_setup& setup) {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (setup.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return flags;
+}
+
+// SDL's own OpenGL window: SDL loads the driver and picks the visual before it maps it.
+SDL_Window* create_gl_window(const window_setup& setup) {
+  SDL_Window* window = SDL_CreateWindow(
+      setup.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+      std::max(1, setup.width), std::max(1, setup.height), window_flags(setup) | SDL_WINDOW_OPENGL);
+  if (window) set_icon(window, setup.icon_rgba.data(), setup.icon_width, setup.icon_height);
+  return window;
+}
+
+int g_x_error = 0;
+int note_x_error(Display*, XErrorEvent*) {
+  g_x_error = 1;
+  return 0;
+}
+
+// Loading OpenGL (libGL, Mesa's driver and its compiler) takes far longer than all that comes
+// before the window in start-up, and SDL does it before it maps an OpenGL window. On X11 the
+// window is a plain one of the screen's visual, mapped at once with a white background, which
+// the server paints at once: the start screen's white. Its GLX context comes after, made for
+// that visual. Where that fails, the window is made again SDL's way.
+SDL_Window* create_plain_x11_window(const window_setup& setup) {
+  SDL_Window* window = SDL_CreateWindow(
+      setup.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+      std::max(1, setup.width), std::max(1, setup.height), window_flags(setup) | SDL_WINDOW_HIDDEN);
+  if (!window) return nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  XWindowAttributes a{};
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
+      !info.info.x11.display ||
+      !XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) || !a.visual) {
+    SDL_DestroyWindow(window);
+    return nullptr;
+  }
+  unsigned long white = WhitePixelOfScreen(a.screen);
+  if (a.visual->c_class == TrueColor || a.visual->c_class == DirectColor) {
+    white = a.visual->red_mask | a.visual->green_mask | a.visual->blue_mask;
+    if (a.depth == 32) white = 0xffffffffUL;  // opaque too
+  }
+  XSetWindowBackground(info.info.x11.display, info.info.x11.window, white);
+  set_icon(window, setup.icon_rgba.data(), setup.icon_width, setup.icon_height);
+  SDL_ShowWindow(window);
+  return window;
+}
+
 class sdl_platform final : public platform {
  public:
-  sdl_platform(SDL_Window* window) : window_(window) { ++g_open_windows; }
+  // plain_x11: the window was made without OpenGL (see create_plain_x11_window).
+  sdl_platform(SDL_Window* window, window_setup setup, bool plain_x11)
+      : window_(window), setup_(std::move(setup)), plain_x11_(plain_x11) {
+    if (!plain_x11_) setup_.icon_rgba.clear();  // kept only for a window made again
+    ++g_open_windows;
+  }
   ~sdl_platform() override {
     if (gl_) SDL_GL_DeleteContext(gl_);
+    if (glx_) {
+      if (glXGetCurrentContext() == glx_) glXMakeCurrent(glx_display_, 0, nullptr);
+      glXDestroyContext(glx_display_, glx_);
+    }
     drop_shm();
     if (x_gc_) XFreeGC(x_display_, x_gc_);
     SDL_DestroyWindow(window_);
@@ -69,6 +137,7 @@ class sdl_platform final : public platform {
   }
   bool headless() const override { return false; }
   void make_current() override {
+    if (glx_) glXMakeCurrent(glx_display_, glx_window_, glx_);
     if (gl_) SDL_GL_MakeCurrent(window_, gl_);
   }
 
@@ -164,7 +233,13 @@ class sdl_platform final : public platform {
   void set_window_size(int w, int h) override {
     SDL_SetWindowSize(window_, std::max(1, int(w / scale_x())), std::max(1, int(h / scale_y())));
   }
-  void swap_buffers() override { SDL_GL_SwapWindow(window_); }
+  void swap_buffers() override {
+    if (glx_) {
+      glXSwapBuffers(glx_display_, glx_window_);
+    } else {
+      SDL_GL_SwapWindow(window_);
+    }
+  }
   // Through GLX_MESA_copy_sub_buffer (Mesa's software drivers have it): only the pixels that
   // changed travel to the X server.
   bool show_rect(int x, int y, int w, int h) override {
@@ -316,7 +391,21 @@ class sdl_platform final : public platform {
   bool redraw_pending() const override { return redraw_; }
 
   bool create_gl_context(std::string& error) override {
-    if (gl_) return true;
+    if (gl_ || glx_) return true;
+    if (plain_x11_) {
+      std::string why;
+      if (create_glx_context(why)) return true;
+      log_line("window: " + why + "; opening an OpenGL window instead");
+      SDL_Window* gl_window = create_gl_window(setup_);
+      if (!gl_window) {
+        error = std::string("cannot open an OpenGL window: ") + SDL_GetError();
+        return false;
+      }
+      SDL_DestroyWindow(window_);
+      window_ = gl_window;
+      plain_x11_ = false;
+      redraw_ = true;
+    }
     gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) {
       error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
@@ -331,16 +420,102 @@ class sdl_platform final : public platform {
 
   void set_window_icon(const unsigned char* rgba, int width, int height) override {
     if (!rgba || width < 1 || height < 1) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<unsigned char*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!icon) return;
-    SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
-    SDL_FreeSurface(icon);
+    set_icon(window_, rgba, width, height);
+    if (plain_x11_) {  // for a window made again
+      setup_.icon_rgba.assign(rgba, rgba + std::size_t(width) * std::size_t(height) * 4);
+      setup_.icon_width = width;
+      setup_.icon_height = height;
+    }
   }
 
   SDL_Window* window() const { return window_; }
 
  private:
+  // An OpenGL 3.3 core context on the plain window, of a configuration with the window's
+  // visual (the one SDL would choose might not have it). False with a reason.
+  bool create_glx_context(std::string& why) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) {
+      why = "not an X11 window";
+      return false;
+    }
+    Display* dpy = info.info.x11.display;
+    const ::Window win = info.info.x11.window;
+    XWindowAttributes a{};
+    if (!dpy || !XGetWindowAttributes(dpy, win, &a) || !a.visual) {
+      why = "cannot read the window";
+      return false;
+    }
+    if (!epoxy_has_glx(dpy)) {
+      why = "no GLX on this display";
+      return false;
+    }
+    const int screen = XScreenNumberOfScreen(a.screen);
+    if (epoxy_glx_version(dpy, screen) < 13 ||
+        !epoxy_has_glx_extension(dpy, screen, "GLX_ARB_create_context_profile")) {
+      why = "GLX cannot make an OpenGL 3.3 core context here";
+      return false;
+    }
+    // What SDL asks for (its defaults and the attributes set in make_window_platform).
+    const int wanted[] = {GLX_X_RENDERABLE, True,           GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
+                          GLX_RENDER_TYPE,  GLX_RGBA_BIT,   GLX_RED_SIZE,      8,
+                          GLX_GREEN_SIZE,   8,              GLX_BLUE_SIZE,     8,
+                          GLX_DEPTH_SIZE,   16,             GLX_DOUBLEBUFFER,  True,
+                          0};
+    int count = 0;
+    GLXFBConfig* configs = glXChooseFBConfig(dpy, screen, wanted, &count);
+    GLXFBConfig chosen = nullptr;
+    const VisualID visual = XVisualIDFromVisual(a.visual);
+    for (int i = 0; configs && i < count && !chosen; ++i) {
+      int id = 0;
+      if (glXGetFBConfigAttrib(dpy, configs[i], GLX_VISUAL_ID, &id) == Success &&
+          VisualID(id) == visual) {
+        chosen = configs[i];
+      }
+    }
+    if (!chosen) {
+      if (configs) XFree(configs);
+      why = "no OpenGL configuration has the window's visual";
+      return false;
+    }
+    const int context[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, 3, GLX_CONTEXT_MINOR_VERSION_ARB, 3,
+                           GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_CORE_PROFILE_BIT_ARB, 0};
+    // A refusal comes as an X error, which must not end the game.
+    XSync(dpy, False);
+    g_x_error = 0;
+    auto* old_handler = XSetErrorHandler(note_x_error);
+    GLXContext ctx = glXCreateContextAttribsARB(dpy, chosen, nullptr, True, context);
+    XFree(configs);
+    XSync(dpy, False);
+    bool current = ctx && !g_x_error && glXMakeCurrent(dpy, win, ctx);
+    XSync(dpy, False);
+    current = current && !g_x_error;
+    if (current) {
+      if (epoxy_has_glx_extension(dpy, screen, "GLX_EXT_swap_control")) {
+        glXSwapIntervalEXT(dpy, win, 1);
+      } else if (epoxy_has_glx_extension(dpy, screen, "GLX_MESA_swap_control")) {
+        glXSwapIntervalMESA(1);
+      } else if (epoxy_has_glx_extension(dpy, screen, "GLX_SGI_swap_control")) {
+        glXSwapIntervalSGI(1);
+      }
+      XSync(dpy, False);
+    }
+    XSetErrorHandler(old_handler);
+    if (!current) {
+      if (ctx) {
+        glXMakeCurrent(dpy, 0, nullptr);
+        glXDestroyContext(dpy, ctx);
+      }
+      why = "cannot make an OpenGL 3.3 core context for the window";
+      return false;
+    }
+    glx_ = ctx;
+    glx_display_ = dpy;
+    glx_window_ = win;
+    return true;
+  }
+
   static int map_key(SDL_Keycode sym) {
     switch (sym) {
       case SDLK_BACKSPACE:
@@ -404,6 +579,11 @@ class sdl_platform final : public platform {
   }
 
   SDL_Window* window_;
+  window_setup setup_;        // to make the window again
+  bool plain_x11_ = false;    // made without OpenGL; its context is glx_
+  GLXContext glx_ = nullptr;
+  Display* glx_display_ = nullptr;
+  ::Window glx_window_ = 0;
   bool redraw_ = true;        // the first frame is always shown
   int copy_sub_buffer_ = -1;  // -1: not asked yet
   int put_rects_ = -1;        // -1: not asked yet
@@ -470,17 +650,19 @@ std::unique_ptr<platform> make_window_platform(const window_setup& setup, std::s
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (setup.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window =
-      SDL_CreateWindow(setup.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       std::max(1, setup.width), std::max(1, setup.height), flags);
+  // Someone who asks SDL for EGL on X11 gets SDL's window, which honours it.
+  if (driver && SDL_strcmp(driver, "x11") == 0 &&
+      !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
+    if (SDL_Window* window = create_plain_x11_window(setup))
+      return std::make_unique<sdl_platform>(window, setup, true);
+  }
+  SDL_Window* window = create_gl_window(setup);
   if (!window) {
     error = SDL_GetError();
     quit_unless_open();
     return nullptr;
   }
-  return std::make_unique<sdl_platform>(window);
+  return std::make_unique<sdl_platform>(window, setup, false);
 }
 
 }  // namespace px

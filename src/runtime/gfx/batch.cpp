@@ -47,7 +47,9 @@ void renderer::impl::add_quad(const std::shared_ptr<texture_obj>& tex,
 }
 
 void renderer::impl::flush() {
-  if (indices.empty() || !dev->draws()) {
+  const shader_data* sh = shader(current_shader) ? shader(current_shader) : shader(default_shader);
+  // A shader without a program (the null back end's) has nothing to draw with.
+  if (indices.empty() || !sh || !sh->program) {
     verts.clear();
     indices.clear();
     return;
@@ -68,7 +70,7 @@ void renderer::impl::flush() {
   op.blend = blend;
   op.matrix = matrix;
   op.tex = batch_tex;
-  if (const shader_data* sh = shader(current_shader)) op.samplers = sh->bound;
+  op.samplers = sh->bound;
   op.first_vertex = static_cast<std::uint32_t>(op_verts.size());
   op.vertex_count = static_cast<std::uint32_t>(verts.size());
   op.first_index = static_cast<std::uint32_t>(op_indices.size());

@@ -12,8 +12,7 @@ void renderer::begin_draw() {
   m.flush();
   m.released.clear();
   m.targets.clear();
-  // Without pixels there is no frame to keep or compare.
-  m.in_frame = m.dev->draws();
+  m.in_frame = true;
   m.frame_forced = m.redraw_always || !m.have_last;
   m.swapped_this_frame = false;
   m.look.clear();
@@ -93,183 +92,154 @@ void renderer::compose() {
 void renderer::present() {
   impl& m = *p_;
   m.flush();
-  if (m.dev->draws()) {
-    // Still in the frame while its operations are sent, so that they are kept for the next.
-    const bool was_in_frame = m.in_frame;
-    if (m.plat->take_redraw_request()) m.frame_forced = true;
-    const bool same = was_in_frame && !m.frame_forced && m.look == m.last_look;
-    // A frame shown a short while ago comes back: its picture is copied in.
-    std::size_t hash = 0;
-    remembered_frame* recalled = nullptr;
-    if (was_in_frame && !same) {
-      hash = std::hash<std::string_view>{}(
-          std::string_view(reinterpret_cast<const char*>(m.look.data()), m.look.size()));
-      if (!m.frame_forced && m.memorable()) recalled = m.recall(hash);
-    }
-    // Only some draws on the game image changed: the rest of it is still last frame's.
-    bool partial = was_in_frame && !same && !recalled && m.changed_rect(m.scissor);
-    // Only the window image's own work changed (a fade over a still screen).
-    const bool kept_whole = partial && (m.scissor[2] <= 0 || m.scissor[3] <= 0);
-    // The rectangle starts from the prefix picture when the frame begins as it did; where it
-    // first changes is the place for a new one (taken while drawing the whole frame).
-    bool from_prefix = false;
-    if (m.prefix.wait > 0) --m.prefix.wait;
-    if (m.prefix.w != 0 && ++m.prefix.idle > 300) m.drop_prefix();
-    if (partial) {
-      const bool again = m.same_change > 0 && m.change_op == m.last_change_op &&
-                         m.change_index == m.last_change_index;
-      m.same_change = again ? m.same_change + 1 : 1;
-      m.last_change_op = m.change_op;
-      m.last_change_index = m.change_index;
+  // Still in the frame while its operations are sent, so that they are kept for the next.
+  const bool was_in_frame = m.in_frame;
+  if (m.dev->take_redraw_request()) m.frame_forced = true;
+  const bool same = was_in_frame && !m.frame_forced && m.look == m.last_look;
+  // A frame shown a short while ago comes back: its picture is copied in.
+  std::size_t hash = 0;
+  remembered_frame* recalled = nullptr;
+  if (was_in_frame && !same) {
+    hash = std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(m.look.data()), m.look.size()));
+    if (!m.frame_forced && m.memorable()) recalled = m.recall(hash);
+  }
+  // Only some draws on the game image changed: the rest of it is still last frame's.
+  bool partial = was_in_frame && !same && !recalled && m.changed_rect(m.scissor);
+  // Only the window image's own work changed (a fade over a still screen).
+  const bool kept_whole = partial && (m.scissor[2] <= 0 || m.scissor[3] <= 0);
+  // The rectangle starts from the prefix picture when the frame begins as it did; where it
+  // first changes is the place for a new one (taken while drawing the whole frame).
+  bool from_prefix = false;
+  if (m.prefix.wait > 0) --m.prefix.wait;
+  if (m.prefix.w != 0 && ++m.prefix.idle > 300) m.drop_prefix();
+  if (partial) {
+    const bool again = m.same_change > 0 && m.change_op == m.last_change_op &&
+                       m.change_index == m.last_change_index;
+    m.same_change = again ? m.same_change + 1 : 1;
+    m.last_change_op = m.change_op;
+    m.last_change_index = m.change_index;
+  } else {
+    m.same_change = 0;
+  }
+  // Where the game image changes, even when all of it is drawn for a prefix picture.
+  const bool changed_in_rect = partial;
+  if (partial && !kept_whole) {
+    if (m.prefix_fits()) {
+      from_prefix = true;
     } else {
-      m.same_change = 0;
-    }
-    // Where the game image changes, even when all of it is drawn for a prefix picture.
-    const bool changed_in_rect = partial;
-    if (partial && !kept_whole) {
-      if (m.prefix_fits()) {
-        from_prefix = true;
-      } else {
-        if (m.prefix.w != 0) m.drop_prefix();
-        if (m.prefix_worth()) {
-          m.capture = true;
-          partial = false;
-        }
+      if (m.prefix.w != 0) m.drop_prefix();
+      if (m.prefix_worth()) {
+        m.capture = true;
+        partial = false;
       }
     }
-    if (same || partial || recalled) {
-      // GL still holds the last image; undo the frame's swap of the game image and the
-      // window image, which only drawing all of it needed.
-      if (m.swapped_this_frame) {
-        surface_data* app = m.surface(m.app_surface);
-        surface_data* win = m.surface(m.window_surface);
-        if (app && win) {
-          // The game image's bookkeeping is this frame's, which is drawn or kept; the
-          // window image's old storage holds nothing known.
-          std::swap(app->tex->tex, win->tex->tex);
-          std::swap(app->fbo, win->fbo);
-          win->only_cleared = false;
-          for (texture_obj* t : {app->tex.get(), win->tex.get()}) m.dev->apply_wrap(*t);
-        }
+  }
+  if (same || partial || recalled) {
+    // GL still holds the last image; undo the frame's swap of the game image and the
+    // window image, which only drawing all of it needed.
+    if (m.swapped_this_frame) {
+      surface_data* app = m.surface(m.app_surface);
+      surface_data* win = m.surface(m.window_surface);
+      if (app && win) {
+        // The game image's bookkeeping is this frame's, which is drawn or kept; the
+        // window image's old storage holds nothing known.
+        std::swap(app->tex->tex, win->tex->tex);
+        std::swap(app->fbo, win->fbo);
+        win->only_cleared = false;
+        for (texture_obj* t : {app->tex.get(), win->tex.get()}) m.dev->apply_wrap(*t);
       }
     }
-    if (same) {
-      ++m.memory.still;
-      m.stats.redrawn = false;
-      if (m.memory.still > 1) m.warm_up_step();
+  }
+  if (same) {
+    ++m.memory.still;
+    m.stats.redrawn = false;
+    if (m.memory.still > 1) m.warm_up_step();
+  } else {
+    // A recalled picture is in use (and renews the time left).
+    if (!recalled && m.memory.keep_for > 0 && --m.memory.keep_for == 0) m.forget();
+    // The game image still holds the still picture only when this frame draws over it.
+    if (partial && !kept_whole && !m.frame_forced && m.memorable()) m.remember_still();
+    m.memory.still = 0;
+    // What changed in the window since the last frame shown, when only part of it did.
+    std::array<int, 4> changed{};
+    if (recalled) {
+      changed = m.restore(*recalled);
+      m.stats.remembered = true;
+      m.stats.redrawn_pixels = 0;
     } else {
-      // A recalled picture is in use (and renews the time left).
-      if (!recalled && m.memory.keep_for > 0 && --m.memory.keep_for == 0) m.forget();
-      // The game image still holds the still picture only when this frame draws over it.
-      if (partial && !kept_whole && !m.frame_forced && m.memorable()) m.remember_still();
-      m.memory.still = 0;
-      // What changed in the window since the last frame shown, when only part of it did.
-      std::array<int, 4> changed{};
-      if (recalled) {
-        changed = m.restore(*recalled);
-        m.stats.remembered = true;
+      if (partial) changed = m.scissor;
+      if (from_prefix) {
+        m.run_from = m.prefix.op;
+        m.run_from_index = m.prefix.index;
+        ++m.prefix.uses;
+        m.prefix.idle = 0;
+      }
+      if (kept_whole) {
+        // The game image's draws are all cut away; the window image's work runs.
+        m.scissor_on = true;
+        m.run_ops();
+        m.scissor_on = false;
         m.stats.redrawn_pixels = 0;
-      } else {
-        if (partial) changed = m.scissor;
-        if (from_prefix) {
-          m.run_from = m.prefix.op;
-          m.run_from_index = m.prefix.index;
-          ++m.prefix.uses;
-          m.prefix.idle = 0;
-        }
-        if (kept_whole) {
-          // The game image's draws are all cut away; the window image's work runs.
+      } else if (partial) {
+        // Each piece on its own: the frame's operations once per piece, cut to it.
+        const std::array<int, 4> around = m.scissor;
+        int pixels = 0;
+        for (const auto& piece : m.pieces) {
+          m.scissor = piece;
+          pixels += piece[2] * piece[3];
+          if (from_prefix)
+            if (const surface_data* app = m.surface(m.app_surface))
+              m.dev->blit(m.prefix.fbo, app->fbo, piece, piece[0], piece[1]);
+          m.ops_done = 0;
           m.scissor_on = true;
           m.run_ops();
           m.scissor_on = false;
-          m.stats.redrawn_pixels = 0;
-        } else if (partial) {
-          // Each piece on its own: the frame's operations once per piece, cut to it.
-          const std::array<int, 4> around = m.scissor;
-          int pixels = 0;
-          for (const auto& piece : m.pieces) {
-            m.scissor = piece;
-            pixels += piece[2] * piece[3];
-            if (from_prefix)
-              if (const surface_data* app = m.surface(m.app_surface))
-                blit_rect(m.prefix.fbo.get(), app->fbo.get(), piece, piece[0], piece[1]);
-            m.ops_done = 0;
-            m.scissor_on = true;
-            m.run_ops();
-            m.scissor_on = false;
-          }
-          m.scissor = around;
-          m.stats.redrawn_pixels = pixels;
-        } else {
-          m.run_ops();
         }
-        m.run_from = 0;
-        m.run_from_index = 0;
-        m.capture = false;
-        if (!partial) m.stats.redrawn_pixels = m.port_w * m.port_h;
+        m.scissor = around;
+        m.stats.redrawn_pixels = pixels;
+      } else {
+        m.run_ops();
       }
-      if (was_in_frame) {
-        m.remember(hash, changed_in_rect, m.scissor, recalled, !m.frame_forced);
-        m.last_look.swap(m.look);
-        m.last_ops.swap(m.ops);
-        m.last_op_verts.swap(m.op_verts);
-        m.last_op_indices.swap(m.op_indices);
-        m.have_last = true;
-      }
-      const surface_data* win =
-          m.surface(m.window_is_game_image ? m.app_surface : m.window_surface);
-      bool shown = false;
-      if (win && m.plat->shows_window()) {
-        const unsigned target = m.plat->window_framebuffer();
-        int w = win->tex->width, h = win->tex->height;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, win->fbo.get());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-        // The window's rows run bottom-up; the surface keeps the top row first.
-        if (changed[2] > 0 && changed[3] > 0 && m.window_is_game_image && !m.frame_forced &&
-            m.window_shown_w == w && m.window_shown_h == h) {
-          shown = true;
-          const auto rects = partial ? m.pieces : std::vector<std::array<int, 4>>{changed};
-          if (m.plat->puts_rects()) {
-            // The surface's rows run top-down like the window's: read back as they lie.
-            int win_w = 0, win_h = 0;
-            m.plat->drawable_size(win_w, win_h);
-            for (const auto& [cx, cy, cw, ch] : rects) {
-              std::uint32_t* rows = m.plat->rect_pixels(cw, ch);
-              if (!rows) {
-                m.window_rows.resize(std::size_t(cw) * std::size_t(ch));
-                rows = m.window_rows.data();
-              }
-              glReadPixels(cx, cy, cw, ch, GL_BGRA, GL_UNSIGNED_BYTE, rows);
-              shown = shown && m.plat->put_rect(cx, win_h - h + cy, cw, ch, rows);
-            }
-          } else {
-            for (const auto& [cx, cy, cw, ch] : rects) {
-              glBlitFramebuffer(cx, cy, cx + cw, cy + ch, cx, h - cy, cx + cw, h - cy - ch,
-                                GL_COLOR_BUFFER_BIT, GL_NEAREST);
-              shown = shown && m.plat->show_rect(cx, h - cy - ch, cw, ch);
-            }
-          }
-        }
-        if (shown) {
-          glBindFramebuffer(GL_FRAMEBUFFER, target);
-        } else {
-          m.show_in_window(*win);
-          // A composed window image (a fade) stays on screen around the rectangles that a
-          // later frame would send alone: that frame must send all of it.
-          m.window_shown_w = m.window_is_game_image ? w : 0;
-          m.window_shown_h = m.window_is_game_image ? h : 0;
-        }
-      }
-      if (!shown) m.plat->swap_buffers();
+      m.run_from = 0;
+      m.run_from_index = 0;
+      m.capture = false;
+      if (!partial) m.stats.redrawn_pixels = m.port_w * m.port_h;
     }
-    m.in_frame = false;
-    m.ops.clear();
-    m.ops_done = 0;
-    m.op_verts.clear();
-    m.op_indices.clear();
-    m.op_values.clear();
-    m.look.clear();
+    if (was_in_frame) {
+      m.remember(hash, changed_in_rect, m.scissor, recalled, !m.frame_forced);
+      m.last_look.swap(m.look);
+      m.last_ops.swap(m.ops);
+      m.last_op_verts.swap(m.op_verts);
+      m.last_op_indices.swap(m.op_indices);
+      m.have_last = true;
+    }
+    const surface_data* win = m.surface(m.window_is_game_image ? m.app_surface : m.window_surface);
+    bool shown = false;
+    if (win && m.dev->shows_window()) {
+      const int w = win->tex->width, h = win->tex->height;
+      if (changed[2] > 0 && changed[3] > 0 && m.window_is_game_image && !m.frame_forced &&
+          m.window_shown_w == w && m.window_shown_h == h) {
+        shown =
+            m.dev->show_rects(*win, partial ? m.pieces : std::vector<std::array<int, 4>>{changed});
+      }
+      if (!shown) {
+        m.show_in_window(*win);
+        // A composed window image (a fade) stays on screen around the rectangles that a
+        // later frame would send alone: that frame must send all of it.
+        m.window_shown_w = m.window_is_game_image ? w : 0;
+        m.window_shown_h = m.window_is_game_image ? h : 0;
+      }
+    }
+    if (!shown) m.dev->swap_buffers();
   }
+  m.in_frame = false;
+  m.ops.clear();
+  m.ops_done = 0;
+  m.op_verts.clear();
+  m.op_indices.clear();
+  m.op_values.clear();
+  m.look.clear();
   m.targets.clear();
   m.last_stats = m.stats;
   m.stats = {};

@@ -40,31 +40,6 @@ std::array<int, 4> unite(const std::array<int, 4>& a, const std::array<int, 4>& 
 
 }  // namespace
 
-bool make_target(gl_texture& tex, gl_framebuffer& fbo, int w, int h) {
-  tex = make_texture();
-  glBindTexture(GL_TEXTURE_2D, tex.get());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  fbo = make_framebuffer();
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex.get(), 0);
-  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-}
-
-void blit_rect(GLuint from, GLuint to, const std::array<int, 4>& src, int dx, int dy) {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-  glBlitFramebuffer(src[0], src[1], src[0] + src[2], src[1] + src[3], dx, dy, dx + src[2],
-                    dy + src[3], GL_COLOR_BUFFER_BIT, GL_NEAREST);
-}
-
-namespace {
-void copy(GLuint from, GLuint to, const std::array<int, 4>& src, int dx, int dy) {
-  blit_rect(from, to, src, dx, dy);
-}
-}  // namespace
-
 bool renderer::impl::prefix_fits() const {
   const prefix_picture& p = prefix;
   const surface_data* app = surface(app_surface);
@@ -111,9 +86,9 @@ void renderer::impl::take_prefix() {
     p.tex.reset();
     p.fbo.reset();
     p.w = p.h = 0;
-    if (!make_target(p.tex, p.fbo, w, h)) return;
+    if (!dev->make_picture(p.tex, p.fbo, w, h)) return;
   }
-  blit_rect(app->fbo.get(), p.fbo.get(), {0, 0, w, h}, 0, 0);
+  dev->blit(app->fbo, p.fbo, {0, 0, w, h}, 0, 0);
   p.w = w;
   p.h = h;
   p.op = change_op;
@@ -169,10 +144,10 @@ std::array<int, 4> renderer::impl::restore(const remembered_frame& f) {
   const bool covered = d[0] >= f.rect[0] && d[1] >= f.rect[1] &&
                        d[0] + d[2] <= f.rect[0] + f.rect[2] && d[1] + d[3] <= f.rect[1] + f.rect[3];
   if (area(mem.differs) > 0 && !covered)
-    copy(mem.base_fbo.get(), app->fbo.get(), mem.differs, mem.differs[0], mem.differs[1]);
+    dev->blit(mem.base_fbo, app->fbo, mem.differs, mem.differs[0], mem.differs[1]);
   if (area(f.rect) > 0)
-    copy(f.fbo.get(), app->fbo.get(), {0, 0, f.rect[2], f.rect[3]}, f.rect[0], f.rect[1]);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    dev->blit(f.fbo, app->fbo, {0, 0, f.rect[2], f.rect[3]}, f.rect[0], f.rect[1]);
+  dev->unbind();
   return changed;
 }
 
@@ -198,12 +173,12 @@ void renderer::impl::remember_still() {
   const surface_data* app = surface(app_surface);
   if (!app) return;
   const int w = app->tex->width, h = app->tex->height;
-  if (!make_target(mem.base_tex, mem.base_fbo, w, h)) {
+  if (!dev->make_picture(mem.base_tex, mem.base_fbo, w, h)) {
     forget();
     return;
   }
-  copy(app->fbo.get(), mem.base_fbo.get(), {0, 0, w, h}, 0, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  dev->blit(app->fbo, mem.base_fbo, {0, 0, w, h}, 0, 0);
+  dev->unbind();
   mem.base_w = w;
   mem.base_h = h;
   mem.differs = {};
@@ -254,11 +229,11 @@ void renderer::impl::remember(std::size_t hash, bool partial, const std::array<i
   if (mem.base_w != w || mem.base_h != h) {
     // This frame becomes the base: remembered as nothing but the base.
     forget();
-    if (!make_target(mem.base_tex, mem.base_fbo, w, h)) {
+    if (!dev->make_picture(mem.base_tex, mem.base_fbo, w, h)) {
       forget();
       return;
     }
-    copy(app->fbo.get(), mem.base_fbo.get(), whole, 0, 0);
+    dev->blit(app->fbo, mem.base_fbo, whole, 0, 0);
     mem.base_w = w;
     mem.base_h = h;
     mem.differs = {};
@@ -288,11 +263,11 @@ void renderer::impl::remember(std::size_t hash, bool partial, const std::array<i
       mem.frames.erase(oldest);
     }
     if (area(f.rect) > 0) {
-      if (!f.tex && !make_target(f.tex, f.fbo, f.rect[2], f.rect[3])) return;
-      copy(app->fbo.get(), f.fbo.get(), f.rect, 0, 0);
+      if (!f.tex && !dev->make_picture(f.tex, f.fbo, f.rect[2], f.rect[3])) return;
+      dev->blit(app->fbo, f.fbo, f.rect, 0, 0);
     }
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  dev->unbind();
   mem.frames.push_back(std::move(f));
 }
 

@@ -1,4 +1,4 @@
-// The frame's operations: recorded with what they look like, and sent to GL.
+// The frame's operations: recorded with what they look like, and sent to the back end.
 #include <algorithm>
 
 #include "runtime/gfx/renderer_impl.hpp"
@@ -28,7 +28,6 @@ void renderer::impl::look_texture(const texture_obj* t) {
 }
 
 void renderer::impl::record(gl_op op) {
-  if (!dev->draws()) return;
   if (in_frame) {
     op.look_begin = static_cast<std::uint32_t>(look.size());
     const auto k = static_cast<std::uint8_t>(op.what);
@@ -101,21 +100,8 @@ void renderer::impl::sync() {
 }
 
 void renderer::impl::run_ops() {
-  GLuint bound_fbo = ~0u;
-  int program = -2;
-  int blend_now = -1;
-  int scissored = -1;
-  auto scissor_for = [&](int surf) {
-    const int want = scissor_on && surf == app_surface ? 1 : 0;
-    if (want == scissored) return;
-    scissored = want;
-    if (want) {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
-    } else {
-      glDisable(GL_SCISSOR_TEST);
-    }
-  };
+  dev->run_begin();
+  auto scissor_for = [&](int surf) { dev->scissor(scissor_on && surf == app_surface, scissor); };
   // A kept game image: its draws and clears would all be cut away.
   const bool app_kept = scissor_on && (scissor[2] <= 0 || scissor[3] <= 0);
   const std::size_t end = ops.size();
@@ -131,31 +117,20 @@ void renderer::impl::run_ops() {
     if (capture && i == change_op && change_index == 0) {
       scissor_for(no_surface);
       take_prefix();
-      bound_fbo = ~0u;
+      dev->forget_target();
     }
-    auto bind = [&](int surf) {
-      const surface_data* t = surface(surf);
-      if (!t) return false;
-      if (t->fbo.get() != bound_fbo) {
-        bound_fbo = t->fbo.get();
-        glBindFramebuffer(GL_FRAMEBUFFER, bound_fbo);
-        glViewport(0, 0, t->tex->width, t->tex->height);
-      }
-      return true;
-    };
     switch (op.what) {
-      case gl_op::kind::clear:
-        if (!bind(op.surface)) break;
+      case gl_op::kind::clear: {
+        const surface_data* t = surface(op.surface);
+        if (!t) break;
+        dev->target(*t);
         scissor_for(op.surface);
-        glClearColor(op.colour[0], op.colour[1], op.colour[2], op.colour[3]);
-        glClear(GL_COLOR_BUFFER_BIT);
+        dev->clear(op.colour);
         break;
+      }
       case gl_op::kind::uniform:
         if (shader_data* sh = shader(op.shader)) {
-          if (program != op.shader) {
-            glUseProgram(sh->program.get());
-            program = op.shader;
-          }
+          dev->use_program(op.shader, *sh);
           if (op.location == sh->u_matrix) sh->gl_matrix_set = false;
           write_uniform_op(op);
         }
@@ -164,67 +139,33 @@ void renderer::impl::run_ops() {
         const surface_data* app = surface(app_surface);
         const surface_data* win = surface(window_surface);
         if (!app || !win) break;
-        const int w = win->tex->width, h = win->tex->height;
         scissor_for(window_surface);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, app->fbo.get());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, win->fbo.get());
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        bound_fbo = ~0u;
+        dev->copy_image(*app, *win);
         break;
       }
       case gl_op::kind::draw: {
         shader_data* sh = shader(op.shader);
-        if (!sh || !bind(op.surface)) break;
+        const surface_data* t = surface(op.surface);
+        if (!sh || !t) break;
+        dev->target(*t);
         scissor_for(op.surface);
-        if (program != op.shader) {
-          glUseProgram(sh->program.get());
-          program = op.shader;
-        }
-        if (sh->u_matrix >= 0 && (!sh->gl_matrix_set || sh->gl_matrix != op.matrix)) {
-          glUniformMatrix4fv(sh->u_matrix, 1, GL_FALSE, op.matrix.data());
-          sh->gl_matrix = op.matrix;
-          sh->gl_matrix_set = true;
-        }
-        for (const auto& [unit, tex] : op.samplers) {
-          glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-          glBindTexture(GL_TEXTURE_2D, tex ? tex->tex.get() : 0);
-        }
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, op.tex ? op.tex->tex.get() : 0);
-        if (blend_now != static_cast<int>(op.blend)) {
-          apply_blend_gl(op.blend);
-          blend_now = static_cast<int>(op.blend);
-        }
-        glBindVertexArray(vao.get());
-        glBindBuffer(GL_ARRAY_BUFFER, vbo.get());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(op.vertex_count * sizeof(gpu_vertex)),
-                     op_verts.data() + op.first_vertex, GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo.get());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(op.index_count * sizeof(std::uint32_t)),
-                     op_indices.data() + op.first_index, GL_STREAM_DRAW);
-        auto draw_indices = [&](std::uint32_t from, std::uint32_t to) {
-          if (to <= from) return;
-          glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(to - from), GL_UNSIGNED_INT,
-                         reinterpret_cast<const void*>(std::uintptr_t(from) * sizeof(std::uint32_t)));
-        };
+        dev->prepare_draw(op.shader, *sh, op, op_verts.data() + op.first_vertex,
+                          op_indices.data() + op.first_index);
         std::uint32_t from = i == skip_to ? std::min(run_from_index, op.index_count) : 0;
         if (capture && i == change_op && change_index > 0) {
           // The picture is taken between this draw's first triangles and the rest.
-          draw_indices(0, std::min(change_index, op.index_count));
+          dev->draw_range(0, std::min(change_index, op.index_count));
           take_prefix();
           // Taking it binds a framebuffer and maybe a new texture: this draw's come back.
-          glBindFramebuffer(GL_FRAMEBUFFER, bound_fbo);
-          glActiveTexture(GL_TEXTURE0);
-          glBindTexture(GL_TEXTURE_2D, op.tex ? op.tex->tex.get() : 0);
+          dev->resume_draw(op);
           from = std::min(change_index, op.index_count);
         }
-        draw_indices(from, op.index_count);
+        dev->draw_range(from, op.index_count);
         break;
       }
     }
   }
-  if (scissored == 1) glDisable(GL_SCISSOR_TEST);
+  dev->run_end();
   ops_done = end;
   if (!in_frame) {
     ops.clear();

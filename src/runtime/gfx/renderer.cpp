@@ -1,6 +1,5 @@
 // The renderer's core: creation, targets and projection, blending, the window image.
 #include <algorithm>
-#include <limits>
 
 #include "runtime/entity/log.hpp"
 #include "runtime/gfx/renderer_impl.hpp"
@@ -39,43 +38,12 @@ std::unique_ptr<renderer> renderer::create(platform& plat, std::string& error) {
 
 std::unique_ptr<renderer> renderer::create(platform& plat, const std::string& shader_dir,
                                            std::string& error) {
-  if (epoxy_gl_version() < 33) {
-    error = "OpenGL 3.3 is needed, the context offers " +
-            std::to_string(epoxy_gl_version() / 10) + "." +
-            std::to_string(epoxy_gl_version() % 10);
-    return nullptr;
-  }
   auto p = std::make_unique<impl>();
+  p->dev = make_gl_backend(plat, error);
+  if (!p->dev) return nullptr;
   p->plat = &plat;
-  p->dev = make_gl_backend(plat);
   p->shader_dir = shader_dir;
-  p->vao = make_vertex_array();
-  p->vbo = make_buffer();
-  p->ibo = make_buffer();
-  glBindVertexArray(p->vao.get());
-  glBindBuffer(GL_ARRAY_BUFFER, p->vbo.get());
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p->ibo.get());
-  glEnableVertexAttribArray(0);
-  glEnableVertexAttribArray(1);
-  glEnableVertexAttribArray(2);
-  const auto stride = static_cast<GLsizei>(sizeof(gpu_vertex));
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(gpu_vertex, x)));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(gpu_vertex, u)));
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<const void*>(offsetof(gpu_vertex, r)));
-  for (GLuint i = 0; i < mesh_vertex_data / 4; ++i) {
-    glEnableVertexAttribArray(3 + i);
-    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(gpu_vertex, data) +
-                                                        i * 4 * sizeof(float)));
-  }
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &p->max_texture_size);
+  p->max_texture_size = p->dev->max_texture_size();
 
   std::unique_ptr<renderer> r(new renderer(std::move(p)));
   impl& m = *r->p_;
@@ -110,11 +78,10 @@ std::unique_ptr<renderer> renderer::create(platform& plat, const std::string& sh
 
 std::unique_ptr<renderer> renderer::create_null(int port_w, int port_h) {
   auto p = std::make_unique<impl>();
-  // No GPU to refuse a picture: long strips stay one row.
-  p->max_texture_size = std::numeric_limits<int>::max();
   p->port_w = std::max(1, port_w);
   p->port_h = std::max(1, port_h);
   p->dev = make_null_backend(p->port_w, p->port_h);
+  p->max_texture_size = p->dev->max_texture_size();
   std::unique_ptr<renderer> r(new renderer(std::move(p)));
   impl& m = *r->p_;
   m.default_shader = r->shader("shd_default");
@@ -151,29 +118,6 @@ void renderer::impl::drawable_size(int& w, int& h) const { dev->drawable_size(w,
 // Blending reaches GL with each draw (see gl_op).
 void renderer::impl::apply_blend() {}
 
-void renderer::impl::apply_blend_gl(blend_mode mode) {
-  switch (mode) {
-    case blend_mode::off:
-      glDisable(GL_BLEND);
-      break;
-    case blend_mode::normal:
-      glEnable(GL_BLEND);
-      glBlendEquation(GL_FUNC_ADD);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      break;
-    case blend_mode::separate_alpha:
-      glEnable(GL_BLEND);
-      glBlendEquation(GL_FUNC_ADD);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_DST_ALPHA);
-      break;
-    case blend_mode::add:
-      glEnable(GL_BLEND);
-      glBlendEquation(GL_FUNC_ADD);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-      break;
-  }
-}
-
 void renderer::impl::bind_target(const target_state& t) {
   const surface_data* s = surface(t.surface);
   if (!s) return;
@@ -198,7 +142,6 @@ void renderer::impl::push_target_state(int surf, const view_rect& view) {
 void renderer::impl::copy_game_image_to_window() {
   if (!window_is_game_image) return;
   window_is_game_image = false;
-  if (!dev->draws()) return;  // no pixels to copy
   if (!surface(app_surface) || !surface(window_surface)) return;
   if (surface_data* win = surface(window_surface)) win->only_cleared = false;
   ++stats.window_copies;
@@ -208,8 +151,6 @@ void renderer::impl::copy_game_image_to_window() {
 }
 
 void renderer::impl::show_in_window(const surface_data& win) {
-  const unsigned target = plat->window_framebuffer();
-  const int w = win.tex->width, h = win.tex->height;
   if (present_shader == no_shader && !present_tried) {
     present_tried = true;
     std::string why;
@@ -217,54 +158,15 @@ void renderer::impl::show_in_window(const surface_data& win) {
         build_shader("(window)", builtin_default_vertex, builtin_default_fragment, why);
     if (present_shader == no_shader) log_line("renderer: no window shader (" + why + ")");
   }
-  const shader_data* sh = shader(present_shader);
-  if (!sh) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, win.fbo.get());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    // The window's rows run bottom-up; the surface keeps the top row first.
-    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    return;
-  }
-  // A flipping blit makes the driver build its own blit program on the first frame (tens of
-  // milliseconds on a software rasteriser); a quad drawn with a kept program does the same.
-  glBindFramebuffer(GL_FRAMEBUFFER, target);
-  glViewport(0, 0, w, h);
-  glDisable(GL_BLEND);
-  glUseProgram(sh->program.get());
-  static constexpr std::array<float, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  glUniformMatrix4fv(sh->u_matrix, 1, GL_FALSE, identity.data());
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, win.tex->tex.get());
-  // Clip space directly; the window's top edge shows the surface's first row.
-  const gpu_vertex quad[4] = {{-1, 1, 0, 0, 255, 255, 255, 255, {}},
-                              {1, 1, 1, 0, 255, 255, 255, 255, {}},
-                              {1, -1, 1, 1, 255, 255, 255, 255, {}},
-                              {-1, -1, 0, 1, 255, 255, 255, 255, {}}};
-  const std::uint32_t order[6] = {0, 1, 2, 0, 2, 3};
-  glBindVertexArray(vao.get());
-  glBindBuffer(GL_ARRAY_BUFFER, vbo.get());
-  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo.get());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof order, order, GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+  dev->show_whole(win, shader(present_shader));
 }
 
 void renderer::impl::release_driver_textures() {
   const shader_data* sh = shader(default_shader);
   const sprite_data* white = sprite(white_sprite);
   const surface_data* app = surface(app_surface);
-  if (!dev->draws() || !sh || !white || !white->tex || !app) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, app->fbo.get());
-  glUseProgram(sh->program.get());
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, white->tex->tex.get());
-  const gpu_vertex nothing[3] = {};  // one point three times covers no pixel
-  glBindVertexArray(vao.get());
-  glBindBuffer(GL_ARRAY_BUFFER, vbo.get());
-  glBufferData(GL_ARRAY_BUFFER, sizeof nothing, nothing, GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glFinish();
+  if (!sh || !white || !white->tex || !app) return;
+  dev->release_textures(*app, *sh, *white->tex);
   if (!targets.empty()) bind_target(targets.back());
 }
 

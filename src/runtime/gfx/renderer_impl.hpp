@@ -102,7 +102,7 @@ struct gpu_vertex {
   std::array<float, mesh_vertex_data> data;  // a_data0..a_data2
 };
 
-// One GL operation. Inside a frame (begin_draw to present) they are kept, and sent to GL
+// One operation of the back end. Inside a frame (begin_draw to present) they are kept, and sent
 // only when the frame differs from the last one shown; outside they run at once.
 struct gl_op {
   enum class kind : std::uint8_t { draw, clear, uniform, copy_to_window };
@@ -171,12 +171,11 @@ struct target_state {
 };
 
 struct renderer::impl {
-  platform* plat = nullptr;  // null on the null back end
+  platform* plat = nullptr;  // the window system (null on the null back end)
   std::string shader_dir;
-  // GL, or nothing (create_null). Asked where the bookkeeping meets pixels (the batch flush,
-  // texture uploads, read-backs), never per drawn quad.
+  // GL, or nothing (create_null): everything that meets pixels goes through it.
   std::unique_ptr<backend> dev;
-  int max_texture_size = 0;                  // GL_MAX_TEXTURE_SIZE, read once
+  int max_texture_size = 0;  // read once
 
   std::vector<sprite_data> sprites;
   std::vector<surface_data> surfaces;
@@ -253,11 +252,8 @@ struct renderer::impl {
   // yet, or it shows a composition over it, a transition's): only then may a frame send just
   // the rectangles that changed.
   int window_shown_w = 0, window_shown_h = 0;
-  std::vector<std::uint32_t> window_rows;  // a rectangle read back for the window
 
   // The batch.
-  gl_vertex_array vao;
-  gl_buffer vbo, ibo;
   std::vector<gpu_vertex> verts;
   std::vector<std::uint32_t> indices;
   std::shared_ptr<texture_obj> batch_tex;
@@ -273,13 +269,11 @@ struct renderer::impl {
   void window_size(int& w, int& h) const;
   void drawable_size(int& w, int& h) const;
   void apply_blend();
-  void apply_blend_gl(blend_mode mode);
   void bind_target(const target_state& t);
   void push_target_state(int surface, const view_rect& view);
   // Makes the window image a copy of its own (see window_is_game_image).
   void copy_game_image_to_window();
-  // The software rasteriser keeps the textures of its last draw until its next one: a draw
-  // of nothing with the white texture lets a deleted page's memory go now.
+  // Lets the driver free a deleted texture now (backend::release_textures, with the white one).
   void release_driver_textures();
   // Draws the finished window image into the platform's window.
   void show_in_window(const surface_data& win);
@@ -299,7 +293,7 @@ struct renderer::impl {
   void record(gl_op op);
   void look_put(const void* data, std::size_t n);
   void look_texture(const texture_obj* t);
-  // Sends the kept operations to GL now; inside a frame the frame will then be shown.
+  // Sends the kept operations now; inside a frame the frame will then be shown.
   void sync();
   void run_ops();
 
@@ -373,13 +367,5 @@ struct renderer::impl {
   // debug_font.cpp
   bool ensure_font();
 };
-
-// Copies the rectangle src (x, y, w, h) of one framebuffer to (dx, dy) of another.
-void blit_rect(GLuint from, GLuint to, const std::array<int, 4>& src, int dx, int dy);
-// A texture of w x h with a framebuffer on it; false when GL refuses.
-bool make_target(gl_texture& tex, gl_framebuffer& fbo, int w, int h);
-
-// A texture holding the picture (the GL back end).
-std::shared_ptr<texture_obj> upload_texture(const rgba_image& image);
 
 }  // namespace px::gfx

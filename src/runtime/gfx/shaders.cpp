@@ -14,9 +14,7 @@ namespace px::gfx {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-int components_of(GLenum type) {
+int uniform_components(GLenum type) {
   switch (type) {
     case GL_FLOAT:
     case GL_INT:
@@ -42,7 +40,7 @@ int components_of(GLenum type) {
   }
 }
 
-bool is_int_type(GLenum type) {
+bool uniform_is_int(GLenum type) {
   switch (type) {
     case GL_INT:
     case GL_INT_VEC2:
@@ -59,52 +57,11 @@ bool is_int_type(GLenum type) {
   }
 }
 
-// Writes `count` elements of the uniform's own type from floats (ints are rounded).
-void write_uniform_gl(GLint location, GLenum type, const float* v, int count) {
-  const int k = components_of(type);
-  if (k == 0 || count <= 0) return;
-  if (k == 16) {
-    glUniformMatrix4fv(location, count, GL_FALSE, v);
-    return;
-  }
-  if (is_int_type(type)) {
-    std::vector<GLint> iv(static_cast<std::size_t>(k * count));
-    for (std::size_t i = 0; i < iv.size(); ++i) iv[i] = static_cast<GLint>(std::lround(v[i]));
-    switch (k) {
-      case 1:
-        glUniform1iv(location, count, iv.data());
-        break;
-      case 2:
-        glUniform2iv(location, count, iv.data());
-        break;
-      case 3:
-        glUniform3iv(location, count, iv.data());
-        break;
-      default:
-        glUniform4iv(location, count, iv.data());
-        break;
-    }
-    return;
-  }
-  switch (k) {
-    case 1:
-      glUniform1fv(location, count, v);
-      break;
-    case 2:
-      glUniform2fv(location, count, v);
-      break;
-    case 3:
-      glUniform3fv(location, count, v);
-      break;
-    default:
-      glUniform4fv(location, count, v);
-      break;
-  }
-}
+namespace {
 
 // Records a write of `count` elements of the uniform's own type to the current shader.
 void write_uniform(renderer::impl& m, const uniform_info& u, const float* v, int count) {
-  const int k = components_of(u.type);
+  const int k = uniform_components(u.type);
   if (k == 0 || count <= 0) return;
   gl_op op;
   op.what = gl_op::kind::uniform;
@@ -168,9 +125,9 @@ int renderer::impl::build_shader(const std::string& name, const std::string& ver
 }
 
 void renderer::impl::write_uniform_op(const gl_op& op) {
-  const int k = components_of(op.type);
+  const int k = uniform_components(op.type);
   if (k == 0) return;
-  write_uniform_gl(op.location, op.type, op_values.data() + op.first_value, op.count / k);
+  dev->uniform(op.location, op.type, op_values.data() + op.first_value, op.count / k);
 }
 
 const uniform_info* renderer::impl::find_uniform(const std::string& name) {
@@ -283,7 +240,7 @@ void renderer::set_uniform_f(const std::string& name, float x, float y, float z,
 
 namespace {
 void write_array(renderer::impl& m, const uniform_info& u, std::span<const float> values) {
-  const int k = components_of(u.type);
+  const int k = uniform_components(u.type);
   if (k == 0) return;
   const int count = std::min(u.size, static_cast<int>(values.size()) / k);
   write_uniform(m, u, values.data(), count);

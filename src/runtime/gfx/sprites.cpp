@@ -248,7 +248,7 @@ void renderer::sprite_delete(int sprite) {
     m.release_driver_textures();
   }
   // Kept for a load of the same file before the next frame is drawn (see released).
-  if (!doomed.file.empty() && doomed.tex && !doomed.tex->repeat && m.dev->draws()) {
+  if (!doomed.file.empty() && doomed.tex && !doomed.tex->repeat) {
     m.released.push_back(std::move(doomed));
   }
 }

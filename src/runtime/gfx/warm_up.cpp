@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "runtime/gfx/renderer_impl.hpp"
-#include "runtime/platform/platform.hpp"
 
 namespace px::gfx {
 
@@ -31,15 +30,11 @@ void renderer::impl::warm_up_step() {
     // A rectangle sent alone to the window: one pixel of what it already shows, into the back
     // buffer, which only the rectangles sent later show.
     const surface_data* app = surface(app_surface);
-    if (!app || !plat->shows_window()) {
+    if (!app || !dev->shows_window()) {
       warm_step = 1;
     } else if (window_is_game_image && window_shown_w == app->tex->width &&
                window_shown_h == app->tex->height) {
-      const int h = app->tex->height;
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, app->fbo.get());
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, plat->window_framebuffer());
-      glBlitFramebuffer(0, 0, 1, 1, 0, h, 1, h - 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      glBindFramebuffer(GL_FRAMEBUFFER, plat->window_framebuffer());
+      dev->warm_window(*app);
       warm_step = 1;
     }
     if (warm_step == 1) warm_shaders = shader_names(shader_dir);
@@ -67,33 +62,8 @@ void renderer::impl::warm_up_step() {
     surfaces.push_back(std::move(s));
     warm_target = static_cast<int>(surfaces.size() - 1);
   }
-  const surface_data* t = surface(warm_target);
-  glBindFramebuffer(GL_FRAMEBUFFER, t->fbo.get());
-  glViewport(0, 0, 4, 4);
-  glDisable(GL_SCISSOR_TEST);
-  glUseProgram(sh->program.get());
-  static constexpr std::array<float, 16> identity{1, 0, 0, 0, 0, 1, 0, 0,
-                                                  0, 0, 1, 0, 0, 0, 0, 1};
-  if (sh->u_matrix >= 0) glUniformMatrix4fv(sh->u_matrix, 1, GL_FALSE, identity.data());
+  dev->warm_draw(*surface(warm_target), *sh, *white->tex);
   shader(id)->gl_matrix_set = false;
-  for (const auto& [sampler, unit] : sh->sampler_units) {
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    glBindTexture(GL_TEXTURE_2D, white->tex->tex.get());
-  }
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, white->tex->tex.get());
-  // One triangle over the whole target, in clip space.
-  const gpu_vertex tri[3] = {{-1, -1, 0, 0, 255, 255, 255, 255, {}},
-                             {3, -1, 1, 0, 255, 255, 255, 255, {}},
-                             {-1, 3, 0, 1, 255, 255, 255, 255, {}}};
-  glBindVertexArray(vao.get());
-  glBindBuffer(GL_ARRAY_BUFFER, vbo.get());
-  glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STREAM_DRAW);
-  // With the usual blending only: every other mode too would hold some megabytes of programs
-  // that most runs never use.
-  apply_blend_gl(blend_mode::normal);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glFlush();
 }
 
 }  // namespace px::gfx

@@ -36,6 +36,7 @@ foreach(_pair IN LISTS _pairs)
   if(_rel MATCHES "^game/core/(save_area|map_storage)\\.(c|h)pp$" OR _rel MATCHES "^game/lineart/")
     set(_save_area_itself TRUE)
   endif()
+  string(FIND "${_rel}" "runtime/gfx/" _in_gfx)
 
   foreach(_line IN LISTS _lines)
     # Code only: a comment may name what it must not do.
@@ -69,6 +70,12 @@ foreach(_pair IN LISTS _pairs)
       if(_line MATCHES "settings\\(\\)\\.(flag|number|set_number)\\(\"")
         _break("${_rel}" "${_line}" "settings are read and written through typed accessors")
       endif()
+    endif()
+    # The renderer meets GL only in its GL back end (and the owners that free GL names).
+    if(_in_gfx EQUAL 0 AND NOT _rel STREQUAL "runtime/gfx/gl_backend.cpp"
+       AND NOT _rel STREQUAL "runtime/gfx/gl_objects.hpp"
+       AND _line MATCHES "(^|[^A-Za-z0-9_])(gl[A-Z][A-Za-z0-9]*|epoxy_[a-z_]+) *\\(")
+      _break("${_rel}" "${_line}" "the renderer calls GL through its back end")
     endif()
     # Entities are told apart by their types, never by their names.
     if(_line MATCHES "type_name\\(\\)\\)? *(==|!=|,)" OR _line MATCHES "strcmp\\([^)]*type_name")

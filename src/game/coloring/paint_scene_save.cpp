@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "game/coloring/paint_scene.hpp"
 #include "game/core/game_context.hpp"
@@ -68,12 +69,16 @@ void paint_scene::render_picture() {
   r.set_blend(old_blend);
   if (!view_.empty() && !animation.empty()) view_.instance().set_animation(animation, true);
 
-  // The PNG writer replaces the file atomically itself.
   std::string error;
   const int left = static_cast<int>(std::lround(x - 320));
   const int top = static_cast<int>(std::lround(y - 180));
-  if (!r.surface_save_png(surface, left, top, 641, 360, file.string(), error))
+  std::vector<std::uint8_t> png;
+  if (!r.surface_png(surface, left, top, 641, 360, png, error, file.string())) {
     log_line("save picture not written: " + error);
+  } else if (!c.saves().write(file, {reinterpret_cast<const char*>(png.data()), png.size()},
+                              error, atomic_file::folder::must_exist)) {
+    log_line("save picture not written: cannot replace " + file.string() + ": " + error);
+  }
   r.surface_free(surface);
 }
 

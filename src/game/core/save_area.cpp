@@ -35,12 +35,13 @@ bounded_file save_area::read(const fs::path& file, std::uintmax_t cap) const {
   return read_bounded(file, cap);
 }
 
-bool save_area::write(const fs::path& file, std::string_view bytes, std::string& error) const {
+bool save_area::write(const fs::path& file, std::string_view bytes, std::string& error,
+                      atomic_file::folder how) const {
   if (!usable() || file.empty()) {
     error = "no save area";
     return false;
   }
-  return atomic_write(file, bytes, error);
+  return atomic_write(file, bytes, error, how);
 }
 
 bool save_area::remove(const fs::path& file) const {

@@ -13,6 +13,7 @@
 
 #include "game/core/map_storage.hpp"
 #include "game/core/save_paths.hpp"
+#include "runtime/platform/atomic_file.hpp"
 #include "runtime/platform/bounded_read.hpp"
 
 namespace px {
@@ -63,7 +64,8 @@ class save_area {
   // Any other file of the area: read whole up to cap, or replaced atomically, or removed
   // (false when it was not there or could not be removed).
   bounded_file read(const std::filesystem::path& file, std::uintmax_t cap) const;
-  bool write(const std::filesystem::path& file, std::string_view bytes, std::string& error) const;
+  bool write(const std::filesystem::path& file, std::string_view bytes, std::string& error,
+             atomic_file::folder how = atomic_file::folder::create) const;
   bool remove(const std::filesystem::path& file) const;
   // A folder with all it holds, or a file (what a killed import left); false when nothing was
   // removed.

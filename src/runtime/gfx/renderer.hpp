@@ -278,6 +278,10 @@ class renderer {
   bool surface_read(int surface, int x, int y, int width, int height, rgba_image& out);
   bool surface_save_png(int surface, int x, int y, int width, int height,
                         const std::string& path, std::string& error);
+  // The same rectangle as PNG bytes, for a caller that writes them itself; `name` is what a
+  // run without pictures says is not written.
+  bool surface_png(int surface, int x, int y, int width, int height, std::vector<std::uint8_t>& png,
+                   std::string& error, const std::string& name);
   // The window image as last drawn (after compose), top row first.
   rgba_image read_window();
   bool screenshot(const std::string& path, std::string& error);

@@ -196,6 +196,21 @@ bool renderer::surface_save_png(int surface, int x, int y, int width, int height
   return save_png(path, img, error);
 }
 
+bool renderer::surface_png(int surface, int x, int y, int width, int height,
+                           std::vector<std::uint8_t>& png, std::string& error,
+                           const std::string& name) {
+  if (const std::string why = p_->dev->no_pictures(); !why.empty()) {
+    error = why + ": " + name + " not written";
+    return false;
+  }
+  rgba_image img;
+  if (!surface_read(surface, x, y, width, height, img)) {
+    error = "no such surface or empty rectangle";
+    return false;
+  }
+  return encode_png(img, png, error);
+}
+
 rgba_image renderer::read_window() {
   impl& m = *p_;
   rgba_image img;

@@ -395,7 +395,7 @@ TEST(own_pictures, bad_files_are_logged_once_listed_for_parents_and_touch_nothin
     ASSERT_TRUE(after.count(file)) << file << " is gone";
     EXPECT_TRUE(after.at(file) == bytes) << file << " changed";
   }
-  EXPECT_EQ(after.size(), before.size()) << "no file was added";
+  for (const auto& [file, bytes] : after) EXPECT_TRUE(before.count(file)) << file << " was added";
 
   // The parents' area lists them under the folder's button, which opens the folder.
   run.frames(40);

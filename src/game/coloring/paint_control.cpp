@@ -70,6 +70,7 @@ void create_palette_panel(game_context& c, paint_frame& frame) {
   auto& next = w.create<paint_btn_switch>(955, 520, -4);
   next.set_dir(1);
   next.action = {frame.self(), paint_frame::cmd_to_page_1};
+  frame.set_switches(prev.self(), next.self());
   prev.desatur = frame.offset == 0 ? 1 : 0;
   next.desatur = frame.offset == paint_frame::page_1_offset ? 1 : 0;
   // Buttons stand where the shown page puts them from the first frame.

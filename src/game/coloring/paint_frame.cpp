@@ -55,7 +55,9 @@ void paint_frame::set_move(double from, double to) {
   xx_move_start = from;
   xx_move_finish = to;
   // The switch toward the page being shown goes grey.
-  for (auto* s : w().all<paint_btn_switch>()) {
+  for (const handle h : switches_) {
+    auto* s = w().get_as<paint_btn_switch>(h);
+    if (!s) continue;
     if (to == page_1_offset) s->desatur = s->dir == 1 ? 1 : 0;
     if (to == 0) s->desatur = s->dir == -1 ? 1 : 0;
   }
@@ -63,6 +65,11 @@ void paint_frame::set_move(double from, double to) {
     cnt = 1 - cnt;
   else
     cnt = 0;
+}
+
+void paint_frame::set_switches(handle prev, handle next) {
+  switches_[0] = prev;
+  switches_[1] = next;
 }
 
 void paint_frame::jump_to_page_1() {

@@ -35,6 +35,8 @@ class paint_frame final : public mtObj {
   // Starts a slide of the colour buttons between the offsets 0 (page 0) and -215 (page 1). A
   // slide turned back half-way mirrors its progress so the panel reverses from where it is.
   void set_move(double from, double to);
+  // The page switches it greys as it slides; their maker hands them over.
+  void set_switches(handle prev, handle next);
   // Shows page 1 at once, no slide.
   void jump_to_page_1();
   // One frame of the slide (cnt, offset, spd), without placing the buttons.
@@ -53,6 +55,7 @@ class paint_frame final : public mtObj {
 
  private:
   void draw_pixter_hint();
+  handle switches_[2];
   int corner_ = no_sprite, pixter_col_ = no_sprite, pixter_line_ = no_sprite,
       question_ = no_sprite;
   int spr_panel = no_sprite, spr_dot_off = no_sprite, spr_dot_on = no_sprite;

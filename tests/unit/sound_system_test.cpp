@@ -145,6 +145,34 @@ TEST_F(sound_loopback, a_looping_sound_keeps_playing_until_stopped) {
   }
 }
 
+// A long track decoded as it plays goes through many queued chunks and round its loop point:
+// the mix must be the very samples of the same track decoded whole, with no gap or repeat.
+TEST_F(sound_loopback, a_streamed_track_mixes_sample_for_sample_as_one_decoded_whole) {
+  test::write_tone_ogg(dir.path() / "sounds" / "msc_long.ogg", 2.3, 2, 48000, 220.0);
+  std::vector<std::int16_t> mixes[2];
+  for (int streamed = 0; streamed < 2; ++streamed) {
+    SCOPED_TRACE(streamed);
+    sound::sound_options o;
+    o.stream_assets_longer_than = streamed ? 1.0 : 10.0;
+    o.dump_path = (dir.path() / ("mix" + std::to_string(streamed) + ".wav")).string();
+    auto s = open(o);
+    ASSERT_TRUE(s);
+    auto h = s->play("msc_long", true, 1);
+    ASSERT_TRUE(h);
+    for (int k = 1; k <= 400; ++k) {  // 6.7 s: twice round the loop
+      s->frame();
+      ASSERT_NEAR(s->position(h), std::fmod(k * frame_s, 2.3), 1e-4) << "frame " << k;
+    }
+    std::string error;
+    ASSERT_TRUE(s->finish_dump(error)) << error;
+    wav w = read_wav(o.dump_path);
+    ASSERT_EQ(w.frames(), 400u);
+    for (std::size_t i = 0; i < w.frames(); ++i) ASSERT_GT(w.frame_rms(i), 0.1) << i;
+    mixes[streamed] = std::move(w.samples);
+  }
+  EXPECT_TRUE(mixes[0] == mixes[1]);
+}
+
 TEST_F(sound_loopback, a_stream_advances_one_frame_of_time_per_frame_and_plays_once) {
   auto s = open();
   ASSERT_TRUE(s);

@@ -224,14 +224,18 @@ void game::load_config_file() {
   ctx_.config = std::move(parsed);
 }
 
+sound::backend game::sound_backend() const {
+  const std::string& a = opts_.audio;
+  return a == "none"       ? sound::backend::none
+         : a == "loopback" ? sound::backend::loopback
+         : a == "device"   ? sound::backend::device
+         : opts_.headless  ? sound::backend::loopback
+                           : sound::backend::device;
+}
+
 void game::open_sound() {
   sound::sound_options so;
-  const std::string& a = opts_.audio;
-  so.kind = a == "none"       ? sound::backend::none
-            : a == "loopback" ? sound::backend::loopback
-            : a == "device"   ? sound::backend::device
-            : opts_.headless  ? sound::backend::loopback
-                              : sound::backend::device;
+  so.kind = sound_backend();
   so.assets_dir = ctx_.assets_dir;
   so.dump_path = opts_.audio_dump;
   sound_ = sound::make_sound_system(so);
@@ -252,6 +256,7 @@ void large_blocks_go_back() {
 
 bool game::init(std::string& error) {
   large_blocks_go_back();
+  sound::prepare_process(sound_backend());  // before the platform and GL start threads
   load_config();
   // Without a usable save area the game still plays; it keeps nothing and says so once.
   const std::string problem = save_area_problem(ctx_.data_dir);

@@ -54,6 +54,7 @@ class game {
   void load_config();
   void read_parents_config();
   void open_sound();
+  sound::backend sound_backend() const;
   void start_services();
   bool init_renderer(std::string& error);
   // A frame of the start screen's background, before anything else is loaded.

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <deque>
@@ -23,8 +24,8 @@ namespace px::sound {
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int stream_buffers = 4;
-constexpr long stream_chunk = 4096;  // sample frames per queued buffer (about 85 ms)
+constexpr int stream_buffers = 3;
+constexpr long stream_chunk = 16384;  // sample frames per queued buffer (about 340 ms)
 
 ALenum al_format(int channels) {
   return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
@@ -52,6 +53,8 @@ struct voice {
   bool loop = false;
   bool in_group = true;
   fade gain{1.0};
+  // The gain last given to the source: every change makes OpenAL recompute the voice's mix.
+  ALfloat applied_gain = -1.0f;
   bool user_paused = false, all_paused = false;
   std::string asset;                  // empty for file streams
   std::shared_ptr<al_buffer> buffer;  // sounds decoded whole
@@ -197,9 +200,11 @@ class openal_sound_system final : public sound_system {
   void fill(slot& s);
   void release(slot& s);
   void apply_gain(slot& s) const {
-    const voice& v = *s.v;
-    double g = v.gain.value() * (v.in_group ? group_.value() : 1.0);
-    alSourcef(s.src.id(), AL_GAIN, static_cast<ALfloat>(g));
+    voice& v = *s.v;
+    const auto g = static_cast<ALfloat>(v.gain.value() * (v.in_group ? group_.value() : 1.0));
+    if (g == v.applied_gain) return;
+    v.applied_gain = g;
+    alSourcef(s.src.id(), AL_GAIN, g);
   }
   void apply_pause(slot& s) const;
   void set_paused(sound_handle h, bool paused) {
@@ -231,6 +236,8 @@ class openal_sound_system final : public sound_system {
 
 bool openal_sound_system::open(const sound_options& opts, std::string& error) {
   const ALCint sources = opts.max_voices > 0 ? opts.max_voices : 1;
+  // No effects are used: without auxiliary sends each of the voices OpenAL Soft allocates
+  // (256, whatever the source count) is smaller, 0.75 MiB in all.
   if (kind_ == backend::loopback) {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
       error = "OpenAL has no loopback device";
@@ -270,6 +277,8 @@ bool openal_sound_system::open(const sound_options& opts, std::string& error) {
                             sources,
                             ALC_STEREO_SOURCES,
                             sources,
+                            ALC_MAX_AUXILIARY_SENDS,
+                            0,
                             0};
     context_.reset(alcCreateContext(device_.get(), attrs));
   } else {
@@ -278,7 +287,8 @@ bool openal_sound_system::open(const sound_options& opts, std::string& error) {
       error = "no sound device";
       return false;
     }
-    const ALCint attrs[] = {ALC_MONO_SOURCES, sources, ALC_STEREO_SOURCES, sources, 0};
+    const ALCint attrs[] = {ALC_MONO_SOURCES,        sources, ALC_STEREO_SOURCES, sources,
+                            ALC_MAX_AUXILIARY_SENDS, 0,       0};
     context_.reset(alcCreateContext(device_.get(), attrs));
   }
   if (!context_) {
@@ -412,28 +422,25 @@ void openal_sound_system::fill(slot& s) {
     v.queued.pop_front();
     v.free_bufs.push_back(b);
   }
+  // One chunk a call: a stream's first frame decodes little, and the queue is topped up a
+  // chunk at a time long before it runs dry.
+  if (v.eof || v.free_bufs.empty()) return;
   std::vector<std::int16_t>& pcm = scratch_;
   pcm.resize(static_cast<std::size_t>(stream_chunk) * 2);
-  bool rewound = false;
-  while (!v.eof && !v.free_bufs.empty()) {
-    long n = v.dec->read(pcm.data(), stream_chunk);
-    if (n == 0 && v.loop && !rewound && v.dec->rewind()) {
-      rewound = true;  // once per fill, so an empty file cannot spin here
-      continue;
-    }
-    if (n <= 0) {
-      v.eof = true;  // the end, or damaged data: what was queued plays out
-      break;
-    }
-    rewound = false;
-    ALuint b = v.free_bufs.back();
-    alBufferData(b, al_format(v.channels), pcm.data(),
-                 static_cast<ALsizei>(n * v.channels * static_cast<long>(sizeof(std::int16_t))),
-                 v.rate);
-    alSourceQueueBuffers(src, 1, &b);
-    v.free_bufs.pop_back();
-    v.queued.emplace_back(b, n);
+  long n = v.dec->read(pcm.data(), stream_chunk);
+  // Once per call, so that an empty file cannot spin here.
+  if (n == 0 && v.loop && v.dec->rewind()) n = v.dec->read(pcm.data(), stream_chunk);
+  if (n <= 0) {
+    v.eof = true;  // the end, or damaged data: what was queued plays out
+    return;
   }
+  ALuint b = v.free_bufs.back();
+  alBufferData(b, al_format(v.channels), pcm.data(),
+               static_cast<ALsizei>(n * v.channels * static_cast<long>(sizeof(std::int16_t))),
+               v.rate);
+  alSourceQueueBuffers(src, 1, &b);
+  v.free_bufs.pop_back();
+  v.queued.emplace_back(b, n);
 }
 
 void openal_sound_system::release(slot& s) {

@@ -1,5 +1,6 @@
 #include "runtime/sound/sound_system.hpp"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "runtime/entity/log.hpp"
@@ -34,6 +35,12 @@ bool asset_path(const std::string& assets_dir, std::string_view name, std::strin
 void log_missing_asset(std::string_view name) {
   log_once("sound_missing:" + std::string(name),
            "sound: no asset sounds/" + std::string(name) + ".ogg");
+}
+
+void prepare_process(backend kind) {
+  // OpenAL Soft loads and starts its PulseAudio, JACK and ALSA clients on first use: ~7 ms and
+  // ~2.5 MiB resident that the loopback device never uses. A list the user set is kept.
+  if (kind == backend::loopback) setenv("ALSOFT_DRIVERS", "null", 0);
 }
 
 std::unique_ptr<sound_system> make_sound_system(const sound_options& opts) {

@@ -117,4 +117,8 @@ std::unique_ptr<sound_system> make_null_sound_system(const sound_options& opts);
 
 const char* backend_name(backend b);
 
+// Call before any other thread starts (it sets the environment, which OpenAL Soft reads once).
+// A loopback run then keeps OpenAL from probing every sound server on the system.
+void prepare_process(backend kind);
+
 }  // namespace px::sound

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 
+#include "runtime/gfx/image.hpp"
 #include "runtime/gfx/sprite_pixels.hpp"
 
 namespace px::gfx {
@@ -109,6 +110,39 @@ TEST(gfx_sprite_pixels, a_mask_of_the_wrong_size_leaves_the_picture_alone) {
   const rgba_image before = img;
   bleed_edges(img, 8, 8, std::vector<std::uint8_t>(10));
   EXPECT_TRUE(img.pixels == before.pixels);
+}
+
+// Each cell of a made-smaller picture is the average of its area (a fraction of a pixel at
+// a ratio that does not divide), and a clear pixel's colour never tints a shown one.
+TEST(gfx_downscale, cells_average_their_area_weighted_by_alpha) {
+  struct pixel_case {
+    const char* what;
+    std::vector<std::uint8_t> in;  // RGBA rows
+    int w, h, to_w, to_h;
+    std::vector<std::uint8_t> want;
+  };
+  const std::vector<pixel_case> cases = {
+      {"a black and white check becomes grey",
+       {0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255}, 2, 2, 1, 1,
+       {128, 128, 128, 255}},
+      {"a clear green pixel beside red leaves red, half shown",
+       {255, 0, 0, 255, 0, 255, 0, 0}, 2, 1, 1, 1, {255, 0, 0, 128}},
+      {"wholly clear keeps its colour", {0, 0, 200, 0, 0, 0, 100, 0}, 2, 1, 1, 1, {0, 0, 150, 0}},
+      {"three into two: a middle pixel is shared", {0, 0, 0, 255, 90, 90, 90, 255, 180, 180, 180, 255},
+       3, 1, 2, 1, {30, 30, 30, 255, 150, 150, 150, 255}},
+  };
+  for (const auto& c : cases) {
+    rgba_image img = make_image(c.w, c.h);
+    img.pixels = c.in;
+    const rgba_image out = downscale(img, c.to_w, c.to_h);
+    EXPECT_EQ(out.width, c.to_w) << c.what;
+    EXPECT_EQ(out.height, c.to_h) << c.what;
+    EXPECT_EQ(out.pixels, c.want) << c.what;
+  }
+  // Never larger, and a size it has already is the picture itself.
+  rgba_image img = make_image(4, 4, 0x336699, 255);
+  EXPECT_EQ(downscale(img, 8, 8).width, 4);
+  EXPECT_EQ(downscale(img, 4, 4).pixels, img.pixels);
 }
 
 }  // namespace

@@ -324,5 +324,59 @@ TEST_F(gfx_test, a_large_frame_around_a_hole_draws_like_its_whole_quad) {
   }
 }
 
+// A thumbnail drawn small keeps a texture only as large as the view shows it: drawn at full
+// size it is soft until raised, sharp again when the view grows; its size and exact mask stay
+// the file's.
+TEST_F(gfx_test, a_picture_with_a_largest_scale_keeps_what_the_view_shows) {
+  temp_dir dir;
+  std::string error;
+  // Red | blue halves, the top-left corner clear.
+  gfx::rgba_image img = gfx::make_image(200, 100);
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      std::uint8_t* p = img.at(x, y);
+      p[0] = x < 100 ? 255 : 0;
+      p[2] = x < 100 ? 0 : 255;
+      p[3] = x < 10 && y < 10 ? 0 : 255;
+    }
+  }
+  const std::string file = (dir.path() / "thumb.png").string();
+  ASSERT_TRUE(gfx::save_png(file, img, error));
+  const int s = gfx->sprite_add(file, 1, 0, 0, error, 0.25);
+  ASSERT_NE(s, gfx::no_sprite) << error;
+  EXPECT_EQ(gfx->sprite_width(s), 200);
+  EXPECT_EQ(gfx->sprite_height(s), 100);
+  EXPECT_FALSE(gfx->sprite_pixel_opaque(s, 0, 9, 9));
+  EXPECT_TRUE(gfx->sprite_pixel_opaque(s, 0, 10, 9));
+  EXPECT_EQ(gfx->sprite_image(s, 0).pixels, img.pixels);  // read from its file
+
+  const int surf = gfx->surface_create(200, 100);
+  // Whether the halves meet sharply when drawn at full size.
+  auto sharp = [&] {
+    gfx->push_target(surf);
+    gfx->clear_zero();
+    gfx->draw_sprite(s, 0, 0, 0);
+    gfx->pop_target();
+    return pixel(surf, 98, 50) == rgba{255, 0, 0, 255} && pixel(surf, 101, 50) == rgba{0, 0, 255, 255};
+  };
+  EXPECT_FALSE(sharp());
+  // Small, it looks like the whole picture made small: mostly red on the left.
+  gfx->push_target(surf);
+  gfx->clear_zero();
+  gfx->draw_sprite_ext(s, 0, 0, 0, 0.25, 0.25, 0, gfx::c_white, 1);
+  gfx->pop_target();
+  EXPECT_EQ(pixel(surf, 12, 12), (rgba{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(surf, 37, 12), (rgba{0, 0, 255, 255}));
+
+  gfx->sprite_raise(s, 1);
+  EXPECT_TRUE(sharp());
+  gfx->sprite_unraise(s);
+  EXPECT_FALSE(sharp());
+  gfx->set_port(4096, 2300);  // four times the view: a quarter shows every pixel
+  EXPECT_TRUE(sharp());
+  gfx->set_port(1024, 575);
+  EXPECT_TRUE(sharp());  // a smaller view keeps what it has
+}
+
 }  // namespace
 }  // namespace px::test

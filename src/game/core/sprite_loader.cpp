@@ -63,9 +63,9 @@ skeleton_prefetch& prefetches(game_context& c) {
   return c.keep<skeleton_prefetch>();
 }
 
-int load_file(game_context& c, const fs::path& file, std::string& why) {
+int load_file(game_context& c, const fs::path& file, std::string& why, double largest_scale) {
   const std::string ext = file.extension().string();
-  if (ext == ".png") return c.gfx().sprite_add(file.string(), 1, 0, 0, why);
+  if (ext == ".png") return c.gfx().sprite_add(file.string(), 1, 0, 0, why, largest_scale);
   if (ext == ".json") {
     auto& ahead = prefetches(c);
     auto& pending = ahead.pending;
@@ -179,7 +179,7 @@ int cached_sprite(const game_context& c, const std::string& name) {
 }
 
 int loadSprite(game_context& c, const std::string& path, const std::string& name, double x_origin,
-               double y_origin, sprite_root root) {
+               double y_origin, sprite_root root, double largest_scale) {
   auto& gs = c.gs;
   if (auto it = gs.sprites.find(name); it != gs.sprites.end()) {
     const int s = it->second;
@@ -189,7 +189,7 @@ int loadSprite(game_context& c, const std::string& path, const std::string& name
   if (root == sprite_root::save_area && c.data_dir.empty()) return fail(c, path, name, "no save area");
   const fs::path base(root == sprite_root::assets ? c.assets_dir : c.data_dir);
   std::string why;
-  const int s = load_file(c, base / path, why);
+  const int s = load_file(c, base / path, why, largest_scale);
   if (s < 0 || !c.gfx().sprite_exists(s)) return fail(c, path, name, why);
   c.gfx().sprite_set_origin(s, origin_of(x_origin, c.gfx().sprite_width(s)),
                            origin_of(y_origin, c.gfx().sprite_height(s)));

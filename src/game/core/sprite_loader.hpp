@@ -18,10 +18,12 @@ inline constexpr double origin_centre = 1;
 
 // The sprite cached under `name`, else the file at `path` (".png", or a ".json" skeleton)
 // loaded and cached under `name`. A file that cannot be loaded gives the placeholder sprite,
-// which is not cached as a success: the next call tries the file again.
+// which is not cached as a success: the next call tries the file again. largest_scale > 0: a
+// picture never drawn larger than that (a thumbnail) is kept no larger than the view shows it
+// (renderer::sprite_add); the first load's limit holds for the name.
 int loadSprite(game_context& c, const std::string& path, const std::string& name,
                double x_origin = origin_centre, double y_origin = origin_centre,
-               sprite_root root = sprite_root::assets);
+               sprite_root root = sprite_root::assets, double largest_scale = 0);
 
 // A picture loadSprite will be asked for soon.
 struct sprite_request {

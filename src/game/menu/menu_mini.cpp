@@ -134,11 +134,13 @@ bool menu_mini::build_menu_entry(int index, pixter_colours& colours) {
       sprite_index = r.placeholder_sprite();
       return c.settings().completed(name) == 0 && !saved;
     }
-    sprite_index = loadSprite(c, thumb.path, thumb.name, origin_centre, origin_centre, thumb.root);
+    sprite_index = loadSprite(c, thumb.path, thumb.name, origin_centre, origin_centre, thumb.root,
+                              image_xscale);
     if (saved && sprite_index == r.placeholder_sprite()) {
       saved = false;
       const auto lines = own_lines(c, name);
-      sprite_index = loadSprite(c, lines.path, lines.name, origin_centre, origin_centre, lines.root);
+      sprite_index = loadSprite(c, lines.path, lines.name, origin_centre, origin_centre, lines.root,
+                                image_xscale);
     }
     return c.settings().completed(name) == 0 && !saved;
   }
@@ -149,11 +151,13 @@ bool menu_mini::build_menu_entry(int index, pixter_colours& colours) {
   bool saved = false;
   if (pictures.saved) {
     sprite_index = loadSprite(c, pictures.picture.path, pictures.picture.name, origin_centre,
-                              origin_centre, sprite_root::save_area);
+                              origin_centre, sprite_root::save_area, image_xscale);
     saved = sprite_index != r.placeholder_sprite();
   }
+  // The strip shows a thumbnail small; the preview raises the one it shows (menu_preview).
   if (!saved)
-    sprite_index = loadSprite(c, "previews/spr_preview_" + name + ".png", "spr_preview_" + name);
+    sprite_index = loadSprite(c, "previews/spr_preview_" + name + ".png", "spr_preview_" + name,
+                              origin_centre, origin_centre, sprite_root::assets, image_xscale);
   if (c.settings().pixter(name) == 1) {
     const auto held = std::find_if(colours.held.begin(), colours.held.end(), [&](std::size_t i) {
       return c.settings().colour_entry(i) == name;
@@ -249,7 +253,8 @@ void menu_mini::ensure_image() {
   if (!has_later_) return;
   has_later_ = false;
   auto& c = ctx(*this);
-  sprite_index = loadSprite(c, later_.path, later_.name, origin_centre, origin_centre, later_.root);
+  sprite_index = loadSprite(c, later_.path, later_.name, origin_centre, origin_centre, later_.root,
+                            image_xscale);
 }
 
 void menu_mini::on_end_step() {

@@ -41,6 +41,9 @@ void menu_preview::set_frame(bool story) {
 
 void menu_preview::show(int sprite, int direction) {
   auto& r = ctx(*this).gfx();
+  // A thumbnail is kept small for the strip: the one shown here is made sharp for a while.
+  if (spr_2 != spr_prev && spr_2 != sprite) r.sprite_unraise(spr_2);
+  r.sprite_raise(sprite, pr_scl);
   spr_2 = sprite;
   show_from = direction == 0 ? 1 : direction;
   if (!r.sprite_exists(sprite)) return;
@@ -85,6 +88,7 @@ void menu_preview::on_step() {
   if (show_from != 0) {
     show_count += 0.15;
     if (show_count >= 1) {
+      if (spr_prev != spr_2) ctx(*this).gfx().sprite_unraise(spr_prev);
       spr_prev = spr_2;
       show_count = 0;
       show_from = 0;
@@ -128,8 +132,10 @@ void menu_preview::on_draw() {
     r.draw_rectangle(left + 13, top + 13, left + r.sprite_width(sprite_index) - 13,
                      top + r.sprite_height(sprite_index) - 13, 0, 1);
   }
-  if (r.sprite_exists(spr_prev))
+  if (r.sprite_exists(spr_prev)) {
+    r.sprite_raise(spr_prev, pr_scl);  // set by the menu at its start
     r.draw_sprite_ext(spr_prev, 0, x, y, pr_scl, pr_scl, 0, gfx::c_white, 1);
+  }
   if (show_count > 0 && r.sprite_exists(spr_2)) {
     const double tw = r.sprite_width(spr_2), th = r.sprite_height(spr_2);
     if (show_from < 0) {

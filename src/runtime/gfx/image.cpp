@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -163,6 +165,85 @@ rgba_image crop(const rgba_image& image, int x, int y, int w, int h) {
     }
   }
   return out;
+}
+
+namespace {
+
+// For each output cell along one axis: the input cells it covers and how much of each.
+struct span_weights {
+  std::vector<int> first, count;
+  std::vector<float> weight;  // count[i] weights per output cell, in order
+};
+
+span_weights area_spans(int from, int to) {
+  span_weights s;
+  s.first.resize(static_cast<std::size_t>(to));
+  s.count.resize(static_cast<std::size_t>(to));
+  const double step = double(from) / double(to);
+  for (int i = 0; i < to; ++i) {
+    const double a = i * step, b = std::min<double>(from, (i + 1) * step);
+    const int lo = static_cast<int>(std::floor(a));
+    const int hi = std::min(from, static_cast<int>(std::ceil(b)));
+    s.first[static_cast<std::size_t>(i)] = lo;
+    s.count[static_cast<std::size_t>(i)] = hi - lo;
+    for (int k = lo; k < hi; ++k) {
+      const double cover = std::min<double>(b, k + 1) - std::max<double>(a, k);
+      s.weight.push_back(static_cast<float>(cover / step));
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+rgba_image downscale(const rgba_image& image, int width, int height) {
+  width = std::clamp(width, 1, std::max(1, image.width));
+  height = std::clamp(height, 1, std::max(1, image.height));
+  if (image.empty()) return make_image(width, height);
+  if (width == image.width && height == image.height) return image;
+  const span_weights xs = area_spans(image.width, width), ys = area_spans(image.height, height);
+  // Per output cell: premultiplied colour, alpha, and the plain colour for a cell with no
+  // alpha at all (a clear area keeps its bled colour). One input row at a time.
+  constexpr int sums = 7;
+  const std::size_t row_len = static_cast<std::size_t>(width) * sums;
+  std::vector<float> across(row_len), acc(row_len);
+  auto reduce_row = [&](int y) {
+    float* out = across.data();
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width); ++i, out += sums) {
+      std::fill(out, out + sums, 0.0f);
+      const std::uint8_t* p = image.at(xs.first[i], y);
+      for (int k = 0; k < xs.count[i]; ++k, p += 4) {
+        const float f = xs.weight[w++], a = f * p[3];
+        out[0] += a * p[0];
+        out[1] += a * p[1];
+        out[2] += a * p[2];
+        out[3] += a;
+        out[4] += f * p[0];
+        out[5] += f * p[1];
+        out[6] += f * p[2];
+      }
+    }
+  };
+  auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+  rgba_image result = make_image(width, height);
+  std::size_t w = 0;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(height); ++j) {
+    std::fill(acc.begin(), acc.end(), 0.0f);
+    for (int k = 0; k < ys.count[j]; ++k) {
+      const float f = ys.weight[w++];
+      reduce_row(ys.first[j] + k);
+      for (std::size_t n = 0; n < row_len; ++n) acc[n] += f * across[n];
+    }
+    for (int i = 0; i < width; ++i) {
+      const float* a = acc.data() + static_cast<std::size_t>(i) * sums;
+      std::uint8_t* o = result.at(i, static_cast<int>(j));
+      const bool shows = a[3] > 0.5f;
+      for (int c = 0; c < 3; ++c) o[c] = byte(shows ? a[c] / a[3] : a[4 + c]);
+      o[3] = byte(a[3]);
+    }
+  }
+  return result;
 }
 
 }  // namespace px::gfx

@@ -38,4 +38,9 @@ bool save_png(const std::string& path, const rgba_image& image, std::string& err
 // The rectangle (x, y, w, h) of an image; parts outside read as zero bytes.
 rgba_image crop(const rgba_image& image, int x, int y, int w, int h);
 
+// The image made smaller (width x height, each no larger than the image's), every output pixel
+// the average of the area it covers, weighted by alpha so that no colour of a clear pixel
+// bleeds into a shown one.
+rgba_image downscale(const rgba_image& image, int width, int height);
+
 }  // namespace px::gfx

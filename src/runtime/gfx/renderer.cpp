@@ -195,6 +195,7 @@ void renderer::set_port(int width, int height) {
   if (width < 1 || height < 1) return;
   m.port_w = width;
   m.port_h = height;
+  m.refit_for_view();
 }
 int renderer::port_width() const { return p_->port_w; }
 int renderer::port_height() const { return p_->port_h; }

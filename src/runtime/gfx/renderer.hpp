@@ -140,8 +140,15 @@ class renderer {
   // ---- Sprites ----
   // A PNG file; frames > 1 splits it into a horizontal strip of equal frames. The origin
   // is in pixels from the frame's top-left corner. -1 with a reason on failure.
+  // largest_scale > 0: a one-frame picture that is never drawn larger than that on the game
+  // image's view. Its texture then holds only what the view can show of it at that scale
+  // (sharper again when the view grows); its size, origin, mask and hits stay the file's.
   int sprite_add(const std::string& path, int frames, double xorigin, double yorigin,
-                 std::string& error);
+                 std::string& error, double largest_scale = 0);
+  // A picture of sprite_add that is drawn up to `scale` for a while (a large preview of a
+  // thumbnail): made sharp enough now, until sprite_unraise gives it back its own limit.
+  void sprite_raise(int sprite, double scale);
+  void sprite_unraise(int sprite);
   // Starts decoding these PNG files on worker threads, a few ahead of their use, for
   // one-frame sprite_add calls that follow in about this order; each decoded picture serves
   // one call. A new prefetch or drop_prefetched() drops the pictures not asked for.

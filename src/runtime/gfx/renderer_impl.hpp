@@ -49,6 +49,9 @@ struct sprite_data {
   std::unique_ptr<custom_sprite> custom;
   // A picture read from a file (sprite_add): the file as it was read, to know it again.
   std::string file;
+  // The largest scale it is drawn at on the game image's view, and a larger one for a while
+  // (sprite_raise); 0: no limit, the texture is the file's size.
+  double largest = 0, raised = 0;
   std::uintmax_t file_size = 0;
   std::filesystem::file_time_type file_time{};
 
@@ -343,7 +346,16 @@ struct renderer::impl {
   int add_sprite(sprite_data s);
   // `ready`: the strip's mask and box, its edges already bled (a prefetched one-frame picture).
   int make_sprite(rgba_image strip, int frames, double xo, double yo,
-                  sprite_pixels* ready = nullptr);
+                  sprite_pixels* ready = nullptr, double largest = 0);
+  // Game-image pixels per view unit, and the texture size of a w x h picture drawn up to
+  // `largest` on the view (w x h when that is about as much).
+  double view_scale() const;
+  std::array<int, 2> texture_size(int w, int h, double largest) const;
+  // A limited picture's texture made again from its file when the view or its limit needs
+  // another size; every limited picture's when the view grew.
+  void refit_texture(sprite_data& s);
+  void refit_for_view();
+  double fitted_view_scale = 0;
   // Texture coordinates of a frame's pixel rectangle.
   void frame_uv(const sprite_data& s, int frame, double left, double top, double w, double h,
                 double& u0, double& v0, double& u1, double& v1) const;

@@ -27,8 +27,55 @@ int renderer::impl::add_sprite(sprite_data s) {
   return static_cast<int>(sprites.size() - 1);
 }
 
+double renderer::impl::view_scale() const {
+  const double sx = camera.w > 0 ? port_w / camera.w : 1, sy = camera.h > 0 ? port_h / camera.h : 1;
+  return std::max({sx, sy, 1e-3});
+}
+
+std::array<int, 2> renderer::impl::texture_size(int w, int h, double largest) const {
+  const double d = largest * view_scale();
+  if (largest <= 0 || d >= 1) return {w, h};
+  const int tw = std::clamp(static_cast<int>(std::ceil(w * d)), 1, w);
+  const int th = std::clamp(static_cast<int>(std::ceil(h * d)), 1, h);
+  // Too little saved for a softer picture.
+  if (double(tw) * th > 0.8 * double(w) * h) return {w, h};
+  return {tw, th};
+}
+
+void renderer::impl::refit_texture(sprite_data& s) {
+  if (!s.tex || s.custom || s.frames != 1 || s.file.empty() || s.largest <= 0) return;
+  const double limit = std::max(s.largest, s.raised);
+  const auto want = texture_size(s.frame_w, s.frame_h, limit);
+  const int have_w = s.tex->width, have_h = s.tex->height;
+  if (want[0] == have_w && want[1] == have_h) return;
+  // Sharper only when it shows; smaller only when that frees a good part of it.
+  const bool coarser = want[0] > have_w || want[1] > have_h;
+  if (!coarser && double(want[0]) * want[1] > 0.8 * double(have_w) * have_h) return;
+  rgba_image img;
+  std::string error;
+  if (!load_png(s.file, img, error) || img.width != s.frame_w || img.height != s.frame_h) {
+    log_once("refit" + s.file, "picture not made again at another size: " +
+                                   (error.empty() ? s.file + " changed" : error));
+    return;
+  }
+  const sprite_pixels px = alpha_and_bbox(img, img.width, img.height);
+  bleed_edges(img, img.width, img.height, px.alpha);
+  if (want[0] != img.width || want[1] != img.height) img = downscale(img, want[0], want[1]);
+  flush();
+  if (batch_tex == s.tex) batch_tex.reset();
+  s.tex = dev->sprite_texture(std::move(img));
+}
+
+void renderer::impl::refit_for_view() {
+  const double before = fitted_view_scale;
+  fitted_view_scale = view_scale();
+  if (fitted_view_scale <= before) return;
+  for (auto& s : sprites)
+    if (s.used && s.largest > 0) refit_texture(s);
+}
+
 int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double yo,
-                                sprite_pixels* ready) {
+                                sprite_pixels* ready, double largest) {
   if (strip.empty() || frames < 1 || strip.width % frames != 0) return no_sprite;
   const int max_size = max_texture_size;
   const int fw = strip.width / frames, fh = strip.height;
@@ -70,6 +117,11 @@ int renderer::impl::make_sprite(rgba_image strip, int frames, double xo, double 
   }
   // The byte mask goes before the upload: the driver's copy of the texture is made meanwhile.
   px.alpha = {};
+  if (frames == 1 && largest > 0) {
+    s.largest = largest;
+    const auto size = texture_size(fw, fh, largest);
+    if (size[0] != fw || size[1] != fh) strip = downscale(strip, size[0], size[1]);
+  }
   s.tex = dev->sprite_texture(std::move(strip));
   s.frames = frames;
   s.columns = columns;
@@ -91,7 +143,9 @@ int renderer::impl::wrap_frame(const sprite_data& s, double frame) const {
 
 void renderer::impl::frame_uv(const sprite_data& s, int frame, double left, double top, double w,
                               double h, double& u0, double& v0, double& u1, double& v1) const {
-  const double tw = s.tex->width, th = s.tex->height;
+  // In the picture's own pixels: a limited picture's texture may be smaller.
+  const double tw = double(s.frame_w) * s.columns;
+  const double th = double(s.frame_h) * ((s.frames + s.columns - 1) / s.columns);
   const double fx = double(frame % s.columns) * s.frame_w;
   const double fy = double(frame / s.columns) * s.frame_h;
   u0 = (fx + left) / tw;
@@ -113,7 +167,7 @@ void renderer::prefetch_pictures(std::vector<std::string> paths) {
 void renderer::drop_prefetched() { p_->prefetch.reset(); }
 
 int renderer::sprite_add(const std::string& path, int frames, double xorigin, double yorigin,
-                         std::string& error) {
+                         std::string& error, double largest_scale) {
   impl& m = *p_;
   if (frames < 1) frames = 1;
   std::error_code ec;
@@ -124,7 +178,8 @@ int renderer::sprite_add(const std::string& path, int frames, double xorigin, do
   // The same file, unchanged, released a moment ago: its texture serves again.
   if (known) {
     const auto it = std::find_if(m.released.begin(), m.released.end(), [&](const sprite_data& d) {
-      return d.file == path && d.frames == frames && d.file_size == size && d.file_time == time;
+      return d.file == path && d.frames == frames && d.file_size == size && d.file_time == time &&
+             (largest_scale > 0 || d.largest <= 0 || d.tex->width == d.frame_w);
     });
     if (it != m.released.end()) {
       sprite_data again = std::move(*it);
@@ -132,6 +187,9 @@ int renderer::sprite_add(const std::string& path, int frames, double xorigin, do
       again.xorigin = xorigin;
       again.yorigin = yorigin;
       again.speed = 1;
+      again.raised = 0;
+      again.largest = frames == 1 ? std::max(0.0, largest_scale) : 0;
+      m.refit_texture(again);
       return m.add_sprite(std::move(again));
     }
   }
@@ -142,7 +200,7 @@ int renderer::sprite_add(const std::string& path, int frames, double xorigin, do
       error = ready.error;
       return no_sprite;
     }
-    id = m.make_sprite(std::move(ready.image), 1, xorigin, yorigin, &ready.pixels);
+    id = m.make_sprite(std::move(ready.image), 1, xorigin, yorigin, &ready.pixels, largest_scale);
   } else {
     rgba_image img;
     if (!load_png(path, img, error)) return no_sprite;
@@ -151,7 +209,7 @@ int renderer::sprite_add(const std::string& path, int frames, double xorigin, do
               std::to_string(frames) + " frames";
       return no_sprite;
     }
-    id = m.make_sprite(std::move(img), frames, xorigin, yorigin);
+    id = m.make_sprite(std::move(img), frames, xorigin, yorigin, nullptr, largest_scale);
   }
   if (sprite_data* s = m.sprite(id); s && known) {
     s->file = path;
@@ -159,6 +217,20 @@ int renderer::sprite_add(const std::string& path, int frames, double xorigin, do
     s->file_time = time;
   }
   return id;
+}
+
+void renderer::sprite_raise(int sprite, double scale) {
+  sprite_data* s = p_->sprite(sprite);
+  if (!s || s->largest <= 0 || s->raised == scale) return;
+  s->raised = scale;
+  p_->refit_texture(*s);
+}
+
+void renderer::sprite_unraise(int sprite) {
+  sprite_data* s = p_->sprite(sprite);
+  if (!s || s->largest <= 0 || s->raised == 0) return;
+  s->raised = 0;
+  p_->refit_texture(*s);
 }
 
 int renderer::sprite_add_frames(const std::vector<std::string>& paths, double xorigin,
@@ -326,6 +398,9 @@ rgba_image renderer::sprite_image(int sprite, int frame) const {
   const sprite_data* s = p_->sprite(sprite);
   if (!s || s->custom) return {};
   const int f = p_->wrap_frame(*s, frame);
+  rgba_image file;
+  std::string error;
+  if (s->tex->width != s->frame_w * s->columns && load_png(s->file, file, error)) return file;
   p_->flush();
   const rgba_image strip = p_->dev->texture_pixels(*s->tex);
   return crop(strip, (f % s->columns) * s->frame_w, (f / s->columns) * s->frame_h, s->frame_w,

@@ -9,13 +9,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/coloring/paint_scene.hpp"
+#include "game/app/game.hpp"
 #include "game_harness.hpp"
 #include "private_x_server.hpp"
+#include "region_points.hpp"
 #include "runtime/gfx/renderer.hpp"
+#include "scene_fixture.hpp"
 #include "test_support.hpp"
 
 // Last: Xlib's macros (Bool, None, Status) would break the headers above.
@@ -135,6 +140,93 @@ TEST(window_redraw, a_window_shows_every_frame_of_the_introduction_whole) {
   EXPECT_EQ(kept.screen(), "pixters");
   EXPECT_GT(partial, 10) << "the run must send rectangles alone to test anything";
   EXPECT_EQ(wrong, 0) << "first: " << first_wrong;
+}
+
+// A picture's hint blinks three times. The first rise is drawn and kept, the rest of it and the
+// next blink come back from the pictures kept (in the X server when it keeps them, nothing
+// read back), and a tap in the middle of the third blink draws again after a recalled frame.
+TEST(window_redraw, a_window_shows_every_frame_of_hint_blinks_and_a_tap_in_one_whole) {
+  constexpr int w = 1024, h = 575;
+  test::private_x_server x(2 * w, h);
+  if (x.display().empty()) GTEST_SKIP() << "no Xvfb to start";
+  ::setenv("DISPLAY", x.display().c_str(), 1);
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+
+  auto setup = [](const test::temp_dir& d) {
+    test::add_fixture_scene(d.path() / "assets", "boat");
+    // The rest of the built tree: a missing picture would put a message over the window,
+    // which then is a composition and never recalled.
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(PIXTERS_BUILD_DIR) / "assets";
+    for (const char* folder : {"", "scenes"})
+      for (const auto& entry : fs::directory_iterator(built / folder)) {
+        const fs::path to = d.path() / "assets" / folder / entry.path().filename();
+        if (!fs::exists(to)) fs::create_symlink(entry.path(), to);
+      }
+    test::game_setup s = test::picture_setup(d.path());
+    s.window_platform = true;
+    return s;
+  };
+  test::temp_dir da, db;
+  test::game_harness kept(setup(da));
+  if (!kept.ok()) GTEST_SKIP() << "no window: " << kept.error();
+  test::game_harness drawn(setup(db));
+  ASSERT_TRUE(drawn.ok()) << drawn.error();
+  drawn.gfx().set_redraw_always(true);
+  // Every frame goes through the renderer: its still frames count towards keeping the still.
+  for (auto* run : {&kept, &drawn}) run->the_game().set_rest(false);
+  shown_window ks = shown_window::of(kept), ds = shown_window::of(drawn);
+  if (!ks.win || !ds.win) GTEST_SKIP() << "the window is not drawn through GLX";
+  ASSERT_EQ(ks.w, w);
+  XMoveWindow(ks.dpy, ks.win, 0, 0);
+  XMoveWindow(ds.dpy, ds.win, w, 0);
+  XSync(ks.dpy, False);
+  paint_scene* kp = test::open_picture(kept, "boat");
+  paint_scene* dp = test::open_picture(drawn, "boat");
+  ASSERT_TRUE(kp && dp);
+
+  int wrong = 0, recalled = 0, recalled_read = 0;
+  std::string first_wrong;
+  auto frame = [&](bool compare) {
+    kept.frames(1);
+    drawn.frames(1);
+    const auto& st = kept.gfx().last_frame_stats();
+    if (st.redrawn && st.remembered) {
+      ++recalled;
+      if (st.read_back_pixels > 0) ++recalled_read;
+    }
+    if (!compare) return;
+    const auto a = ks.pixels(), b = ds.pixels();
+    if (a != b && wrong++ == 0)
+      first_wrong = "frame " + std::to_string(kept.w().frame()) + ": " + difference(a, b, w);
+  };
+  // The hint's timer, shortened; the picture stands still long enough before it for the
+  // still picture to be kept.
+  auto blink = [&](int pulses_before_tap) {
+    for (paint_scene* p : {kp, dp}) p->arm(paint_scene::tm_hint, 45);
+    for (int i = 0; i < 45 && !kp->hint_shown(); ++i) frame(i % 15 == 0);
+    ASSERT_TRUE(kp->hint_shown());
+    for (int i = 0; i < 80 && kp->hint_pulses_left() > pulses_before_tap; ++i) frame(true);
+  };
+  ASSERT_NO_FATAL_FAILURE(blink(0));
+  const int first_recalled = recalled;
+  ASSERT_NO_FATAL_FAILURE(blink(0));
+  EXPECT_GT(first_recalled, 20) << "the first blink comes back after its rise";
+  EXPECT_GT(recalled - first_recalled, 50) << "the second blink is all kept";
+
+  ASSERT_NO_FATAL_FAILURE(blink(25));
+  const auto at = test::region_points(kept.gfx(), *kp);
+  ASSERT_FALSE(at.empty());
+  const test::point p = at.rbegin()->second;
+  for (auto* run : {&kept, &drawn}) {
+    run->set_state("draw_col", 3490034);
+    run->tap(p.x, p.y);
+  }
+  for (int i = 0; i < 60; ++i) frame(true);
+  EXPECT_EQ(wrong, 0) << "first: " << first_wrong;
+  // Xvfb keeps pictures for a window of its own format.
+  EXPECT_EQ(recalled_read, 0) << "of " << recalled << " recalled frames";
 }
 
 }  // namespace

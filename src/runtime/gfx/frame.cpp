@@ -163,6 +163,7 @@ void renderer::present() {
     m.memory.still = 0;
     // What changed in the window since the last frame shown, when only part of it did.
     std::array<int, 4> changed{};
+    const std::array<int, 4> differed = m.memory.differs;
     if (recalled) {
       changed = m.restore(*recalled);
       m.stats.remembered = true;
@@ -220,8 +221,16 @@ void renderer::present() {
       const int w = win->tex->width, h = win->tex->height;
       if (changed[2] > 0 && changed[3] > 0 && m.window_is_game_image && !m.frame_forced &&
           m.window_shown_w == w && m.window_shown_h == h) {
-        shown =
-            m.dev->show_rects(*win, partial ? m.pieces : std::vector<std::array<int, 4>>{changed});
+        const auto rects = partial ? m.pieces : std::vector<std::array<int, 4>>{changed};
+        // A picture the window system keeps is copied there, with nothing read back.
+        int ww = 0, wh = 0;
+        m.drawable_size(ww, wh);
+        shown = recalled ? m.show_recalled(*recalled, differed, wh - h)
+                         : partial && m.show_kept(rects, wh - h);
+        if (!shown) {
+          shown = m.dev->show_rects(*win, rects);
+          for (const auto& r : rects) m.stats.read_back_pixels += r[2] * r[3];
+        }
       }
       if (!shown) {
         m.show_in_window(*win);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "runtime/gfx/renderer_impl.hpp"
+#include "runtime/platform/platform.hpp"
 
 namespace px::gfx {
 
@@ -38,7 +39,87 @@ std::array<int, 4> unite(const std::array<int, 4>& a, const std::array<int, 4>& 
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// a less b, as up to four rectangles.
+std::vector<std::array<int, 4>> minus(const std::array<int, 4>& a, const std::array<int, 4>& b) {
+  if (area(a) == 0) return {};
+  const int ax1 = a[0] + a[2], ay1 = a[1] + a[3];
+  const int x0 = std::max(a[0], b[0]), y0 = std::max(a[1], b[1]);
+  const int x1 = std::min(ax1, b[0] + b[2]), y1 = std::min(ay1, b[1] + b[3]);
+  if (area(b) == 0 || x0 >= x1 || y0 >= y1) return {a};
+  std::vector<std::array<int, 4>> out;
+  if (y0 > a[1]) out.push_back({a[0], a[1], a[2], y0 - a[1]});
+  if (ay1 > y1) out.push_back({a[0], y1, a[2], ay1 - y1});
+  if (x0 > a[0]) out.push_back({a[0], y0, x0 - a[0], y1 - y0});
+  if (ax1 > x1) out.push_back({x1, y0, ax1 - x1, y1 - y0});
+  return out;
+}
+
+bool inside(const std::array<int, 4>& a, const std::array<int, 4>& b) {
+  return a[0] >= b[0] && a[1] >= b[1] && a[0] + a[2] <= b[0] + b[2] && a[1] + a[3] <= b[1] + b[3];
+}
+
 }  // namespace
+
+server_picture& server_picture::operator=(server_picture&& o) noexcept {
+  if (this != &o) {
+    reset();
+    plat = o.plat;
+    id = std::exchange(o.id, 0);
+  }
+  return *this;
+}
+
+void server_picture::reset() {
+  if (id != 0 && plat) plat->drop_picture(id);
+  id = 0;
+}
+
+bool renderer::impl::keeps_shown() const {
+  return plat && dev->shows_window() && plat->puts_rects();
+}
+
+void renderer::impl::keep_shown(server_picture& p, const std::array<int, 4>& r) {
+  const surface_data* app = surface(app_surface);
+  if (!app || area(r) == 0 || !keeps_shown()) {
+    p.reset();
+    return;
+  }
+  if (p.id == 0) {
+    p.plat = plat;
+    p.id = plat->keep_picture(r[2], r[3]);
+    if (p.id == 0) return;
+  }
+  const std::uint32_t* rows = dev->read_rows(*app, r);
+  stats.read_back_pixels += static_cast<int>(area(r));
+  dev->unbind();
+  if (!rows || !plat->fill_picture(p.id, 0, 0, r[2], r[3], rows)) p.reset();
+}
+
+bool renderer::impl::show_recalled(const remembered_frame& f, const std::array<int, 4>& before,
+                                   int dy) {
+  const frame_memory& mem = memory;
+  if (mem.base_shown.id == 0 || (area(f.rect) > 0 && f.shown.id == 0)) return false;
+  // The base where the window shows the last frame's change and this frame has none; then
+  // this frame's rectangle over it, each pixel copied once.
+  for (const auto& r : minus(before, f.rect))
+    if (!plat->show_picture(mem.base_shown.id, r[0], r[1], r[2], r[3], r[0], dy + r[1]))
+      return false;
+  return area(f.rect) == 0 ||
+         plat->show_picture(f.shown.id, 0, 0, f.rect[2], f.rect[3], f.rect[0], dy + f.rect[1]);
+}
+
+bool renderer::impl::show_kept(const std::vector<std::array<int, 4>>& rects, int dy) {
+  const frame_memory& mem = memory;
+  if (!mem.kept_shown || mem.frames.empty()) return false;
+  const remembered_frame& f = mem.frames.back();
+  for (const auto& r : rects)
+    if (!inside(r, f.rect)) return false;
+  for (const auto& r : rects)
+    if (!plat->show_picture(f.shown.id, r[0] - f.rect[0], r[1] - f.rect[1], r[2], r[3], r[0],
+                            dy + r[1]))
+      return false;
+  return true;
+}
 
 bool renderer::impl::prefix_fits() const {
   const prefix_picture& p = prefix;
@@ -155,7 +236,9 @@ void renderer::impl::forget() {
   memory.base_tex.reset();
   memory.base_fbo.reset();
   memory.base_w = memory.base_h = 0;
+  memory.base_shown.reset();
   memory.frames.clear();
+  memory.kept_shown = false;
 }
 
 void renderer::impl::remember_still() {
@@ -179,6 +262,7 @@ void renderer::impl::remember_still() {
   }
   dev->blit(app->fbo, mem.base_fbo, {0, 0, w, h}, 0, 0);
   dev->unbind();
+  if (keeps_shown()) keep_shown(mem.base_shown, {0, 0, w, h});
   mem.base_w = w;
   mem.base_h = h;
   mem.differs = {};
@@ -195,6 +279,7 @@ void renderer::impl::remember(std::size_t hash, bool partial, const std::array<i
   frame_memory& mem = memory;
   ++mem.clock;
   mem.still = 0;
+  mem.kept_shown = false;
   const surface_data* app = surface(app_surface);
   if (!app) {
     forget();
@@ -234,6 +319,7 @@ void renderer::impl::remember(std::size_t hash, bool partial, const std::array<i
       return;
     }
     dev->blit(app->fbo, mem.base_fbo, whole, 0, 0);
+    if (keeps_shown()) keep_shown(mem.base_shown, whole);
     mem.base_w = w;
     mem.base_h = h;
     mem.differs = {};
@@ -259,12 +345,15 @@ void renderer::impl::remember(std::size_t hash, bool partial, const std::array<i
       if (oldest->rect[2] == f.rect[2] && oldest->rect[3] == f.rect[3] && !f.tex) {
         f.tex = std::move(oldest->tex);
         f.fbo = std::move(oldest->fbo);
+        f.shown = std::move(oldest->shown);
       }
       mem.frames.erase(oldest);
     }
     if (area(f.rect) > 0) {
       if (!f.tex && !dev->make_picture(f.tex, f.fbo, f.rect[2], f.rect[3])) return;
       dev->blit(app->fbo, f.fbo, f.rect, 0, 0);
+      if (keeps_shown()) keep_shown(f.shown, f.rect);
+      mem.kept_shown = f.shown.id != 0;
     }
   }
   dev->unbind();

@@ -73,6 +73,9 @@ struct frame_stats {
   // The frame looked exactly like one shown a short while ago (a blink's pulses) and its
   // picture was copied back instead of drawn (redrawn_pixels 0).
   bool remembered = false;
+  // Pixels read back from GL to put into the window (a picture the window system keeps is
+  // copied there instead).
+  int read_back_pixels = 0;
 };
 
 class renderer {

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "runtime/gfx/backend.hpp"
@@ -126,6 +127,19 @@ struct gl_op {
   std::uint32_t look_geometry = 0;  // where a draw's vertices and indices begin in them
 };
 
+// A picture the window system keeps (platform::keep_picture); freed with it.
+struct server_picture {
+  platform* plat = nullptr;
+  std::uint64_t id = 0;  // 0: none
+  server_picture() = default;
+  server_picture(server_picture&& o) noexcept : plat(o.plat), id(std::exchange(o.id, 0)) {}
+  server_picture& operator=(server_picture&& o) noexcept;
+  server_picture(const server_picture&) = delete;
+  server_picture& operator=(const server_picture&) = delete;
+  ~server_picture() { reset(); }
+  void reset();
+};
+
 // Pictures of recent frames, kept while looks come back (the pulses of a blink): a frame that
 // looks like one of them is copied back instead of drawn. `base` is one whole game image; each
 // remembered frame holds only the rectangle in which it differs from the base.
@@ -135,6 +149,7 @@ struct remembered_frame {
   std::array<int, 4> rect{};  // x, y, w, h on the game image (GL rows); w 0: the base itself
   gl_texture tex;
   gl_framebuffer fbo;
+  server_picture shown;  // the same rectangle, kept by the window system
   std::uint64_t used = 0;
 };
 
@@ -142,6 +157,8 @@ struct frame_memory {
   gl_texture base_tex;
   gl_framebuffer base_fbo;
   int base_w = 0, base_h = 0;  // 0: no base
+  server_picture base_shown;
+  bool kept_shown = false;  // the frame just remembered has its rectangle in the server
   std::array<int, 4> differs{};  // where the game image differs from the base (w 0: nowhere)
   std::vector<remembered_frame> frames;
   std::array<std::size_t, 64> recent{};  // looks of the last frames drawn
@@ -325,6 +342,15 @@ struct renderer::impl {
   void remember(std::size_t hash, bool partial, const std::array<int, 4>& rect,
                 remembered_frame* recalled, bool storable);
   void forget();
+  // Whether kept pictures go to the window system as well.
+  bool keeps_shown() const;
+  // Reads the rectangle r of the game image into p (made w x h first when there is none).
+  void keep_shown(server_picture& p, const std::array<int, 4>& r);
+  // Puts a recalled frame into the window (the window showing the base changed in `before`)
+  // from the server's pictures, or the rectangles of the frame just remembered; false when
+  // they are not there. dy: the game image's top row in the window.
+  bool show_recalled(const remembered_frame& f, const std::array<int, 4>& before, int dy);
+  bool show_kept(const std::vector<std::array<int, 4>>& rects, int dy);
   // Before drawing a change that follows a long still: the still picture becomes the base, so
   // that the change's frames, and the still look when it comes back, are kept from the first.
   void remember_still();

@@ -41,6 +41,21 @@ class platform {
   // Room for w x h pixels that put_rect sends without copying them (shared with the X
   // server); null when there is none, then the caller passes its own.
   virtual std::uint32_t* rect_pixels(int /*w*/, int /*h*/) { return nullptr; }
+  // Pictures kept by the window system (X pixmaps of the window's format): a picture shown
+  // again is one copy inside the server, with nothing read back. 0: none (no room, or the
+  // window cannot take rectangles).
+  virtual std::uint64_t keep_picture(int /*w*/, int /*h*/) { return 0; }
+  // Puts w x h pixels (as put_rect takes them) at x, y of a kept picture.
+  virtual bool fill_picture(std::uint64_t /*id*/, int /*x*/, int /*y*/, int /*w*/, int /*h*/,
+                            const std::uint32_t* /*pixels*/) {
+    return false;
+  }
+  // Copies the rectangle sx, sy, w, h of a kept picture to x, y of the window (top left).
+  virtual bool show_picture(std::uint64_t /*id*/, int /*sx*/, int /*sy*/, int /*w*/, int /*h*/,
+                            int /*x*/, int /*y*/) {
+    return false;
+  }
+  virtual void drop_picture(std::uint64_t /*id*/) {}
   // True once after the window lost its picture (uncovered, restored): the next frame must
   // be shown even when it looks like the last one.
   virtual bool take_redraw_request() { return false; }

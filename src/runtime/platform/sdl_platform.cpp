@@ -286,7 +286,10 @@ class sdl_platform final : public platform {
           x_window_ = info.info.x11.window;
           x_visual_ = a.visual;
           x_depth_ = a.depth;
-          x_gc_ = XCreateGC(dpy, x_window_, 0, nullptr);
+          // Copies from kept pictures need no NoExpose events back.
+          XGCValues v{};
+          v.graphics_exposures = False;
+          x_gc_ = XCreateGC(dpy, x_window_, GCGraphicsExposures, &v);
           put_rects_ = x_gc_ ? 1 : 0;
         }
       }
@@ -294,6 +297,9 @@ class sdl_platform final : public platform {
     return put_rects_ == 1;
   }
   bool put_rect(int x, int y, int w, int h, const std::uint32_t* pixels) override {
+    return put_pixels(x_window_, x, y, w, h, pixels);
+  }
+  bool put_pixels(Drawable to, int x, int y, int w, int h, const std::uint32_t* pixels) {
     if (!puts_rects() || w <= 0 || h <= 0 || !pixels) return false;
     XImage img{};
     img.width = w;
@@ -313,15 +319,44 @@ class sdl_platform final : public platform {
     if (!XInitImage(&img)) return false;
     if (shm_ && img.data == shm_addr_) {
       img.obdata = reinterpret_cast<char*>(&shm_info_);
-      XShmPutImage(x_display_, x_window_, x_gc_, &img, 0, 0, x, y, static_cast<unsigned>(w),
+      XShmPutImage(x_display_, to, x_gc_, &img, 0, 0, x, y, static_cast<unsigned>(w),
                    static_cast<unsigned>(h), False);
       shm_busy_ = true;
     } else {
-      XPutImage(x_display_, x_window_, x_gc_, &img, 0, 0, x, y, static_cast<unsigned>(w),
+      XPutImage(x_display_, to, x_gc_, &img, 0, 0, x, y, static_cast<unsigned>(w),
                 static_cast<unsigned>(h));
     }
     XFlush(x_display_);
     return true;
+  }
+  // Pixmaps live in the server's memory, not the game's.
+  std::uint64_t keep_picture(int w, int h) override {
+    if (!puts_rects() || w <= 0 || h <= 0) return 0;
+    // A server out of memory answers with an X error, which Xlib's default handler would
+    // end the game for.
+    XSync(x_display_, False);
+    shm_error_seen = 0;
+    auto* old = XSetErrorHandler(note_shm_error);
+    const Pixmap p = XCreatePixmap(x_display_, x_window_, static_cast<unsigned>(w),
+                                   static_cast<unsigned>(h), static_cast<unsigned>(x_depth_));
+    XSync(x_display_, False);
+    XSetErrorHandler(old);
+    if (shm_error_seen) return 0;
+    return p;
+  }
+  bool fill_picture(std::uint64_t id, int x, int y, int w, int h,
+                    const std::uint32_t* pixels) override {
+    return id != 0 && put_pixels(static_cast<Pixmap>(id), x, y, w, h, pixels);
+  }
+  bool show_picture(std::uint64_t id, int sx, int sy, int w, int h, int x, int y) override {
+    if (id == 0 || !puts_rects() || w <= 0 || h <= 0) return false;
+    XCopyArea(x_display_, static_cast<Pixmap>(id), x_window_, x_gc_, sx, sy,
+              static_cast<unsigned>(w), static_cast<unsigned>(h), x, y);
+    XFlush(x_display_);
+    return true;
+  }
+  void drop_picture(std::uint64_t id) override {
+    if (id != 0 && x_display_) XFreePixmap(x_display_, static_cast<Pixmap>(id));
   }
   // A local X server reads the pixels from shared memory: no copy through the socket.
   std::uint32_t* rect_pixels(int w, int h) override {

@@ -287,8 +287,17 @@ bool openal_sound_system::open(const sound_options& opts, std::string& error) {
       error = "no sound device";
       return false;
     }
-    const ALCint attrs[] = {ALC_MONO_SOURCES,        sources, ALC_STEREO_SOURCES, sources,
-                            ALC_MAX_AUXILIARY_SENDS, 0,       0};
+    // Plain stereo as on the loopback device: on headphones OpenAL Soft would otherwise turn
+    // on HRTF, which filters every effect through virtual speakers and costs more to mix.
+    const ALCint attrs[] = {ALC_MONO_SOURCES,
+                            sources,
+                            ALC_STEREO_SOURCES,
+                            sources,
+                            ALC_MAX_AUXILIARY_SENDS,
+                            0,
+                            ALC_HRTF_SOFT,
+                            ALC_FALSE,
+                            0};
     context_.reset(alcCreateContext(device_.get(), attrs));
   }
   if (!context_) {

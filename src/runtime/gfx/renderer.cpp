@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "runtime/entity/log.hpp"
+#include "runtime/gfx/driver_pages.hpp"
 #include "runtime/gfx/renderer_impl.hpp"
 #include "runtime/gfx/shader_source.hpp"
 #include "runtime/platform/platform.hpp"
@@ -73,6 +74,7 @@ std::unique_ptr<renderer> renderer::create(platform& plat, const std::string& sh
     return nullptr;
   }
   m.apply_blend();
+  release_start_code_pages();
   return r;
 }
 

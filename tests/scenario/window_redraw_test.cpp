@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -216,6 +217,14 @@ TEST(window_redraw, a_window_shows_every_frame_of_hint_blinks_and_a_tap_in_one_w
   EXPECT_GT(recalled - first_recalled, 50) << "the second blink is all kept";
 
   ASSERT_NO_FATAL_FAILURE(blink(25));
+  // The game image of a recalled frame, read, is the frame's.
+  {
+    const auto ki = kept.window_image(), di = drawn.window_image();
+    std::vector<std::uint32_t> a(ki.pixels.size() / 4), b(a.size());
+    std::memcpy(a.data(), ki.pixels.data(), ki.pixels.size());
+    std::memcpy(b.data(), di.pixels.data(), di.pixels.size());
+    EXPECT_TRUE(a == b) << difference(a, b, w);
+  }
   const auto at = test::region_points(kept.gfx(), *kp);
   ASSERT_FALSE(at.empty());
   const test::point p = at.rbegin()->second;

@@ -110,6 +110,9 @@ class backend {
   // The rectangle r (top row first) of a surface as 0xXXRRGGBB words, into the window
   // system's shared room when it has some; null when there are no pixels to read.
   virtual const std::uint32_t* read_rows(const surface_data& s, const std::array<int, 4>& r) = 0;
+  // The rectangle r of a surface from rows as read_rows gives them (opaque).
+  virtual void write_rows(const surface_data& s, const std::array<int, 4>& r,
+                          const std::uint32_t* rows) = 0;
 
   // The software rasteriser keeps the textures of its last draw until its next one: a draw of
   // nothing with `tex` into `into` lets a deleted texture's memory go now.

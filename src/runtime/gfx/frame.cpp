@@ -149,6 +149,7 @@ void renderer::present() {
         win->only_cleared = false;
         for (texture_obj* t : {app->tex.get(), win->tex.get()}) m.dev->apply_wrap(*t);
       }
+      m.swapped_this_frame = false;
     }
   }
   if (same) {
@@ -156,6 +157,8 @@ void renderer::present() {
     m.stats.redrawn = false;
     if (m.memory.still > 1) m.warm_up_step();
   } else {
+    // Drawing starts from the picture shown.
+    if (!recalled) m.settle();
     // A recalled picture is in use (and renews the time left).
     if (!recalled && m.memory.keep_for > 0 && --m.memory.keep_for == 0) m.forget();
     // The game image still holds the still picture only when this frame draws over it.
@@ -209,6 +212,8 @@ void renderer::present() {
     }
     if (was_in_frame) {
       m.remember(hash, changed_in_rect, m.scissor, recalled, !m.frame_forced);
+      // A drawn frame is in the game image itself.
+      if (!recalled) m.memory.gl_differs = m.memory.differs;
       m.last_look.swap(m.look);
       m.last_ops.swap(m.ops);
       m.last_op_verts.swap(m.op_verts);
@@ -228,11 +233,13 @@ void renderer::present() {
         shown = recalled ? m.show_recalled(*recalled, differed, wh - h)
                          : partial && m.show_kept(rects, wh - h);
         if (!shown) {
+          m.settle();
           shown = m.dev->show_rects(*win, rects);
           for (const auto& r : rects) m.stats.read_back_pixels += r[2] * r[3];
         }
       }
       if (!shown) {
+        m.settle();
         m.show_in_window(*win);
         // A composed window image (a fade) stays on screen around the rectangles that a
         // later frame would send alone: that frame must send all of it.

@@ -78,21 +78,25 @@ bool renderer::impl::keeps_shown() const {
   return plat && dev->shows_window() && plat->puts_rects();
 }
 
-void renderer::impl::keep_shown(server_picture& p, const std::array<int, 4>& r) {
+bool renderer::impl::keep_shown(server_picture& p, const std::array<int, 4>& r) {
   const surface_data* app = surface(app_surface);
   if (!app || area(r) == 0 || !keeps_shown()) {
     p.reset();
-    return;
+    return false;
   }
   if (p.id == 0) {
     p.plat = plat;
     p.id = plat->keep_picture(r[2], r[3]);
-    if (p.id == 0) return;
+    if (p.id == 0) return false;
   }
   const std::uint32_t* rows = dev->read_rows(*app, r);
   stats.read_back_pixels += static_cast<int>(area(r));
   dev->unbind();
-  if (!rows || !plat->fill_picture(p.id, 0, 0, r[2], r[3], rows)) p.reset();
+  if (!rows || !plat->fill_picture(p.id, 0, 0, r[2], r[3], rows)) {
+    p.reset();
+    return false;
+  }
+  return std::all_of(rows, rows + area(r), [](std::uint32_t v) { return v >> 24 == 0xffu; });
 }
 
 bool renderer::impl::show_recalled(const remembered_frame& f, const std::array<int, 4>& before,
@@ -218,21 +222,54 @@ remembered_frame* renderer::impl::recall(std::size_t hash) {
 
 std::array<int, 4> renderer::impl::restore(const remembered_frame& f) {
   frame_memory& mem = memory;
-  const surface_data* app = surface(app_surface);
-  if (!app) return {};
   const std::array<int, 4> changed = unite(mem.differs, f.rect);
-  const auto& d = mem.differs;
-  const bool covered = d[0] >= f.rect[0] && d[1] >= f.rect[1] &&
-                       d[0] + d[2] <= f.rect[0] + f.rect[2] && d[1] + d[3] <= f.rect[1] + f.rect[3];
-  if (area(mem.differs) > 0 && !covered)
-    dev->blit(mem.base_fbo, app->fbo, mem.differs, mem.differs[0], mem.differs[1]);
-  if (area(f.rect) > 0)
-    dev->blit(f.fbo, app->fbo, {0, 0, f.rect[2], f.rect[3]}, f.rect[0], f.rect[1]);
-  dev->unbind();
+  // The window takes it from the pictures the server keeps; the game image follows only when
+  // something draws or reads it (in a blink, the next frame is mostly recalled too).
+  if (keeps_shown() && mem.base_shown.id != 0 && (area(f.rect) == 0 || f.shown.id != 0)) {
+    mem.behind = f.serial;
+    return changed;
+  }
+  settle();
+  put_back(f);
   return changed;
 }
 
+void renderer::impl::put_back(const remembered_frame& f) {
+  frame_memory& mem = memory;
+  mem.behind = 0;
+  // Between a frame's start and its end the last picture may lie in the window image.
+  const surface_data* to = surface(swapped_this_frame ? window_surface : app_surface);
+  if (!to || to->tex->width != mem.base_w || to->tex->height != mem.base_h) return;
+  const auto& d = mem.gl_differs;
+  if (area(d) > 0 && !inside(d, f.rect)) dev->blit(mem.base_fbo, to->fbo, d, d[0], d[1]);
+  if (area(f.rect) > 0) {
+    if (f.tex) {
+      dev->blit(f.fbo, to->fbo, {0, 0, f.rect[2], f.rect[3]}, f.rect[0], f.rect[1]);
+    } else if (std::uint32_t* rows = plat->fetch_picture(f.shown.id, f.rect[2], f.rect[3])) {
+      // The window's pixels carry no alpha; each was opaque when it was kept.
+      const std::size_t n = area(f.rect);
+      for (std::size_t i = 0; i < n; ++i) rows[i] |= 0xff000000u;
+      dev->write_rows(*to, f.rect, rows);
+    } else {
+      // Nowhere to take it from: the next frame draws all of it.
+      have_last = false;
+    }
+  }
+  dev->unbind();
+  mem.gl_differs = f.rect;
+}
+
+void renderer::impl::settle() {
+  frame_memory& mem = memory;
+  if (mem.behind == 0) return;
+  for (const remembered_frame& f : mem.frames)
+    if (f.serial == mem.behind) return put_back(f);
+  mem.behind = 0;
+  have_last = false;
+}
+
 void renderer::impl::forget() {
+  settle();
   memory.base_tex.reset();
   memory.base_fbo.reset();
   memory.base_w = memory.base_h = 0;
@@ -267,6 +304,7 @@ void renderer::impl::remember_still() {
   mem.base_h = h;
   mem.differs = {};
   remembered_frame f;
+  f.serial = ++mem.serials;
   f.look = last_look;
   f.hash = std::hash<std::string_view>{}(
       std::string_view(reinterpret_cast<const char*>(f.look.data()), f.look.size()));
@@ -308,6 +346,7 @@ void renderer::impl::remember(std::size_t hash, bool partial, const std::array<i
   const int w = app->tex->width, h = app->tex->height;
   const std::array<int, 4> whole{0, 0, w, h};
   remembered_frame f;
+  f.serial = ++mem.serials;
   f.hash = hash;
   f.look = look;
   f.used = mem.clock;
@@ -350,9 +389,14 @@ void renderer::impl::remember(std::size_t hash, bool partial, const std::array<i
       mem.frames.erase(oldest);
     }
     if (area(f.rect) > 0) {
-      if (!f.tex && !dev->make_picture(f.tex, f.fbo, f.rect[2], f.rect[3])) return;
-      dev->blit(app->fbo, f.fbo, f.rect, 0, 0);
-      if (keeps_shown()) keep_shown(f.shown, f.rect);
+      // A picture the server holds exactly needs no texture of its own.
+      if (keeps_shown() && keep_shown(f.shown, f.rect)) {
+        f.tex.reset();
+        f.fbo.reset();
+      } else {
+        if (!f.tex && !dev->make_picture(f.tex, f.fbo, f.rect[2], f.rect[3])) return;
+        dev->blit(app->fbo, f.fbo, f.rect, 0, 0);
+      }
       mem.kept_shown = f.shown.id != 0;
     }
   }

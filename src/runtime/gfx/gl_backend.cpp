@@ -360,6 +360,13 @@ class gl_backend final : public backend {
     return read_bound_rows(r);
   }
 
+  void write_rows(const surface_data& s, const std::array<int, 4>& r,
+                  const std::uint32_t* rows) override {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.tex->tex.get());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r[0], r[1], r[2], r[3], GL_BGRA, GL_UNSIGNED_BYTE, rows);
+  }
+
   void release_textures(const surface_data& into, const shader_data& sh,
                         const texture_obj& tex) override {
     glBindFramebuffer(GL_FRAMEBUFFER, into.fbo.get());

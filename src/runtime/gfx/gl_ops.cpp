@@ -100,6 +100,7 @@ void renderer::impl::sync() {
 }
 
 void renderer::impl::run_ops() {
+  settle();
   dev->run_begin();
   auto scissor_for = [&](int surf) { dev->scissor(scissor_on && surf == app_surface, scissor); };
   // A kept game image: its draws and clears would all be cut away.

@@ -84,6 +84,7 @@ class null_backend final : public backend {
   const std::uint32_t* read_rows(const surface_data&, const std::array<int, 4>&) override {
     return nullptr;
   }
+  void write_rows(const surface_data&, const std::array<int, 4>&, const std::uint32_t*) override {}
 
   void release_textures(const surface_data&, const shader_data&, const texture_obj&) override {}
   void warm_window(const surface_data&) override {}

@@ -149,8 +149,11 @@ struct remembered_frame {
   std::array<int, 4> rect{};  // x, y, w, h on the game image (GL rows); w 0: the base itself
   gl_texture tex;
   gl_framebuffer fbo;
-  server_picture shown;  // the same rectangle, kept by the window system
+  // The same rectangle, kept by the window system. A picture it holds exactly (every pixel
+  // opaque) has no texture: the game image takes it back from there when it must.
+  server_picture shown;
   std::uint64_t used = 0;
+  std::uint64_t serial = 0;
 };
 
 struct frame_memory {
@@ -159,6 +162,11 @@ struct frame_memory {
   int base_w = 0, base_h = 0;  // 0: no base
   server_picture base_shown;
   bool kept_shown = false;  // the frame just remembered has its rectangle in the server
+  // The recalled frame the window shows and the game image does not yet (0: none): it is
+  // put back only when something draws or reads the game image.
+  std::uint64_t behind = 0;
+  std::array<int, 4> gl_differs{};  // where the game image itself differs from the base
+  std::uint64_t serials = 0;
   std::array<int, 4> differs{};  // where the game image differs from the base (w 0: nowhere)
   std::vector<remembered_frame> frames;
   std::array<std::size_t, 64> recent{};  // looks of the last frames drawn
@@ -344,8 +352,12 @@ struct renderer::impl {
   void forget();
   // Whether kept pictures go to the window system as well.
   bool keeps_shown() const;
-  // Reads the rectangle r of the game image into p (made w x h first when there is none).
-  void keep_shown(server_picture& p, const std::array<int, 4>& r);
+  // Reads the rectangle r of the game image into p (made w x h first when there is none);
+  // true when p holds it exactly (every pixel opaque).
+  bool keep_shown(server_picture& p, const std::array<int, 4>& r);
+  // Puts the recalled frame the window shows on the game image, when it is behind.
+  void settle();
+  void put_back(const remembered_frame& f);
   // Puts a recalled frame into the window (the window showing the base changed in `before`)
   // from the server's pictures, or the rectangles of the frame just remembered; false when
   // they are not there. dy: the game image's top row in the window.

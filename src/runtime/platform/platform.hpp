@@ -56,6 +56,11 @@ class platform {
     return false;
   }
   virtual void drop_picture(std::uint64_t /*id*/) {}
+  // A kept picture's w x h pixels (as put_rect takes them, the top byte undefined), in room
+  // the caller may change until the next call here or to rect_pixels; null when it cannot.
+  virtual std::uint32_t* fetch_picture(std::uint64_t /*id*/, int /*w*/, int /*h*/) {
+    return nullptr;
+  }
   // True once after the window lost its picture (uncovered, restored): the next frame must
   // be shown even when it looks like the last one.
   virtual bool take_redraw_request() { return false; }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -299,9 +300,9 @@ class sdl_platform final : public platform {
   bool put_rect(int x, int y, int w, int h, const std::uint32_t* pixels) override {
     return put_pixels(x_window_, x, y, w, h, pixels);
   }
-  bool put_pixels(Drawable to, int x, int y, int w, int h, const std::uint32_t* pixels) {
-    if (!puts_rects() || w <= 0 || h <= 0 || !pixels) return false;
-    XImage img{};
+  // An image of the window's format over w x h words.
+  bool image_of(XImage& img, int w, int h, const std::uint32_t* pixels) const {
+    img = {};
     img.width = w;
     img.height = h;
     img.format = ZPixmap;
@@ -316,7 +317,12 @@ class sdl_platform final : public platform {
     img.red_mask = x_visual_->red_mask;
     img.green_mask = x_visual_->green_mask;
     img.blue_mask = x_visual_->blue_mask;
-    if (!XInitImage(&img)) return false;
+    return XInitImage(&img) != 0;
+  }
+  bool put_pixels(Drawable to, int x, int y, int w, int h, const std::uint32_t* pixels) {
+    if (!puts_rects() || w <= 0 || h <= 0 || !pixels) return false;
+    XImage img;
+    if (!image_of(img, w, h, pixels)) return false;
     if (shm_ && img.data == shm_addr_) {
       img.obdata = reinterpret_cast<char*>(&shm_info_);
       XShmPutImage(x_display_, to, x_gc_, &img, 0, 0, x, y, static_cast<unsigned>(w),
@@ -354,6 +360,26 @@ class sdl_platform final : public platform {
               static_cast<unsigned>(w), static_cast<unsigned>(h), x, y);
     XFlush(x_display_);
     return true;
+  }
+  std::uint32_t* fetch_picture(std::uint64_t id, int w, int h) override {
+    if (id == 0 || !puts_rects() || w <= 0 || h <= 0) return nullptr;
+    const auto pixmap = static_cast<Pixmap>(id);
+    if (std::uint32_t* rows = rect_pixels(w, h)) {
+      XImage img;
+      if (!image_of(img, w, h, rows)) return nullptr;
+      img.obdata = reinterpret_cast<char*>(&shm_info_);
+      return XShmGetImage(x_display_, pixmap, &img, 0, 0, AllPlanes) ? rows : nullptr;
+    }
+    XImage* img = XGetImage(x_display_, pixmap, 0, 0, static_cast<unsigned>(w),
+                            static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (!img) return nullptr;
+    fetched_.resize(std::size_t(w) * std::size_t(h));
+    const bool fits = img->bits_per_pixel == 32;
+    for (int y = 0; fits && y < h; ++y)
+      std::memcpy(fetched_.data() + std::size_t(y) * std::size_t(w),
+                  img->data + std::ptrdiff_t(y) * img->bytes_per_line, std::size_t(w) * 4);
+    XDestroyImage(img);
+    return fits ? fetched_.data() : nullptr;
   }
   void drop_picture(std::uint64_t id) override {
     if (id != 0 && x_display_) XFreePixmap(x_display_, static_cast<Pixmap>(id));
@@ -393,7 +419,8 @@ class sdl_platform final : public platform {
     shm_info_ = {};
     shm_info_.shmid = id;
     shm_info_.shmaddr = static_cast<char*>(addr);
-    shm_info_.readOnly = True;
+    // Writable by the server too: kept pictures are read back through it.
+    shm_info_.readOnly = False;
     // A server on another machine refuses the attach with an X error, not a return value.
     XSync(x_display_, False);
     shm_error_seen = 0;
@@ -631,6 +658,7 @@ class sdl_platform final : public platform {
   XShmSegmentInfo shm_info_{};
   char* shm_addr_ = nullptr;
   std::size_t shm_bytes_ = 0;
+  std::vector<std::uint32_t> fetched_;  // a kept picture read without shared memory
   SDL_GLContext gl_ = nullptr;
   std::array<SDL_FingerID, max_touches> fingers_{-1, -1, -1, -1, -1};
 };

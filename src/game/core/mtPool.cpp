@@ -94,6 +94,9 @@ void mtPool::deliver_touches(const input_state& in) {
     }
     for (int k = 0; k < max_touches && r->alive(); ++k) {
       const auto i = static_cast<std::size_t>(k);
+      // Hit tests only where a touch is held, pressed or released: most frames have none.
+      const bool wanted = r->mt_devId_p == k || mt_left_pressed[i] || mt_left_released[i];
+      if (!wanted) continue;
       const bool on = r->mt_hit(tx[i], ty[i]);
       if (r->mt_devId_p == k) {
         r->mt_mouse_xprev = r->mt_mouse_x;

@@ -30,7 +30,7 @@ class start final : public entity {
   int assets_init = 0;
 
   // Length of the start animation in frames (the loaded sprite's, or the stand-in's).
-  int animation_frames() const;
+  int animation_frames() const override;
 
  private:
   bool shows_last_frame() const;

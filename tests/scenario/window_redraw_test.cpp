@@ -73,6 +73,13 @@ struct shown_window {
 };
 
 // How many pixels differ, and around which rectangle.
+// Side by side on the server: a window that covers another would hide what it shows.
+void side_by_side(const shown_window& left, const shown_window& right, int w) {
+  XMoveWindow(left.dpy, left.win, 0, 0);
+  XMoveWindow(right.dpy, right.win, w, 0);
+  XSync(left.dpy, False);
+}
+
 std::string difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
                        int w) {
   int n = 0, x0 = w, y0 = 1 << 30, x1 = -1, y1 = -1;
@@ -97,9 +104,7 @@ TEST(window_redraw, a_window_shows_every_frame_of_the_introduction_whole) {
   constexpr int w = 1280, h = 800;
   test::private_x_server x(2 * w, h);
   if (x.display().empty()) GTEST_SKIP() << "no Xvfb to start";
-  ::setenv("DISPLAY", x.display().c_str(), 1);
-  ::unsetenv("WAYLAND_DISPLAY");
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  x.use();
 
   // A first launch: English on the device, so the introduction plays at once.
   auto first_launch = [&](const test::temp_dir& d) {
@@ -121,10 +126,7 @@ TEST(window_redraw, a_window_shows_every_frame_of_the_introduction_whole) {
   shown_window ks = shown_window::of(kept), ds = shown_window::of(drawn);
   if (!ks.win || !ds.win) GTEST_SKIP() << "the window is not drawn through GLX";
   ASSERT_EQ(ks.w, w);
-  // Side by side: a window that covers another would hide what it shows.
-  XMoveWindow(ks.dpy, ks.win, 0, 0);
-  XMoveWindow(ds.dpy, ds.win, w, 0);
-  XSync(ks.dpy, False);
+  side_by_side(ks, ds, w);
 
   int wrong = 0, partial = 0;
   std::string first_wrong;
@@ -150,9 +152,7 @@ TEST(window_redraw, a_window_shows_every_frame_of_hint_blinks_and_a_tap_in_one_w
   constexpr int w = 1024, h = 575;
   test::private_x_server x(2 * w, h);
   if (x.display().empty()) GTEST_SKIP() << "no Xvfb to start";
-  ::setenv("DISPLAY", x.display().c_str(), 1);
-  ::unsetenv("WAYLAND_DISPLAY");
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  x.use();
 
   auto setup = [](const test::temp_dir& d) {
     test::add_fixture_scene(d.path() / "assets", "boat");
@@ -180,9 +180,7 @@ TEST(window_redraw, a_window_shows_every_frame_of_hint_blinks_and_a_tap_in_one_w
   shown_window ks = shown_window::of(kept), ds = shown_window::of(drawn);
   if (!ks.win || !ds.win) GTEST_SKIP() << "the window is not drawn through GLX";
   ASSERT_EQ(ks.w, w);
-  XMoveWindow(ks.dpy, ks.win, 0, 0);
-  XMoveWindow(ds.dpy, ds.win, w, 0);
-  XSync(ks.dpy, False);
+  side_by_side(ks, ds, w);
   paint_scene* kp = test::open_picture(kept, "boat");
   paint_scene* dp = test::open_picture(drawn, "boat");
   ASSERT_TRUE(kp && dp);

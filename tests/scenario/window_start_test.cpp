@@ -185,9 +185,7 @@ class window_start : public ::testing::Test {
  protected:
   void SetUp() override {
     if (x_.display().empty()) GTEST_SKIP() << "no Xvfb to start";
-    ::setenv("DISPLAY", x_.display().c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    x_.use();
   }
   static window_setup setup() {
     window_setup s;

@@ -58,6 +58,12 @@ class private_x_server {
   private_x_server(const private_x_server&) = delete;
   private_x_server& operator=(const private_x_server&) = delete;
   const std::string& display() const { return display_; }
+  // Points this process's SDL at this server (and away from any Wayland session).
+  void use() const {
+    ::setenv("DISPLAY", display_.c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  }
 
  private:
   pid_t pid_ = -1;

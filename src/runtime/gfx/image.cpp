@@ -142,8 +142,10 @@ bool encode_png(const rgba_image& image, std::vector<std::uint8_t>& bytes, std::
 
 bool save_png(const std::string& path, const rgba_image& image, std::string& error) {
   std::vector<std::uint8_t> bytes;
-  if (!encode_png(image, bytes, error)) return false;
+  return encode_png(image, bytes, error) && write_png_file(path, bytes, error);
+}
 
+bool write_png_file(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
   // The caller's folder must exist: a mistyped screenshot path fails instead of making folders.
   if (!atomic_write(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, error,
                     atomic_file::folder::must_exist)) {

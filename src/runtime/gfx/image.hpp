@@ -34,6 +34,8 @@ bool decode_png(const std::uint8_t* data, std::size_t size, rgba_image& out, std
 bool encode_png(const rgba_image& image, std::vector<std::uint8_t>& bytes, std::string& error);
 // Writes atomically (temporary file in the same folder, then rename).
 bool save_png(const std::string& path, const rgba_image& image, std::string& error);
+// Writes encoded PNG bytes to path atomically; the folder must exist.
+bool write_png_file(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
 
 // The rectangle (x, y, w, h) of an image; parts outside read as zero bytes.
 rgba_image crop(const rgba_image& image, int x, int y, int w, int h);

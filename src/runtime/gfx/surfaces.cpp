@@ -184,16 +184,8 @@ bool renderer::surface_read(int surface, int x, int y, int width, int height,
 
 bool renderer::surface_save_png(int surface, int x, int y, int width, int height,
                                 const std::string& path, std::string& error) {
-  if (const std::string why = p_->dev->no_pictures(); !why.empty()) {
-    error = why + ": " + path + " not written";
-    return false;
-  }
-  rgba_image img;
-  if (!surface_read(surface, x, y, width, height, img)) {
-    error = "no such surface or empty rectangle";
-    return false;
-  }
-  return save_png(path, img, error);
+  std::vector<std::uint8_t> png;
+  return surface_png(surface, x, y, width, height, png, error, path) && write_png_file(path, png, error);
 }
 
 bool renderer::surface_png(int surface, int x, int y, int width, int height,
